@@ -2,6 +2,7 @@
 #define TOLKMAPS_SERVICE_TILECONTAINER_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The body of a tile answer: one "ctg" record whose content is the tile
@@ -10,7 +11,7 @@
 class TileContainer {
 public:
     // Throws std::invalid_argument when a tile is not exactly one "ctg" record.
-    static std::string encode(const std::vector<std::string>& tiles);
+    static std::string encode(const std::vector<std::string_view>& tiles);
     // Whether `tile` is exactly one "ctg" record, as encode needs it.
     static bool isTileRecord(const std::string& tile);
     // The quad key of a tile record: the text of the "qak" record that is the
