@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,53 @@ TEST_F(CoordsManagerTest, NothingIsPlacedBeforeTheFirstMove) {
     std::vector<std::string> keys{"stale"};
     m_coords.getQuadList(&keys);
     EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(CoordsManagerTest, ScreenConversionsBeforeTheFirstMoveAreDefined) {
+    const LatLng ground = m_coords.screen2LatLng(Point(10, 20));
+    EXPECT_EQ(LatLng(), ground);
+    EXPECT_EQ(Point(kWidth / 2, kHeight / 2), m_coords.LatLng2Screen(kTokyo));
+    const auto offset = m_coords.calcPointDist(Point(0, 0));
+    EXPECT_EQ(0.0, offset.x);
+    EXPECT_EQ(0.0, offset.y);
+}
+
+TEST_F(CoordsManagerTest, CameraInputThatIsNotFiniteIsRefusedAndTheCameraStays) {
+    place(kTokyo, 15.5, 30, 45);
+    const CameraPosition before = m_coords.getCameraPosition();
+    std::vector<std::string> keysBefore;
+    m_coords.getQuadList(&keysBefore);
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        CameraPosition position;
+        float dx;
+        float dy;
+    } cases[] = {
+        {"latitude NaN", CameraPosition(LatLng(nan, 139.0), 15, 0, 0), 0, 0},
+        {"longitude infinite", CameraPosition(LatLng(35.0, inf), 15, 0, 0), 0, 0},
+        {"zoom NaN", CameraPosition(kTokyo, nan, 0, 0), 0, 0},
+        {"zoom infinite", CameraPosition(kTokyo, -inf, 0, 0), 0, 0},
+        {"tilt NaN", CameraPosition(kTokyo, 15, nan, 0), 0, 0},
+        {"bearing infinite", CameraPosition(kTokyo, 15, 0, inf), 0, 0},
+        {"drag NaN", CameraPosition(kTokyo, 15, 0, 0), static_cast<float>(nan), 0},
+        {"drag infinite", CameraPosition(kTokyo, 15, 0, 0), 0, static_cast<float>(inf)},
+    };
+    for (const auto& c : cases) {
+        m_coords.setPosition(c.position, centre(), c.dx, c.dy);
+        EXPECT_EQ(before, m_coords.getCameraPosition()) << c.name;
+        std::vector<std::string> keys;
+        m_coords.getQuadList(&keys);
+        EXPECT_EQ(keysBefore, keys) << c.name;
+    }
+    m_coords.setPosition(BoundingBox(LatLng(nan, 0), LatLng(1, 1)), 10);
+    m_coords.setPosition(BoundingBox(LatLng(0, 0), LatLng(1, inf)), kWidth, kHeight);
+    EXPECT_EQ(before, m_coords.getCameraPosition()) << "box fits";
+
+    m_coords.setMovableArea(LatLng(nan, 0), LatLng(40, 140));
+    place(kTokyo, 15.5, 30, 45);
+    EXPECT_FALSE(m_coords.isOutOfArea()) << "the refused area sets no limit";
 }
 
 TEST_F(CoordsManagerTest, PlacesTheCameraAboveItsTarget) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "TileSystem.h"
@@ -113,4 +114,36 @@ TEST(TileSystemTest, SizesAndResolution) {
     TileSystem::PixelXYToTileXY(767, 1280, tx, ty);
     EXPECT_EQ(tx, 2);
     EXPECT_EQ(ty, 5);
+}
+
+TEST(TileSystemTest, LevelsBeyondTheDeepestAreClampedBeforeAnyArithmetic) {
+    const int deepest = TileSystem::kMaxLevel;
+    for (int level : {deepest + 1, 24, 31, 32, 40, 1000}) {
+        EXPECT_EQ(TileSystem::MapSize(deepest), TileSystem::MapSize(level)) << level;
+        int px = -1;
+        int py = -1;
+        TileSystem::LatLongToPixelXY(85.0, 179.9, level, px, py);
+        EXPECT_GT(px, 0) << level;
+        EXPECT_GT(py, 0) << level;
+        EXPECT_EQ(static_cast<size_t>(deepest), TileSystem::TileXYToQuadKey(px / 256, py / 256, level).size());
+    }
+    EXPECT_EQ(TileSystem::MapSize(0), TileSystem::MapSize(-3));
+    EXPECT_EQ(2147483648u, TileSystem::MapSize(deepest));
+
+    int tileX = 0;
+    int tileY = 0;
+    int level = 0;
+    TileSystem::QuadKeyToTileXY(std::string(40, '3'), tileX, tileY, level);
+    EXPECT_EQ(deepest, level) << "digits past the deepest level are not read";
+    EXPECT_EQ((1 << deepest) - 1, tileX);
+    EXPECT_EQ((1 << deepest) - 1, tileY);
+}
+
+TEST(TileSystemTest, NotANumberIsClippedToTheLowEnd) {
+    int px = -1;
+    int py = -1;
+    TileSystem::LatLongToPixelXY(std::nan(""), std::nan(""), 3, px, py);
+    EXPECT_EQ(0, px);
+    EXPECT_EQ(0, py);
+    EXPECT_EQ(-1.0, TileSystem::Clip(std::nan(""), -1.0, 1.0));
 }

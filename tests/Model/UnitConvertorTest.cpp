@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,27 @@ TEST(UnitConvertorTest, ARegionInsideOneTileGivesExactlyThatKey) {
         ground(x0 + 0.8 * side, y0 + 0.2 * side), ground(x0 + 0.9 * side, y0 + 0.8 * side)};
     EXPECT_EQ(keysOf(level, corners),
               std::vector<std::string>{TileSystem::TileXYToQuadKey(5, 9, level)});
+}
+
+TEST(UnitConvertorTest, CornersThatAreNotFiniteGiveNoKeys) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double side = UnitConvertor::getQuadSize(21);
+    for (const GLCoord& bad : {ground(nan, 0.0), ground(0.0, nan), ground(inf, 0.0), ground(0.0, -inf)}) {
+        const std::vector<GLCoord> corners = {bad, ground(0.0, 0.0), ground(side, 0.0), ground(side, side)};
+        EXPECT_TRUE(keysOf(21, corners).empty());
+    }
+}
+
+TEST(UnitConvertorTest, LevelsPastTheDeepestGiveKeysOfTheDeepestLevel) {
+    const double side = UnitConvertor::getQuadSize(TileSystem::kMaxLevel);
+    const double x0 = 1000 * side;
+    const double y0 = 77 * side;
+    const std::vector<GLCoord> corners = {
+        ground(x0 + 0.2 * side, y0 + 0.9 * side), ground(x0 + 0.1 * side, y0 + 0.1 * side),
+        ground(x0 + 0.8 * side, y0 + 0.2 * side), ground(x0 + 0.9 * side, y0 + 0.8 * side)};
+    const std::vector<std::string> expected{TileSystem::TileXYToQuadKey(1000, 77, TileSystem::kMaxLevel)};
+    for (int level : {TileSystem::kMaxLevel, 24, 32, 64}) EXPECT_EQ(expected, keysOf(level, corners)) << level;
 }
 
 TEST(UnitConvertorTest, InteriorTilesThatNoEdgeCrossesAreListed) {

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_MODEL_COORDTYPES_H
 #define TOLKMAPS_MODEL_COORDTYPES_H
 
+#include <cmath>
 #include <string>
 
 // Small value types shared by the whole engine. World coordinates are the
@@ -18,6 +19,8 @@ public:
         return latitude == other.latitude && longitude == other.longitude;
     }
     bool operator!=(const LatLng& other) const { return !(*this == other); }
+    // Neither coordinate NaN nor infinite.
+    bool isFinite() const { return std::isfinite(latitude) && std::isfinite(longitude); }
 
     double latitude = 0.0;
     double longitude = 0.0;
@@ -94,6 +97,11 @@ public:
         return target == other.target && zoom == other.zoom && tilt == other.tilt &&
                bearing == other.bearing;
     }
+    // Target, zoom, tilt and bearing all finite.
+    bool isFinite() const {
+        return target.isFinite() && std::isfinite(zoom) && std::isfinite(tilt) &&
+               std::isfinite(bearing);
+    }
 
     LatLng target;
     double zoom = 0.0;
@@ -110,6 +118,7 @@ public:
     bool operator==(const BoundingBox& other) const {
         return southWest == other.southWest && northEast == other.northEast;
     }
+    bool isFinite() const { return southWest.isFinite() && northEast.isFinite(); }
 
     LatLng southWest;
     LatLng northEast;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Log.h"
 #include "TileSystem.h"
-#include "WorldPlane.h"
 #include "UnitConvertor.h"
+#include "WorldPlane.h"
 
 namespace qiv {
 
@@ -33,7 +34,13 @@ void CoordsManager::setWindowSize(int width, int height, float fieldOfView, doub
 }
 
 void CoordsManager::setPosition(const CameraPosition& position, Point anchor, float dx, float dy) {
-    const bool placedBefore = m_coords.pixelSize.x != 0.0;
+    if (!position.isFinite() || !std::isfinite(dx) || !std::isfinite(dy)) {
+        K7D_LOG_WARNING("camera move refused, not finite: latitude", position.target.latitude,
+                        "longitude", position.target.longitude, "zoom", position.zoom, "tilt",
+                        position.tilt, "bearing", position.bearing, "drag", dx, dy);
+        return;
+    }
+    const bool placedBefore = isPlaced();
     const PointLF before = placedBefore ? calcPointDist(anchor) : PointLF();
 
     double x = 0.0;
@@ -54,6 +61,7 @@ void CoordsManager::setPosition(const CameraPosition& position, Point anchor, fl
 }
 
 void CoordsManager::setPosition(const BoundingBox& box, int padding) {
+    if (!acceptBox(box)) return;
     double west = 0.0;
     double south = 0.0;
     double east = 0.0;
@@ -70,6 +78,7 @@ void CoordsManager::setPosition(const BoundingBox& box, int padding) {
 }
 
 void CoordsManager::setPosition(const BoundingBox& box, int width, int height) {
+    if (!acceptBox(box)) return;
     double west = 0.0;
     double south = 0.0;
     double east = 0.0;
@@ -109,17 +118,23 @@ int CoordsManager::getZoomLevelBeginValue(int level) const {
 }
 
 void CoordsManager::setMovableArea(const LatLng& southWest, const LatLng& northEast) {
+    if (!southWest.isFinite() || !northEast.isFinite()) {
+        K7D_LOG_WARNING("movable area refused, not finite");
+        return;
+    }
     m_coords.movableSouthWest = southWest;
     m_coords.movableNorthEast = northEast;
 }
 
 LatLng CoordsManager::screen2LatLng(const Point& point) const {
+    if (!isPlaced()) return m_coords.position.target;
     return UnitConvertor::screen2LatLng(point, m_coords.camera, m_coords.position.bearing,
                                         m_coords.position.tilt, m_coords.pixelSize.x,
                                         m_coords.pixelSize.y, m_coords.width, m_coords.height);
 }
 
 Point CoordsManager::LatLng2Screen(const LatLng& latLng) const {
+    if (!isPlaced()) return Point(m_coords.width / 2, m_coords.height / 2);
     double x = 0.0;
     double y = 0.0;
     UnitConvertor::Latlng2FourByte(latLng, &x, &y);
@@ -153,6 +168,7 @@ bool CoordsManager::isOutOfArea() const {
 }
 
 PointLF CoordsManager::calcPointDist(const Point& point) const {
+    if (!isPlaced()) return PointLF();
     const GLCoord ground = UnitConvertor::screen2FourByte(
         point, m_coords.camera, m_coords.position.bearing, m_coords.position.tilt,
         m_coords.pixelSize.x, m_coords.pixelSize.y, m_coords.width, m_coords.height);
@@ -165,6 +181,17 @@ Vector3d CoordsManager::calcScreen2World(double a, double b) const {
     const GLCoord centre(camera.x, camera.y, 0.0, true);
     return UnitConvertor::Screen2World(a, b, 0.0, 0.0, eye, centre, m_coords.width, m_coords.height,
                                        m_coords.fieldOfView, m_coords.dpi);
+}
+
+bool CoordsManager::isPlaced() const {
+    return m_coords.pixelSize.x != 0.0;
+}
+
+bool CoordsManager::acceptBox(const BoundingBox& box) {
+    if (box.isFinite()) return true;
+    K7D_LOG_WARNING("camera fit refused, box not finite:", box.southWest.latitude,
+                    box.southWest.longitude, box.northEast.latitude, box.northEast.longitude);
+    return false;
 }
 
 void CoordsManager::move(const PointLF& offset, float dx, float dy) {

@@ -46,8 +46,10 @@ public:
     // pixels. Except on the first move, the ground point under `anchor`
     // (screen pixels) stays under it across a zoom, tilt or bearing change.
     // The zoom is clamped to [2, 21] and the target kept inside the movable
-    // area and so that the view stays inside the world.
+    // area and so that the view stays inside the world. A position or drag
+    // holding NaN or an infinity is refused (logged); the camera stays.
     void setPosition(const CameraPosition& position, Point anchor, float dx, float dy);
+    // Box fits refuse a box with a coordinate that is not finite (logged).
     // Fits the camera, north up and untilted, to `box` with `padding` pixels
     // of margin on every side: the highest level (to 1e-5) that shows it all.
     void setPosition(const BoundingBox& box, int padding);
@@ -64,10 +66,13 @@ public:
     int getZoomLevelBeginValue(int level) const;
 
     // Limits of the camera target from the next move on; equal corners
-    // (such as both (0, 0)) mean no limit.
+    // (such as both (0, 0)) mean no limit. Corners that are not finite are
+    // refused (logged); the area stays.
     void setMovableArea(const LatLng& southWest, const LatLng& northEast);
 
     // Ground position under a screen pixel, and the pixel showing a position.
+    // Before the first move there is no view: the camera target (0, 0) and
+    // the screen centre.
     LatLng screen2LatLng(const Point& point) const;
     Point LatLng2Screen(const LatLng& latLng) const;
 
@@ -81,12 +86,16 @@ public:
     // True when the last move pulled the target back into the movable area.
     bool isOutOfArea() const;
 
-    // World offset from the camera point to the ground under a screen pixel.
+    // World offset from the camera point to the ground under a screen pixel;
+    // zero before the first move.
     PointLF calcPointDist(const Point& point) const;
     // World offset of a units right and b down on the screen, seen straight down.
     Vector3d calcScreen2World(double a, double b) const;
 
 private:
+    // Whether a move has placed the camera (the pixel size is known).
+    bool isPlaced() const;
+    static bool acceptBox(const BoundingBox& box);
     void move(const PointLF& offset, float dx, float dy);
     bool keepInMovableArea();
     void keepInsideWorld();

@@ -20,11 +20,17 @@ int tileBit(int index) {
 }  // namespace
 
 double TileSystem::Clip(double n, double minValue, double maxValue) {
-    return std::min(std::max(n, minValue), maxValue);
+    // Written so that NaN comes out as minValue, never as NaN.
+    if (!(n >= minValue)) return minValue;
+    return std::min(n, maxValue);
+}
+
+int TileSystem::ClampLevel(int level) {
+    return std::min(std::max(level, 0), kMaxLevel);
 }
 
 unsigned TileSystem::MapSize(int level) {
-    return 256u << level;
+    return 256u << ClampLevel(level);
 }
 
 double TileSystem::GroundResolution(double latitude, int level) {
@@ -71,7 +77,8 @@ void TileSystem::TileXYToPixelXY(int tileX, int tileY, int& pixelX, int& pixelY)
 
 std::string TileSystem::TileXYToQuadKey(int tileX, int tileY, int level) {
     std::string quadKey;
-    quadKey.reserve(level > 0 ? level : 0);
+    level = ClampLevel(level);
+    quadKey.reserve(level);
     for (int i = level; i > 0; --i) {
         const int mask = tileBit(i - 1);
         char digit = '0';
@@ -85,7 +92,7 @@ std::string TileSystem::TileXYToQuadKey(int tileX, int tileY, int level) {
 void TileSystem::QuadKeyToTileXY(const std::string& quadKey, int& tileX, int& tileY, int& level) {
     tileX = 0;
     tileY = 0;
-    level = static_cast<int>(quadKey.size());
+    level = static_cast<int>(std::min<size_t>(quadKey.size(), kMaxLevel));
     for (int i = level; i > 0; --i) {
         const int mask = tileBit(i - 1);
         switch (quadKey[level - i]) {

@@ -174,6 +174,12 @@ std::vector<std::string> UnitConvertor::getQuadLine(const std::string& from, con
 
 void UnitConvertor::getQuadKeyList(int level, const GLCoord* corners,
                                    std::vector<std::string>* out) {
+    out->clear();
+    // A corner that is not finite would make the grid walk visit every line.
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return;
+    }
+    level = TileSystem::ClampLevel(level);
     std::set<std::string> keys;
     for (int edge = 0; edge < 4; ++edge) {
         calcCrossPoint(level, corners[edge], corners[(edge + 1) % 4], &keys);

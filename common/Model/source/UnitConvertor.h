@@ -43,8 +43,9 @@ public:
     static std::vector<std::string> getQuadLine(const std::string& from, const std::string& to,
                                                 int vertical);
 
-    // Sorted, unique keys at `level` of the tiles that the quadrilateral of
-    // the four world-space `corners` touches. Replaces the contents of `out`.
+    // Sorted, unique keys at `level` (clamped to the tile system's levels) of
+    // the tiles that the quadrilateral of the four world-space `corners`
+    // touches. Replaces the contents of `out`; empty when a corner is not finite.
     static void getQuadKeyList(int level, const GLCoord* corners, std::vector<std::string>* out);
     // Keys on both sides of every grid line that the edge a-b crosses.
     static void calcCrossPoint(int level, const GLCoord& a, const GLCoord& b,
