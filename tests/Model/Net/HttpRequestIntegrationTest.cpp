@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,12 +42,17 @@ TlsTestServer::Answer route(const std::string& target) {
     return answer;
 }
 
-long expectedDate() {
-    struct tm fields;
-    std::memset(&fields, 0, sizeof(fields));
-    strptime(kDateLine, "Date: %a, %d %b %Y %T GMT", &fields);
-    return static_cast<long>(mktime(&fields));
-}
+// kDateLine in seconds since 1970 UTC.
+const long kDateLineTime = 1796985005;
+
+// Switches peer verification off for the test's span and back on.
+class UnverifiedScope {
+public:
+    UnverifiedScope() { HttpRequest::setPeerVerification(false); }
+    ~UnverifiedScope() { HttpRequest::setPeerVerification(true); }
+    UnverifiedScope(const UnverifiedScope&) = delete;
+    UnverifiedScope& operator=(const UnverifiedScope&) = delete;
+};
 
 std::string text(const std::vector<char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -76,7 +79,7 @@ TEST_F(HttpRequestIntegrationTest, SingleFetchesBodyAndServerTime) {
     long time = 0;
     ASSERT_TRUE(request.single(url("/ok"), &body, &time));
     EXPECT_EQ("hello", text(body));
-    EXPECT_EQ(expectedDate(), time);
+    EXPECT_EQ(kDateLineTime, time);
     EXPECT_NE(std::string::npos, m_server.lastAcceptEncoding().find("gzip"));
 
     long untouched = 7;
@@ -99,13 +102,21 @@ TEST_F(HttpRequestIntegrationTest, SingleCountsOnlyTransferErrors) {
     EXPECT_TRUE(body.empty());
 }
 
-TEST_F(HttpRequestIntegrationTest, CertificateFileSwitchesVerificationOn) {
+TEST_F(HttpRequestIntegrationTest, ServerIsVerifiedUnlessVerificationIsSwitchedOffExplicitly) {
     ScratchDirectory otherDir;
     TlsTestServer stranger(otherDir.path(), route);
     std::vector<char> body;
 
-    HttpRequest unverified;
-    EXPECT_TRUE(unverified.single(url("/ok"), &body, nullptr)) << "no certificate file: no checks";
+    HttpRequest systemStore;
+    EXPECT_FALSE(systemStore.single(url("/ok"), &body, nullptr))
+        << "no certificate file: the system trust store, which does not know the test authority";
+    {
+        UnverifiedScope off;
+        HttpRequest unverified;
+        EXPECT_TRUE(unverified.single(url("/ok"), &body, nullptr));
+    }
+    HttpRequest againVerified;
+    EXPECT_FALSE(againVerified.single(url("/ok"), &body, nullptr));
 
     HttpRequest wrongAuthority;
     wrongAuthority.m_caPath = stranger.caFile();
@@ -125,6 +136,7 @@ TEST(HttpRequestHostCheckIntegrationTest, HostNameMustMatchTheCertificate) {
     verifying.m_caPath = elsewhere.caFile();
     EXPECT_FALSE(verifying.single(elsewhere.baseUrl() + "/ok", &body, nullptr));
     HttpRequest unverified;
+    unverified.m_verifyPeer = false;
     EXPECT_TRUE(unverified.single(elsewhere.baseUrl() + "/ok", &body, nullptr));
 }
 
@@ -141,8 +153,8 @@ TEST_F(HttpRequestIntegrationTest, MultiFlagsOnlyStatus200AndKeepsBodiesInOrder)
     EXPECT_EQ("late", text(bodies[5]));
     // Completion order decides which dated answer is read first; either is a
     // server time, and one of the two it must be.
-    long other = expectedDate() + 13 * 3600 + 29 * 60 + 55;
-    EXPECT_TRUE(time == expectedDate() || time == other) << time;
+    long other = kDateLineTime + 13 * 3600 + 29 * 60 + 55;
+    EXPECT_TRUE(time == kDateLineTime || time == other) << time;
 }
 
 TEST_F(HttpRequestIntegrationTest, MultiWithoutUrlsOrWithAnUnreachableOne) {

@@ -1,34 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <ctime>
 #include <string>
 
+#include "HttpDate.h"
 #include "HttpRequest.h"
 #include "opensslthreadlock.h"
 
+using qiv::HttpDate;
 using qiv::HttpRequest;
-
-namespace {
-
-// What mktime makes of a broken-down date, the way getTime reads one.
-long localTime(int year, int month, int day, int hour, int minute, int second) {
-    struct tm fields;
-    std::memset(&fields, 0, sizeof(fields));
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    return static_cast<long>(mktime(&fields));
-}
-
-} // namespace
 
 TEST(HttpRequestTest, GetTimeTakesTheFirstDateLineOnly) {
     const long untouched = -42;
-    const long expected = localTime(2026, 12, 11, 10, 30, 5);
+    const long expected = 1796985005;  // 2026-12-11 10:30:05 UTC
     struct Case {
         const char* name;
         std::string header;
@@ -38,6 +21,7 @@ TEST(HttpRequestTest, GetTimeTakesTheFirstDateLineOnly) {
         {"date among other lines",
          "HTTP/1.1 200 OK\r\nServer: x\r\nDate: Fri, 11 Dec 2026 10:30:05 GMT\r\nContent-Length: 3\r\n\r\n",
          true, expected},
+        {"lower-case name", "date: Fri, 11 Dec 2026 10:30:05 GMT\r\n", true, expected},
         {"no date line", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\n", false, untouched},
         {"empty block", "", false, untouched},
         {"other format stops the search",
@@ -51,6 +35,42 @@ TEST(HttpRequestTest, GetTimeTakesTheFirstDateLineOnly) {
         long time = untouched;
         EXPECT_EQ(c.found, HttpRequest::getTime(c.header, &time)) << c.name;
         EXPECT_EQ(c.time, time) << c.name;
+    }
+}
+
+TEST(HttpDateTest, ReadsTheFixedFormInUtcAndRefusesEverythingElse) {
+    const long untouched = -42;
+    const struct {
+        const char* text;
+        long time;  // `untouched` when refused
+    } cases[] = {
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
+        {"Tue, 29 Feb 2028 23:59:59 GMT", 1835481599},
+        {"Fri, 31 Dec 2027 12:00:00 GMT", 1830254400},
+        {"Wed, 01 Mar 2000 00:00:60 GMT", 951868860},
+        {"Sun, 29 Feb 2026 10:00:00 GMT", untouched},  // 2026 is no leap year
+        {"Sun, 31 Nov 2026 10:00:00 GMT", untouched},
+        {"Sun, 00 Nov 2026 10:00:00 GMT", untouched},
+        {"Sun, 01 Nov 2026 24:00:00 GMT", untouched},
+        {"Sun, 01 Nov 2026 10:60:00 GMT", untouched},
+        {"Sun, 01 Nov 2026 10:00:61 GMT", untouched},
+        {"Son, 01 Nov 2026 10:00:00 GMT", untouched},  // day name of another language
+        {"Sun, 01 Okt 2026 10:00:00 GMT", untouched},
+        {"sun, 01 nov 2026 10:00:00 GMT", untouched},
+        {"Sun, 1 Nov 2026 10:00:00 GMT", untouched},
+        {"Sun, 01 Nov 2026 10:00:00 UTC", untouched},
+        {"Sun, 01 Nov 2026 10:00:00 GMT ", untouched},
+        {"Sun 01 Nov 2026 10:00:00 GMT", untouched},
+        {"Sun, 01 Nov 20x6 10:00:00 GMT", untouched},
+        {"Sun, 01 Nov -026 10:00:00 GMT", untouched},
+        {"Sunday, 01-Nov-26 10:00:00 GMT", untouched},
+        {"", untouched},
+    };
+    for (const auto& c : cases) {
+        long time = untouched;
+        EXPECT_EQ(c.time != untouched, HttpDate::parse(c.text, &time)) << c.text;
+        EXPECT_EQ(c.time, time) << c.text;
     }
 }
 

@@ -1,9 +1,12 @@
 #include "HttpRequest.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
+
+#include "HttpDate.h"
+#include "Log.h"
 
 namespace qiv {
 
@@ -11,7 +14,21 @@ namespace {
 
 constexpr size_t kErrorBufferSize = 1024;
 constexpr int kMultiWaitMs = 10000;
-const char* const kDateField = "Date: ";
+
+std::atomic<bool> g_verifyPeer{true};
+
+// Whether the line starts with "Date: ", the name in any ASCII case (HTTP/2
+// sends header names in lower case).
+bool isDateLine(const std::string& line) {
+    const char* const lowerField = "date: ";
+    const size_t length = std::strlen(lowerField);
+    if (line.size() < length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = line[i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != lowerField[i]) return false;
+    }
+    return true;
+}
 
 size_t appendBytes(char* data, size_t size, size_t count, void* target) {
     auto* bytes = static_cast<std::vector<char>*>(target);
@@ -22,9 +39,20 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target) {
 
 } // namespace
 
-HttpRequest::HttpRequest() : m_timeout(10) {}
+HttpRequest::HttpRequest() : m_timeout(10), m_verifyPeer(g_verifyPeer) {}
 
 HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::setPeerVerification(bool verify) {
+    g_verifyPeer = verify;
+    warnWhenUnverified();
+}
+
+bool HttpRequest::peerVerification() { return g_verifyPeer; }
+
+void HttpRequest::warnWhenUnverified() {
+    if (!g_verifyPeer) K7D_LOG_WARNING("TLS peer verification is OFF: server identities are not checked");
+}
 
 size_t HttpRequest::callbackWrite(char* data, size_t size, size_t count, void* target) {
     return appendBytes(data, size, count, target);
@@ -48,14 +76,10 @@ CURL* HttpRequest::EasyInit(const std::string& url, std::vector<char>* body,
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip");
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &HttpRequest::header_callback);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, header);
-    if (!m_caPath.empty()) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, m_caPath.c_str());
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    } else {
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
-        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
-    }
+    // Without an authority file libcurl verifies against the system store.
+    if (!m_caPath.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, m_caPath.c_str());
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, m_verifyPeer ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, m_verifyPeer ? 2L : 0L);
     if (!m_proxy.empty()) curl_easy_setopt(handle, CURLOPT_PROXY, m_proxy.c_str());
     return handle;
 }
@@ -140,20 +164,15 @@ void HttpRequest::releaseTransfers(CURLM* multi, std::vector<CURL*>& handles) {
     curl_multi_cleanup(multi);
 }
 
-bool HttpRequest::getTime(const std::string header, long* time) {
+bool HttpRequest::getTime(const std::string& header, long* time) {
     size_t start = 0;
     while (start <= header.size()) {
         size_t end = header.find("\r\n", start);
         if (end == std::string::npos) end = header.size();
-        std::string line = header.substr(start, end - start);
+        const std::string line = header.substr(start, end - start);
         start = end + 2;
-        if (line.find(kDateField) == std::string::npos) continue;
-        struct tm parsed;
-        std::memset(&parsed, 0, sizeof(parsed));
-        const char* rest = strptime(line.c_str(), "Date: %a, %d %b %Y %T GMT", &parsed);
-        if (rest == nullptr || *rest != '\0') return false;
-        *time = static_cast<long>(mktime(&parsed));
-        return true;
+        if (!isDateLine(line)) continue;
+        return HttpDate::parse(line.substr(std::strlen("Date: ")), time);
     }
     return false;
 }

@@ -12,10 +12,22 @@ namespace qiv {
 // Build one on the stack per operation, set `m_caPath` and `m_proxy`, run one
 // call and drop it; an instance is never shared between threads. Bodies are
 // the caller's; gzip answers arrive decoded.
+// The server's certificate and host name are always verified: against the
+// authority file `m_caPath` when one is given, else against the system trust
+// store. Only an explicit `setPeerVerification(false)` turns that off.
 class HttpRequest {
 public:
+    // `m_verifyPeer` starts as the process-wide setting.
     HttpRequest();
     virtual ~HttpRequest();
+
+    // Process-wide: whether requests built from now on verify the server.
+    // Turning it off is logged as a warning here and at every TLS set-up
+    // (each start-up and each engine) for as long as it stays off.
+    static void setPeerVerification(bool verify);
+    static bool peerVerification();
+    // Logs the warning while verification is off.
+    static void warnWhenUnverified();
 
     // One GET. True when the transfer ended without error (status 400 and
     // above count as errors); on failure `body` is emptied. When `serverTime`
@@ -32,10 +44,11 @@ public:
     CURL* EasyInit(const std::string& url, std::vector<char>* body, std::vector<char>* header,
                    char* errorBuffer);
 
-    // The time of the first "Date: " header line of a raw header block, as
-    // mktime reads it (only ever compared with another value made the same
-    // way). False when there is none or when that line does not parse.
-    static bool getTime(const std::string header, long* time);
+    // The time, in seconds since 1970 UTC, of the first "Date: " header line
+    // (name in any case) of a raw header block, in the fixed form "Date: Fri,
+    // 11 Dec 2026 10:30:05 GMT" (day and month names in English whatever the
+    // process locale). False when there is none or when that line does not parse.
+    static bool getTime(const std::string& header, long* time);
 
     static size_t callbackWrite(char* data, size_t size, size_t count, void* target);
     static size_t header_callback(char* data, size_t size, size_t count, void* target);
@@ -43,6 +56,7 @@ public:
     int m_timeout;
     std::string m_caPath;
     std::string m_proxy;
+    bool m_verifyPeer;
 
 private:
     static void releaseTransfers(CURLM* multi, std::vector<CURL*>& handles);

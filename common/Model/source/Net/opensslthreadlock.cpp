@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "HttpRequest.h"
+
 namespace qiv {
 
 namespace {
@@ -14,6 +16,7 @@ int g_setupCount = 0;
 } // namespace
 
 int thread_setup() {
+    HttpRequest::warnWhenUnverified();
     std::lock_guard<std::mutex> lock(g_setupMutex);
     if (g_setupCount == 0 && OPENSSL_init_ssl(0, nullptr) != 1) return 0;
     ++g_setupCount;

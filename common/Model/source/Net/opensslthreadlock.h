@@ -10,7 +10,8 @@ namespace qiv {
 // set-up stays in force until the last of them is gone. Any thread.
 
 // Counts one more user, initialising the TLS library on the first; 1 on
-// success, 0 when the initialisation fails (then nothing is counted).
+// success, 0 when the initialisation fails (then nothing is counted). Logs a
+// warning each time while peer verification is switched off.
 int thread_setup();
 // Counts one user less; 0 when nothing was set up, else 1.
 int thread_cleanup();
