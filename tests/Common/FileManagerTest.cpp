@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -47,6 +48,23 @@ std::vector<char> gzipStream(const ScratchDirectory& dir, const std::string& tex
     std::string bytes = readText(path);
     return std::vector<char>(bytes.begin(), bytes.end());
 }
+
+mode_t permissions(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Sets the process creation mask for the test's span and restores it.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(umask(mask)) {}
+    ~ScopedUmask() { umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
 
 } // namespace
 
@@ -227,4 +245,36 @@ TEST(FileManagerTest, PngFailuresAreReportedNotThrown) {
     std::string png = "\x89PNG\r\n\x1a\n";
     EXPECT_FALSE(FileManager::loadPixelxAsPngMemory(&width, &height, &out, png.data(),
                                                     static_cast<int>(png.size())));
+}
+
+TEST(FileManagerTest, CreatesOwnerOnlyFilesAndFoldersWhateverTheCreationMask) {
+    ScratchDirectory dir;
+    // The most permissive mask a host may have: the modes must not rely on it.
+    ScopedUmask permissive(0);
+    const std::string text = "data";
+    std::vector<unsigned char> pixel(4, 255);
+    ASSERT_EQ(0, FileManager::makedir(dir.file("one")));
+    ASSERT_EQ(0, FileManager::makedirs(dir.file("two/three")));
+    ASSERT_EQ(0, FileManager::write(dir.file("one/w.dat"), text.data(), 4));
+    ASSERT_TRUE(FileManager::saveZlibFile(dir.file("one/z.gz"), text.data(), 4));
+    ASSERT_EQ(1, FileManager::savePixelsAsPng(1, 1, pixel.data(), dir.file("one/p.png")));
+
+    const struct {
+        const char* path;
+        mode_t mode;
+    } cases[] = {
+        {"one", 0700}, {"two", 0700}, {"two/three", 0700},
+        {"one/w.dat", 0600}, {"one/z.gz", 0600}, {"one/p.png", 0600},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mode, permissions(dir.file(c.path))) << c.path;
+}
+
+TEST(FileManagerTest, CreatingFoldersAndFilesLeavesTheProcessCreationMaskAlone) {
+    ScratchDirectory dir;
+    ScopedUmask hostMask(027);
+    const std::string text = "data";
+    FileManager::makedirs(dir.file("a/b"));
+    FileManager::makedir(dir.file("c"));
+    FileManager::write(dir.file("c/w.dat"), text.data(), 4);
+    EXPECT_EQ(027u, umask(027));
 }

@@ -1,10 +1,13 @@
 #include "FileManager.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +23,26 @@ namespace {
 
 constexpr int kInflateBlock = 1024;
 constexpr int kGzipReadChunk = 65536;
+// Modes of what the library creates: for the owner only, whatever the
+// process creation mask (which is never changed here).
+constexpr mode_t kDirectoryMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+// Creates or truncates a file for writing with kFileMode; the descriptor or -1.
+int createFile(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+}
+
+bool writeAll(int descriptor, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
@@ -76,11 +99,11 @@ int FileManager::read(const std::string& path, char** buffer) {
 int FileManager::write(const std::string& path, const char* data, int length) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (length < 0) return -1;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return -1;
-    file.write(data, length);
-    file.close();
-    return file ? 0 : -1;
+    const int descriptor = createFile(path);
+    if (descriptor < 0) return -1;
+    const bool written = writeAll(descriptor, data, static_cast<size_t>(length));
+    const bool closed = close(descriptor) == 0;
+    return written && closed ? 0 : -1;
 }
 
 int FileManager::makedir(const std::string& path) {
@@ -89,8 +112,7 @@ int FileManager::makedir(const std::string& path) {
 }
 
 int FileManager::__makedir(const std::string& path) {
-    umask(0);
-    return mkdir(path.c_str(), 0755);
+    return mkdir(path.c_str(), kDirectoryMode);
 }
 
 int FileManager::makedirs(const std::string& path) {
@@ -212,8 +234,13 @@ bool FileManager::loadZlibMemory(unsigned long compressedLength, const char* com
 }
 
 bool FileManager::saveZlibFile(const std::string& path, const char* data, int length) {
-    gzFile file = gzopen(path.c_str(), "wb9");
-    if (file == nullptr) return false;
+    const int descriptor = createFile(path);
+    if (descriptor < 0) return false;
+    gzFile file = gzdopen(descriptor, "wb9");
+    if (file == nullptr) {
+        close(descriptor);
+        return false;
+    }
     int written = length > 0 ? gzwrite(file, data, static_cast<unsigned>(length)) : 0;
     bool closed = gzclose(file) == Z_OK;
     return closed && written == length;
@@ -273,8 +300,13 @@ bool finishPngRead(png_image& image, int* width, int* height,
 int FileManager::savePixelsAsPng(int width, int height, const unsigned char* pixels,
                                  const std::string& path) {
     if (width <= 0 || height <= 0) return 0;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
+    const int descriptor = createFile(path);
+    if (descriptor < 0) return 0;
+    FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        close(descriptor);
+        return 0;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool written = info != nullptr && writePngRows(png, info, file, width, height, pixels);

@@ -13,15 +13,17 @@ namespace qiv {
 // or change the file system take the process-wide `m_mutex` for their whole
 // run; the underscore twins do the same work without it, for recursion and for
 // callers that already hold the lock. Nothing throws; results are codes.
+// Files are created with mode 0600 and directories with 0700 (owner only);
+// the process creation mask is left alone.
 class FileManager {
 public:
     // Hands over a buffer allocated with new[] (free with delete[]) holding the
     // whole file and answers its length. An empty file answers 0 and leaves
     // `buffer` untouched; -1 and a null buffer when opening or reading fails.
     static int read(const std::string& path, char** buffer);
-    // Creates or truncates the file and writes `length` bytes; 0 or -1.
+    // Creates (mode 0600) or truncates the file and writes `length` bytes; 0 or -1.
     static int write(const std::string& path, const char* data, int length);
-    // One directory, mode 0755 (the creation mask is set to 0); mkdir's result.
+    // One directory, mode 0700; mkdir's result.
     static int makedir(const std::string& path);
     // Every missing directory along the path, always taken as absolute:
     // "a//b/" makes "/a" and "/a/b". Stops at the first failure and answers it.
