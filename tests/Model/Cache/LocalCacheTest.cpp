@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <vector>
+
 #include "FileManager.h"
 #include "LocalCache.h"
 #include "ScratchDirectory.h"
@@ -155,4 +157,53 @@ TEST_F(LocalCacheTest, FailedWriteIndexesNothing) {
     EXPECT_EQ(-1, unwritable.put({"S", "0"}, "1/S/0", bytes.data(), 3));
     EXPECT_EQ(0, unwritable.size());
     EXPECT_EQ(0u, unwritable.totalSize());
+}
+
+TEST(LocalCacheHostileNamesTest, PairsThatWouldLeaveTheRootAreRefused) {
+    ScratchDirectory outer;
+    const std::string root = outer.file("cache");
+    ASSERT_EQ(0, FileManager::makedir(root));
+    writeFile(outer.file("outside/keep.txt"), "must survive");
+    LocalCache cache(1000);
+    cache.setPath(root);
+
+    const StringPair refused[] = {
+        {"svc", "../../outside"}, {"svc", "../outside"}, {"svc", "0123/../../.."},
+        {"../outside", "0"},      {"a/b", "0"},          {"..", "0"},
+        {".", "0"},               {"", "0"},             {std::string("s\0/..", 5), "0"},
+        {"svc", ""},              {"svc", "4"},          {"svc", std::string(24, '0')},
+    };
+    const std::string bytes = "tile";
+    for (const StringPair& key : refused) {
+        EXPECT_EQ(-1, cache.put(key, LocalCache::createValue(key), bytes.data(), 4))
+            << key.first << " " << key.second;
+        char* buffer = nullptr;
+        int length = 0;
+        EXPECT_EQ(-1, cache.get(key, LocalCache::createValue(key), buffer, &length));
+    }
+    // A valid pair with a value that is not its own is refused too.
+    EXPECT_EQ(-1, cache.put({"svc", "0"}, "../../outside", bytes.data(), 4));
+    EXPECT_EQ(0, cache.size());
+    EXPECT_EQ(0u, cache.totalSize());
+
+    ASSERT_EQ(0, cache.put({"svc", "0"}, "1/svc/0", bytes.data(), 4));
+    cache.setSize(0);  // evicts the one tile
+    cache.clear();
+    std::vector<std::string> files;
+    FileManager::fileList(outer.path(), &files);
+    EXPECT_EQ(std::vector<std::string>{outer.file("outside/keep.txt")}, files)
+        << "nothing written, and nothing removed, outside the cache root";
+}
+
+TEST(LocalCacheHostileNamesTest, RebuildSkipsFilesUnderNamesItWouldRefuse) {
+    ScratchDirectory root;
+    writeFile(root.file("1/svc/4/local.dat"), "digit out of range");
+    writeFile(root.file("2/svc/0x/local.dat"), "not a digit");
+    writeFile(root.file("1/a..b/0/local.dat"), "unsafe service id");
+    writeFile(root.file("1/svc/0/local.dat"), "good");
+    LocalCache cache(1000);
+    cache.setPath(root.path());
+    EXPECT_EQ(1, cache.size());
+    EXPECT_TRUE(cache.exist({"svc", "0"}));
+    EXPECT_EQ(4u, cache.totalSize());
 }

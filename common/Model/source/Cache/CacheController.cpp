@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CacheNames.h"
 #include "FileManager.h"
 #include "K7DataCtg.h"
 #include "Log.h"
@@ -22,6 +23,11 @@ std::mutex CacheController::m_mutex;
 std::string CacheController::tileRoot() { return m_setting.cacheDir + m_setting.localPath; }
 
 std::string CacheController::globalFile() {
+    // An unsafe service id gives no path, so every global file operation fails.
+    if (!CacheNames::isSafeName(m_cid)) {
+        K7D_LOG_WARNING("refusing global data file for service id ", m_cid);
+        return std::string();
+    }
     return m_setting.cacheDir + m_setting.globalPath + m_cid + m_setting.globalDataExt;
 }
 

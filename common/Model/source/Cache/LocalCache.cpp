@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CacheNames.h"
 #include "FileManager.h"
 #include "Log.h"
 
@@ -38,8 +39,31 @@ std::string LocalCache::createValue(const StringPair& key) {
     return std::to_string(key.second.size()) + "/" + key.first + "/" + key.second;
 }
 
-std::string LocalCache::tileFile(const std::string& value) const {
-    return m_root + "/" + value + "/" + kTileFileName;
+bool LocalCache::isValidKey(const StringPair& key) {
+    return CacheNames::isSafeName(key.first) && CacheNames::isQuadKey(key.second);
+}
+
+bool LocalCache::tileDirectory(const std::string& value, std::string* directory) const {
+    // The value must be exactly what a valid key makes: then it is three
+    // plain path elements and the directory lies below the root.
+    const size_t idStart = value.find('/') + 1;
+    const size_t keyStart = value.find('/', idStart) + 1;
+    if (idStart == 0 || keyStart == 0) return false;
+    const StringPair key(value.substr(idStart, keyStart - idStart - 1), value.substr(keyStart));
+    if (m_root.empty() || !isValidKey(key) || createValue(key) != value) return false;
+    *directory = m_root + "/" + value;
+    return true;
+}
+
+std::string LocalCache::tileFile(const std::string& directory) {
+    return directory + "/" + kTileFileName;
+}
+
+bool LocalCache::acceptedDirectory(const StringPair& key, const std::string& value,
+                                   std::string* directory) const {
+    if (createValue(key) == value && tileDirectory(value, directory)) return true;
+    K7D_LOG_WARNING("refusing disk cache path for service id ", key.first, "and key", key.second);
+    return false;
 }
 
 void LocalCache::setPath(const std::string& root) {
@@ -54,10 +78,12 @@ void LocalCache::recoverList() {
     for (const std::string& file : files) {
         StringPair key;
         if (!isTileFile(file) || !parentNames(file, &key.first, &key.second)) continue;
-        std::string value = createValue(key);
-        // Only a file exactly where the pair's tile belongs is indexed; anything
-        // else would make eviction remove the wrong directory.
-        if (tileFile(value) != file || m_map.count(key) != 0) {
+        const std::string value = createValue(key);
+        std::string directory;
+        // Only a file exactly where a valid pair's tile belongs is indexed;
+        // anything else would make eviction remove the wrong directory.
+        if (!tileDirectory(value, &directory) || tileFile(directory) != file ||
+            m_map.count(key) != 0) {
             K7D_LOG_WARNING("skipping stray tile file", file);
             continue;
         }
@@ -74,8 +100,9 @@ void LocalCache::setSize(uint64_t bytes) {
 
 int LocalCache::get(const StringPair& key, const std::string& value, char*& buffer, int* length) {
     std::string stored;
-    if (LRUCache::get(key, stored) != 0) return -1;
-    int read = FileManager::read(tileFile(value), &buffer);
+    std::string directory;
+    if (LRUCache::get(key, stored) != 0 || !acceptedDirectory(key, value, &directory)) return -1;
+    int read = FileManager::read(tileFile(directory), &buffer);
     if (read > 0) {
         *length = read;
         return 0;
@@ -87,12 +114,12 @@ int LocalCache::get(const StringPair& key, const std::string& value, char*& buff
 int LocalCache::put(const StringPair& key, const std::string& value, const char* data,
                     int length) {
     erase(key);
-    if (length <= 0 || data == nullptr) return -1;
-    std::string directory = m_root + "/" + value;
+    std::string directory;
+    if (length <= 0 || data == nullptr || !acceptedDirectory(key, value, &directory)) return -1;
     FileManager::makedirs(directory);
     // Whatever lies there unindexed is overwritten: the index must describe
     // the bytes just stored.
-    if (FileManager::write(tileFile(value), data, length) != 0) {
+    if (FileManager::write(tileFile(directory), data, length) != 0) {
         FileManager::removeAll(directory);
         return -1;
     }
@@ -108,11 +135,12 @@ void LocalCache::clean() {
 }
 
 void LocalCache::deleteValue(std::string& value) {
-    std::string file = tileFile(value);
-    int64_t size = FileManager::filesize(file);
+    std::string directory;
+    if (!tileDirectory(value, &directory)) return;
+    int64_t size = FileManager::filesize(tileFile(directory));
     if (size < 0) return;
     m_total -= std::min<uint64_t>(m_total, static_cast<uint64_t>(size));
-    FileManager::removeAll(m_root + "/" + value);
+    FileManager::removeAll(directory);
 }
 
 void LocalCache::clear() {

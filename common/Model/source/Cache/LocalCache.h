@@ -14,6 +14,10 @@ namespace qiv {
 // (service id, quad key) to that relative directory. No index file is kept:
 // `setPath` rebuilds the index from the files found. No lock of its own
 // (the cache controller serialises); file access goes through FileManager.
+// The names come from the service's answers, so every path is made by
+// `tileDirectory`, which takes only a safe service id (CacheNames::isSafeName)
+// and a quad key (CacheNames::isQuadKey): a tile is never read, written or
+// removed outside the root. Other pairs are refused and logged.
 class LocalCache : public LRUCache<StringPair, std::string, StringPairHash> {
 public:
     explicit LocalCache(uint64_t limit);
@@ -23,13 +27,14 @@ public:
     void setPath(const std::string& root);
     // Sets the byte limit and evicts least recently used tiles down to it.
     void setSize(uint64_t bytes);
+    // `value` must be createValue(key) of a valid key, else -1.
     // Reads root/value/local.dat into a new[] buffer (free with delete[]).
     // 0 on a hit; -1 when the pair is not indexed, or when the file is missing
     // or empty, which also drops the entry.
     int get(const StringPair& key, const std::string& value, char*& buffer, int* length);
     // Stores the bytes for the pair as the most recent tile, then evicts down
-    // to the limit; an older copy is removed first. 0, or -1 for no bytes or
-    // when the file cannot be written (then nothing is indexed).
+    // to the limit; an older copy is removed first. 0, or -1 for no bytes, a
+    // refused pair, or when the file cannot be written (then nothing is indexed).
     int put(const StringPair& key, const std::string& value, const char* data, int length);
     // Evicts everything, removes the root and creates it empty again.
     void clear() override;
@@ -40,12 +45,20 @@ public:
 
     // "<quad key length>/<service id>/<quad key>".
     static std::string createValue(const StringPair& key);
+    // A safe service id and a quad key: a pair the cache stores.
+    static bool isValidKey(const StringPair& key);
 
     uint64_t totalSize() const { return m_total; }
     uint64_t limit() const { return m_limit; }
 
 private:
-    std::string tileFile(const std::string& value) const;
+    // root/value when `value` is what a valid key makes and a root is set;
+    // false otherwise. The only place that joins a name to the root.
+    bool tileDirectory(const std::string& value, std::string* directory) const;
+    // tileDirectory for a pair and its value, logging a refusal.
+    bool acceptedDirectory(const StringPair& key, const std::string& value,
+                           std::string* directory) const;
+    static std::string tileFile(const std::string& directory);
     void recoverList();
 
     uint64_t m_limit;

@@ -46,6 +46,20 @@ bool readRecord(const char* record, size_t left, const char* tag, RecordSpan* sp
     return span->content <= left - span->header;
 }
 
+// Drops the tiles of `received` that were not asked for (logged): only a
+// requested key may reach the caches.
+void dropUnrequested(const std::vector<std::string>& keys, ReceivedTiles* received) {
+    for (auto part = received->begin(); part != received->end();) {
+        if (std::find(keys.begin(), keys.end(), part->first) != keys.end()) {
+            ++part;
+            continue;
+        }
+        K7D_LOG_WARNING("dropping tile that was not requested, key: ", part->first);
+        delete[] part->second.first;
+        part = received->erase(part);
+    }
+}
+
 void storePart(const std::string& key, const char* record, size_t length, ReceivedTiles* received) {
     char* copy = new char[length];
     std::memcpy(copy, record, length);
@@ -99,6 +113,7 @@ int ServerDataSource::getDrawData(const std::vector<std::string>& keys, Received
             result = -1;
         }
     }
+    dropUnrequested(keys, received);
     return result;
 }
 

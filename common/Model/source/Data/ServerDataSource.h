@@ -24,7 +24,8 @@ public:
     void setParams(const Settings& settings, const std::string& cid, int division,
                    const std::string& localVersion, const std::string& globalVersion);
 
-    // All tile URLs in parallel; every answer is split into `received`. -1
+    // All tile URLs in parallel; every answer is split into `received`, and
+    // tiles under keys that were not requested are dropped (logged). -1
     // when a transfer or a split failed or the renewed login was refused
     // (parts split before the failure stay in `received`).
     int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) override;
