@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CacheController.h"
@@ -54,8 +57,9 @@ protected:
         return logged;
     }
 
-    // Start-up's part for the disk cache, then one fetch of kRequested that
-    // has ended when this returns (the manager joins its workers as it goes).
+    // Start-up's part for the disk cache, then one fetch of kRequested; returns
+    // once every requested tile is in memory (or after 20 s) and the manager
+    // with its workers is gone, so the fetch has ended.
     void fetchAs(const std::string& serviceId) {
         CacheController::m_setting = m_setting;
         CacheController::m_cid = serviceId;
@@ -66,6 +70,13 @@ protected:
         qiv::DataSourceManager manager(2);
         manager.setInitParams(m_setting.mode, m_setting, serviceId, 12, "1", "1");
         manager.getDataRequest(kRequested);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!allRequestedInMemory(manager) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    static bool allRequestedInMemory(const qiv::DataSourceManager& manager) {
+        return std::all_of(kRequested.begin(), kRequested.end(),
+                           [&](const std::string& key) { return manager.inMemory(key); });
     }
     // Every file below the scratch folder outside the cache folder.
     std::vector<std::string> filesOutsideTheCache() const {
