@@ -19,8 +19,6 @@ public:
     bool draw() override;
     // The texture name; 0xFFFFFFFF (no texture) draws with none bound.
     void setTextureID(unsigned texture) override { m_texture = texture; }
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // Overall opacity, 0 .. 1.
     void setAlpha(float alpha) { m_alpha = alpha; }
