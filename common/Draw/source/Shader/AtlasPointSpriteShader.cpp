@@ -47,10 +47,10 @@ AtlasPointSpriteShader::AtlasPointSpriteShader() : PointSpriteShader(NoBuild{}) 
 bool AtlasPointSpriteShader::initializeProgram() {
     const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_SPRITE);
     lookUpPointSpriteLocations();
-    m_textureCoord = attributeLocation("TextureCoordIn");
-    m_angle = attributeLocation("azAngle");
-    m_textureCoordPointSize = attributeLocation("TextureCoordPointSize");
-    m_aspect = attributeLocation("aAspect");
+    lookUpAttributes({{"TextureCoordIn", &m_textureCoord},
+                      {"azAngle", &m_angle},
+                      {"TextureCoordPointSize", &m_textureCoordPointSize},
+                      {"aAspect", &m_aspect}});
     return built;
 }
 

@@ -141,14 +141,10 @@ bool BaseShader::buildProgram(const char* vertexMain, const char* fragmentSource
     m_program = createProgram(vertexSource(vertexMain, depth, preamble == WITH_SPRITE).c_str(),
                               fragmentSource);
     m_position = attributeLocation("vPosition");
-    m_modelView = uniformLocation("uMVMatrix");
-    m_projection = uniformLocation("uPMatrix");
-    m_rotateOrigin = uniformLocation("uRotateOrigin");
-    if (depth) {
-        m_zIndex = uniformLocation("uZIndex");
-        m_near = uniformLocation("uNear");
-        m_far = uniformLocation("uFar");
-    }
+    lookUpUniforms({{"uMVMatrix", &m_modelView},
+                    {"uPMatrix", &m_projection},
+                    {"uRotateOrigin", &m_rotateOrigin}});
+    if (depth) lookUpUniforms({{"uZIndex", &m_zIndex}, {"uNear", &m_near}, {"uFar", &m_far}});
     return m_program != 0;
 }
 
@@ -162,6 +158,14 @@ GLint BaseShader::uniformLocation(const char* name) {
     const GLint location = glGetUniformLocation(m_program, name);
     GLErrorCheck::drain(name, __LINE__, __FILE__);
     return location;
+}
+
+void BaseShader::lookUpAttributes(std::initializer_list<NamedLocation> names) {
+    for (const NamedLocation& named : names) *named.location = attributeLocation(named.name);
+}
+
+void BaseShader::lookUpUniforms(std::initializer_list<NamedLocation> names) {
+    for (const NamedLocation& named : names) *named.location = uniformLocation(named.name);
 }
 
 }  // namespace qiv

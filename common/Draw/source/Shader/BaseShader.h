@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <initializer_list>
 #include <mutex>
 
 namespace qiv {
@@ -77,6 +78,13 @@ protected:
     bool buildProgram(const char* vertexMain, const char* fragmentSource, Preamble preamble);
     GLint attributeLocation(const char* name);
     GLint uniformLocation(const char* name);
+    // A name of the program and the member its location goes to.
+    struct NamedLocation {
+        const char* name;
+        GLint* location;
+    };
+    void lookUpAttributes(std::initializer_list<NamedLocation> names);
+    void lookUpUniforms(std::initializer_list<NamedLocation> names);
 
     GLuint m_program = 0;
     GLint m_position = 0;

@@ -2,6 +2,10 @@
 
 namespace qiv {
 
+const char* const ColoredShader::kFlatVertexMain =
+    "void main() {  gl_Position = uPMatrix * rotatedPosition(vPosition);"
+    "  gl_Position.z = zIndexDepth(gl_Position.w);}";
+
 ColoredShader::ColoredShader(const char* vertexMain, const char* fragmentSource, ColorSource source,
                              const char* colorName)
     : m_vertexMain(vertexMain),

@@ -16,6 +16,9 @@ public:
     GLint getColorID() const { return m_color; }
 
 protected:
+    // Positions only, placed by the view and the z-index.
+    static const char* const kFlatVertexMain;
+
     // The sources stay with the caller; `colorName` names the colour location.
     ColoredShader(const char* vertexMain, const char* fragmentSource, ColorSource source,
                   const char* colorName);

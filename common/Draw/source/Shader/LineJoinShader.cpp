@@ -31,12 +31,12 @@ LineJoinShader::LineJoinShader() {
 bool LineJoinShader::initializeProgram() {
     const bool built = buildProgram(kVertexMain, kFragmentSource, VIEW_ONLY);
     m_zFactor = attributeLocation("zFactor");
-    m_color = uniformLocation("uColor");
-    m_lineWidth = uniformLocation("uLineWidth");
-    m_pointSize = uniformLocation("pointSize");
-    m_tiltMatrix = uniformLocation("uTiltMatrix");
-    m_window = uniformLocation("uWindow");
-    m_zIndex = uniformLocation("uZIndex");
+    lookUpUniforms({{"uColor", &m_color},
+                    {"uLineWidth", &m_lineWidth},
+                    {"pointSize", &m_pointSize},
+                    {"uTiltMatrix", &m_tiltMatrix},
+                    {"uWindow", &m_window},
+                    {"uZIndex", &m_zIndex}});
     return built;
 }
 

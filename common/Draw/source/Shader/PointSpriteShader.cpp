@@ -28,11 +28,10 @@ bool PointSpriteShader::initializeProgram() {
 }
 
 void PointSpriteShader::lookUpPointSpriteLocations() {
-    m_pointSize = attributeLocation("pointSize");
-    m_pixelOffset = attributeLocation("pixelOffset");
-    m_sampler = uniformLocation("sampler");
-    m_modelRotateMatrix = uniformLocation("uRotMatrix");
-    m_windowSize = uniformLocation("uwindowSize");
+    lookUpAttributes({{"pointSize", &m_pointSize}, {"pixelOffset", &m_pixelOffset}});
+    lookUpUniforms({{"sampler", &m_sampler},
+                    {"uRotMatrix", &m_modelRotateMatrix},
+                    {"uwindowSize", &m_windowSize}});
 }
 
 }  // namespace qiv

@@ -31,15 +31,14 @@ PolygonLineShader::PolygonLineShader() {
 
 bool PolygonLineShader::initializeProgram() {
     const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_DEPTH);
-    m_extrude = attributeLocation("vExtrude");
-    m_normal = attributeLocation("aNormal");
-    m_lineSofar = attributeLocation("linesofar");
-    m_color = uniformLocation("vColor");
-    m_exMatrix = uniformLocation("uExMatrix");
-    m_lineWidth = uniformLocation("vLineWidth");
-    m_dashArray = uniformLocation("u_dasharray");
-    m_blur = uniformLocation("blur");
-    m_scale = uniformLocation("uScale");
+    lookUpAttributes(
+        {{"vExtrude", &m_extrude}, {"aNormal", &m_normal}, {"linesofar", &m_lineSofar}});
+    lookUpUniforms({{"vColor", &m_color},
+                    {"uExMatrix", &m_exMatrix},
+                    {"vLineWidth", &m_lineWidth},
+                    {"u_dasharray", &m_dashArray},
+                    {"blur", &m_blur},
+                    {"uScale", &m_scale}});
     return built;
 }
 

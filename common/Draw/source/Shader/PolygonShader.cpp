@@ -4,11 +4,6 @@ namespace qiv {
 
 namespace {
 
-// The program's own part of the vertex source, after the shared preamble.
-const char* const kVertexMain =
-    "void main() {  gl_Position = uPMatrix * rotatedPosition(vPosition);"
-    "  gl_Position.z = zIndexDepth(gl_Position.w);}";
-
 const char* const kFragmentSource =
     "precision highp float;uniform vec4 vColor;void main() {"
     "  gl_FragColor = vec4(vColor.rgba);}";
@@ -16,7 +11,7 @@ const char* const kFragmentSource =
 }  // namespace
 
 PolygonShader::PolygonShader()
-    : ColoredShader(kVertexMain, kFragmentSource, UNIFORM_COLOR, "vColor") {
+    : ColoredShader(kFlatVertexMain, kFragmentSource, UNIFORM_COLOR, "vColor") {
     buildInConstructor();
 }
 

@@ -25,9 +25,8 @@ TexturedPatternPolygonShader::TexturedPatternPolygonShader() {
 bool TexturedPatternPolygonShader::initializeProgram() {
     const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_DEPTH);
     m_uv = attributeLocation("uv");
-    m_tileSize = uniformLocation("tileSize");
-    m_tileOffset = uniformLocation("tileOffset");
-    m_sampler = uniformLocation("sampler");
+    lookUpUniforms(
+        {{"tileSize", &m_tileSize}, {"tileOffset", &m_tileOffset}, {"sampler", &m_sampler}});
     return built;
 }
 

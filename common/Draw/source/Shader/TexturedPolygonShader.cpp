@@ -24,8 +24,7 @@ TexturedPolygonShader::TexturedPolygonShader() {
 bool TexturedPolygonShader::initializeProgram() {
     const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_DEPTH);
     m_textureCoord = attributeLocation("aTexCoord");
-    m_sampler = uniformLocation("sampler");
-    m_alpha = uniformLocation("uAlpha");
+    lookUpUniforms({{"sampler", &m_sampler}, {"uAlpha", &m_alpha}});
     return built;
 }
 
