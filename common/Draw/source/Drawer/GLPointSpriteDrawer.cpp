@@ -1,13 +1,14 @@
 #include "GLPointSpriteDrawer.h"
 
 #include "Matrix4.h"
+#include "textureInfo.h"
 
 namespace qiv {
 
 namespace {
 
 const unsigned kHighestOwnUnit = 5;
-const GLenum kSingleSpriteUnit = GL_TEXTURE3;
+const GLenum kSingleSpriteUnit = GL_TEXTURE0 + TextureUnits::kOwnTexture;
 
 }  // namespace
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "textureInfo.h"
+
 namespace qiv {
 
 namespace {
 
-const GLuint kNoTexture = 0xFFFFFFFFu;
-const GLint kTextureUnit = 3;
 const GLsizei kStride = sizeof(PolygonTextureData);
 
 }  // namespace
@@ -30,10 +30,10 @@ bool GLTexturedPolygonDrawer::draw() {
         {m_program->getTextureCoordID(), 2, kStride, bufferField(offsetof(PolygonTextureData, s))}};
     call.uniforms = [this] {
         glUniform1f(m_program->getAlphaID(), m_alpha);
-        glUniform1i(m_program->getSampler(), kTextureUnit);
+        glUniform1i(m_program->getSampler(), TextureUnits::kOwnTexture);
     };
-    call.textureUnit = GL_TEXTURE0 + kTextureUnit;
-    call.texture = m_texture == kNoTexture ? 0 : m_texture;
+    call.textureUnit = GL_TEXTURE0 + TextureUnits::kOwnTexture;
+    call.texture = m_texture == TextureUnits::kNoTexture ? 0 : m_texture;
     call.count = m_vertexCount;
     return run(call);
 }

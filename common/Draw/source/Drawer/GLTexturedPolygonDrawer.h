@@ -17,7 +17,7 @@ public:
     // Draws the vertex count, at most the records the buffer holds; false
     // without a program or a vertex buffer.
     bool draw() override;
-    // The texture name; 0xFFFFFFFF (no texture) draws with none bound.
+    // The texture name; TextureUnits::kNoTexture draws with none bound.
     void setTextureID(unsigned texture) override { m_texture = texture; }
 
     // Overall opacity, 0 .. 1.
