@@ -10,9 +10,9 @@
 
 namespace {
 
+// `record` holding the text `value`.
 template <typename Record>
-Record* text(const std::string& value) {
-    auto* record = new Record();
+Record* holding(Record* record, const std::string& value) {
     record->editContents() = value;
     return record;
 }
@@ -27,9 +27,9 @@ K7DataCtg* tileWithSections(K7DataBase* header) {
     auto* body = new K7DataCtg();
     for (const char* name : {"indoor", "background", "ground", "points"}) {
         auto* section = new K7DataCtg();
-        section->addContents(text<K7DataDcn>(name));
+        section->addContents(holding(new K7DataDcn(), name));
         body->addContents(section);
-        body->addContents(text<K7DataDcn>("not a section"));
+        body->addContents(holding(new K7DataDcn(), "not a section"));
     }
     tile->addContents(body);
     return tile;
@@ -41,7 +41,7 @@ std::string sectionName(K7DataGroup* section) {
 }
 
 TEST(K7DataTileTest, SectionsAreTheBodysGroupsByPosition) {
-    std::unique_ptr<K7DataCtg> tile(tileWithSections(text<K7DataQak>("0123")));
+    std::unique_ptr<K7DataCtg> tile(tileWithSections(holding(new K7DataQak(), "0123")));
     EXPECT_EQ(sectionName(K7DataTile::section(tile.get(), K7DataTile::INDOOR_SECTION)), "indoor");
     EXPECT_EQ(sectionName(K7DataTile::section(tile.get(), K7DataTile::BACKGROUND_SECTION)),
               "background");
@@ -56,7 +56,7 @@ TEST(K7DataTileTest, MissingPartsGiveNothing) {
     EXPECT_EQ(K7DataTile::section(nullptr, K7DataTile::GROUND_SECTION), nullptr);
     EXPECT_EQ(K7DataTile::quadKey(nullptr), "");
 
-    std::unique_ptr<K7DataCtg> withoutKey(tileWithSections(text<K7DataDcn>("no key")));
+    std::unique_ptr<K7DataCtg> withoutKey(tileWithSections(holding(new K7DataDcn(), "no key")));
     EXPECT_EQ(K7DataTile::quadKey(withoutKey.get()), "");
 
     K7DataCtg headerOnly;
@@ -68,7 +68,7 @@ TEST(K7DataTileTest, MissingPartsGiveNothing) {
     // A body that is not a group is no body.
     K7DataCtg textBody;
     textBody.addContents(new K7DataCtg());
-    textBody.addContents(text<K7DataDcn>("body"));
+    textBody.addContents(holding(new K7DataDcn(), "body"));
     EXPECT_EQ(K7DataTile::body(&textBody), nullptr);
 }
 

@@ -19,14 +19,10 @@ bool GLCircleDrawer::draw() {
     if (!m_program || m_vertexBuffer == 0) {
         return false;
     }
-    DrawCall call{*m_program, "GLCircleDrawer::draw"};
-    call.blendSource = GL_SRC_ALPHA;
-    call.buffer = m_vertexBuffer;
-    call.recordSize = sizeof(PolygonData);
+    DrawCall call = bufferCall(*m_program, "GLCircleDrawer::draw", sizeof(PolygonData));
     call.attributes = {
         {m_program->getPositionID(), 3, kStride, bufferField(offsetof(PolygonData, x))},
         {m_program->getColorID(), 4, kStride, bufferField(offsetof(PolygonData, r))}};
-    call.count = m_vertexCount;
     return run(call);
 }
 

@@ -66,6 +66,16 @@ void GLObjectDrawer::setZIndex(float zIndex) {
     m_zIndex = zIndex;
 }
 
+GLObjectDrawer::DrawCall GLObjectDrawer::bufferCall(const BaseShader& program, const char* name,
+                                                    size_t recordSize) const {
+    DrawCall call(program, name);
+    call.blendSource = GL_SRC_ALPHA;
+    call.buffer = m_vertexBuffer;
+    call.recordSize = recordSize;
+    call.count = m_vertexCount;
+    return call;
+}
+
 bool GLObjectDrawer::run(const DrawCall& call) const {
     std::unique_lock<std::mutex> lock(mtx, std::defer_lock);
     if (call.locks) lock.lock();

@@ -156,6 +156,9 @@ protected:
         own = std::dynamic_pointer_cast<Shader>(m_shaderProgram);
         return own != nullptr;
     }
+    // A draw of the vertex count, at most the records of `recordSize` bytes
+    // the vertex buffer holds, blended with the source alpha.
+    DrawCall bufferCall(const BaseShader& program, const char* name, size_t recordSize) const;
     // Issues `call` with the drawer's draw mode and resets the state it set;
     // answers true.
     bool run(const DrawCall& call) const;

@@ -21,10 +21,8 @@ bool GLTexturedPolygonDrawer::draw() {
     if (!m_program || m_vertexBuffer == 0) {
         return false;
     }
-    DrawCall call{*m_program, "GLTexturedPolygonDrawer::draw"};
-    call.blendSource = GL_SRC_ALPHA;
-    call.buffer = m_vertexBuffer;
-    call.recordSize = sizeof(PolygonTextureData);
+    DrawCall call =
+        bufferCall(*m_program, "GLTexturedPolygonDrawer::draw", sizeof(PolygonTextureData));
     call.attributes = {
         {m_program->getPositionID(), 3, kStride, bufferField(offsetof(PolygonTextureData, x))},
         {m_program->getTextureCoordID(), 2, kStride, bufferField(offsetof(PolygonTextureData, s))}};
@@ -34,7 +32,6 @@ bool GLTexturedPolygonDrawer::draw() {
     };
     call.textureUnit = GL_TEXTURE0 + TextureUnits::kOwnTexture;
     call.texture = m_texture == TextureUnits::kNoTexture ? 0 : m_texture;
-    call.count = m_vertexCount;
     return run(call);
 }
 
