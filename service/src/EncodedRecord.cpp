@@ -1,27 +1,25 @@
 #include "EncodedRecord.h"
 
-#include "K7DataBytes.h"
-
 #include <cstring>
 #include <stdexcept>
 
 EncodedRecord::EncodedRecord(const char* record, size_t length) {
-    if (length < SHORT_HEADER) throw std::invalid_argument("record shorter than its header");
-    uint32_t contentLength = static_cast<uint8_t>(record[3]);
-    uint32_t header = SHORT_HEADER;
-    if (contentLength == 0xFF) {
-        if (length < LONG_HEADER) throw std::invalid_argument("record shorter than its header");
-        contentLength = K7DataBytes::load<uint32_t>(record + SHORT_HEADER);
-        header = LONG_HEADER;
+    K7DataRecordHeader header;
+    const K7DataRecordHeader::Fault fault = K7DataRecordHeader::read(record, length, &header);
+    if (fault == K7DataRecordHeader::Fault::HEADER_CUT ||
+        fault == K7DataRecordHeader::Fault::LONG_HEADER_CUT) {
+        throw std::invalid_argument("record shorter than its header");
     }
-    if (length - header != contentLength)
-        throw std::invalid_argument("record length " + std::to_string(contentLength) +
-                                    " does not match its " + std::to_string(length - header) +
+    const size_t contentBytes = length - header.headerLength();
+    if (fault == K7DataRecordHeader::Fault::CONTENT_CUT || header.contentLength() != contentBytes) {
+        throw std::invalid_argument("record length " + std::to_string(header.contentLength()) +
+                                    " does not match its " + std::to_string(contentBytes) +
                                     " content bytes");
-    setType(record);
-    m_content = record + header;
-    m_contentLength = contentLength;
-    m_size = contentLength;
+    }
+    setType(std::string(header.tag(), 3));
+    m_content = record + header.headerLength();
+    m_contentLength = header.contentLength();
+    m_size = m_contentLength;
 }
 
 void EncodedRecord::setSize() { m_size = m_contentLength; }

@@ -14,9 +14,8 @@ public:
     static std::string encode(const std::vector<std::string_view>& tiles);
     // Whether `tile` is exactly one "ctg" record, as encode needs it.
     static bool isTileRecord(const std::string& tile);
-    // The quad key of a tile record: the text of the "qak" record that is the
-    // first child of its first child. Empty when the tile has no such record
-    // or does not decode.
+    // The quad key in the header of a tile record. Empty when the tile has
+    // none or does not decode.
     static std::string quadKeyOf(const std::string& tile);
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CoordTypes.h"
 #include "GLUtility.h"
 
 using qiv::GLUtility;

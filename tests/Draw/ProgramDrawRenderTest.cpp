@@ -6,6 +6,7 @@
 #include "GLTestContext.h"
 #include "ProgramDrawing.h"
 #include "ShaderController.h"
+#include "TestColors.h"
 #include "TextureManager.h"
 
 using namespace qiv;
@@ -13,10 +14,7 @@ using namespace qiv;
 namespace {
 
 using RGBA = GLTestContext::RGBA;
-const RGBA kBlack = {0, 0, 0, 255};
-const RGBA kRed = {255, 0, 0, 255};
-const RGBA kGreen = {0, 255, 0, 255};
-const RGBA kBlue = {0, 0, 255, 255};
+using namespace test_colors;
 
 class ProgramDrawTest : public GLTest {
 protected:

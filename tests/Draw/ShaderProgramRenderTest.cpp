@@ -181,8 +181,7 @@ const char* const kGoodFragment = "precision mediump float;void main() {gl_FragC
 class BrokenShader : public BaseShader {
 public:
     bool initializeProgram() override {
-        return buildProgram("attribute vec4 vPosition;void main() {gl_Position = oops;}",
-                            kGoodFragment);
+        return buildProgram("void main() {gl_Position = oops;}", kGoodFragment, VIEW_ONLY);
     }
 };
 

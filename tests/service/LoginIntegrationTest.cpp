@@ -3,6 +3,7 @@
 
 #include "MapServiceFixture.h"
 #include "OAuthVerifier.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <oauth.h>
@@ -137,8 +138,10 @@ TEST_F(LoginIntegrationTest, HandSignedLoginInsideTheWindowIsAccepted) {
 TEST_F(LoginIntegrationTest, CredentialsNeverReachTheLog) {
     const Account& account = service().account();
     service().getUrl(kitLoginUrl(account.consumerKey, account.consumerSecret));
+    // The service logs a request after answering it.
+    EXPECT_TRUE(waitFor(
+        [&] { return service().serverOutput().find("/Veltar/auth?") != std::string::npos; }));
     const std::string log = service().serverOutput();
-    EXPECT_NE(log.find("/Veltar/auth?"), std::string::npos);
     EXPECT_EQ(log.find(account.consumerKey), std::string::npos);
     EXPECT_EQ(log.find(account.consumerSecret), std::string::npos);
 }

@@ -5,6 +5,7 @@
 
 #include "HttpRequest.h"
 #include "MapServiceFixture.h"
+#include "WaitFor.h"
 
 InProcessMapService::InProcessMapService(const Options& options) {
     writeStore(options);
@@ -43,17 +44,15 @@ void InProcessMapService::writeStore(const Options& options) {
 }
 
 void InProcessMapService::waitUntilServing() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     qiv::HttpRequest request;
     request.m_caPath = caFile();
     std::vector<char> body;
-    while (!request.single("https://" + host() + "/Veltar/config.json", &body, nullptr)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            m_service->stop();
-            m_thread.join();
-            std::fclose(m_log);
-            throw std::runtime_error("the map service does not answer");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string url = "https://" + host() + "/Veltar/config.json";
+    if (!waitFor([&] { return request.single(url, &body, nullptr); }, std::chrono::seconds(20),
+                 std::chrono::milliseconds(20))) {
+        m_service->stop();
+        m_thread.join();
+        std::fclose(m_log);
+        throw std::runtime_error("the map service does not answer");
     }
 }

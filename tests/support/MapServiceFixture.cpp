@@ -3,6 +3,7 @@
 #include "AccountStore.h"
 #include "SampleTiles.h"
 #include "TileStore.h"
+#include "WaitFor.h"
 
 #include <curl/curl.h>
 
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -169,14 +169,15 @@ void MapServiceFixture::start() {
 }
 
 void MapServiceFixture::waitUntilServing() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!serverRunning())
-            throw std::runtime_error("tolkmaps-server ended at start:\n" + serverOutput());
-        if (fileExists(m_caFile) && get("/Veltar/config.json").status == 200) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    throw std::runtime_error("tolkmaps-server did not answer within 20 s:\n" + serverOutput());
+    bool ended = false;
+    const bool serving = waitFor(
+        [&] {
+            ended = !serverRunning();
+            return ended || (fileExists(m_caFile) && get("/Veltar/config.json").status == 200);
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(50));
+    if (ended) throw std::runtime_error("tolkmaps-server ended at start:\n" + serverOutput());
+    if (!serving) throw std::runtime_error("tolkmaps-server did not answer within 20 s:\n" + serverOutput());
 }
 
 bool MapServiceFixture::serverRunning() {
@@ -193,9 +194,7 @@ bool MapServiceFixture::serverRunning() {
 int MapServiceFixture::stop() {
     if (!serverRunning()) return -1;
     kill(m_pid, SIGTERM);
-    for (int i = 0; i < 200 && serverRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (serverRunning()) {
+    if (!waitFor([this] { return !serverRunning(); }, std::chrono::seconds(10), std::chrono::milliseconds(50))) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;

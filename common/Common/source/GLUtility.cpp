@@ -1,7 +1,5 @@
 #include "GLUtility.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -11,62 +9,9 @@ namespace qiv {
 
 namespace {
 
-// A context without errors answers GL_NO_ERROR at once; the bound only keeps a
-// broken driver from holding the render thread.
-constexpr int kMaxDrainedErrors = 32;
 constexpr int kMaxPowerOfTwoSide = 1024;
 
-const char* stageName(GLenum type) {
-    return type == GL_VERTEX_SHADER ? "vertex" : "fragment";
-}
-
-std::string shaderLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    if (length <= 1) return "(no compiler log)";
-    std::string text(static_cast<size_t>(length), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, &text[0]);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    if (length <= 1) return "(no linker log)";
-    std::string text(static_cast<size_t>(length), '\0');
-    glGetProgramInfoLog(program, length, nullptr, &text[0]);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-// Links two compiled stages; 0 with the linker's log written when it fails.
-GLuint linkProgram(GLuint vertexShader, GLuint fragmentShader) {
-    const GLuint program = glCreateProgram();
-    if (program == 0) {
-        K7D_LOG_ERROR("glCreateProgram failed, error ", glGetError());
-        return 0;
-    }
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) return program;
-    K7D_LOG_ERROR("program link failed: ", programLog(program));
-    glDeleteProgram(program);
-    return 0;
-}
-
 }  // namespace
-
-void GLUtility::checkGlError(const char* operation, int line, const char* file) {
-    for (int i = 0; i < kMaxDrainedErrors; ++i) {
-        const GLenum error = glGetError();
-        if (error == GL_NO_ERROR) return;
-        K7D_LOG_DEBUG("GL error after ", operation, file, line, error);
-    }
-}
 
 std::vector<std::string> GLUtility::split(const std::string& s, char c) {
     std::vector<std::string> pieces;
@@ -103,8 +48,8 @@ bool GLUtility::convImagePowerOfTwo(std::vector<unsigned char>* rgba, int* width
     return true;
 }
 
-bool GLUtility::CrossLine(const PointLF& a, const PointLF& b, const PointLF& c, const PointLF& d,
-                          double* x, double* y) {
+bool GLUtility::crossSegments(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d, double* x,
+                              double* y) {
     const double l = (b.x - a.x) * (c.y - d.y) - (b.y - a.y) * (c.x - d.x);
     if (l == 0.0) return false;
     const double t = ((c.x - a.x) * (c.y - d.y) - (c.y - a.y) * (c.x - d.x)) / l;
@@ -133,34 +78,6 @@ int GLUtility::padToPowerOfTwo(int n) {
 
 bool GLUtility::isPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
-}
-
-unsigned GLUtility::loadShader(unsigned type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    if (shader == 0) {
-        K7D_LOG_ERROR("glCreateShader failed, stage ", stageName(type), glGetError());
-        return 0;
-    }
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_FALSE) {
-        K7D_LOG_ERROR("shader compile failed, stage ", stageName(type), shaderLog(shader));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned GLUtility::createProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertexShader = loadShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragmentShader = loadShader(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program =
-        vertexShader != 0 && fragmentShader != 0 ? linkProgram(vertexShader, fragmentShader) : 0;
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    return program;
 }
 
 }  // namespace qiv

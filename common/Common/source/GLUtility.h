@@ -4,21 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "CoordTypes.h"
-
 namespace qiv {
 
-// Static helpers shared across the engine. The header carries no GL types so
-// that model code may use the geometric helpers without a GL dependency
-// (GL names and enums are plain unsigned here). The GL helpers need a current
-// context on the calling thread; the others are stateless, any thread.
+// Stateless helpers shared across the engine: text splitting, power-of-two
+// padding of images and plane geometry. They use no GL, so that every layer
+// may call them; any thread.
 class GLUtility {
 public:
-    // Drains every pending GL error (glGetError until GL_NO_ERROR), so that the
-    // next check starts clean. Each drained error is logged at debug level with
-    // the operation and place given.
-    static void checkGlError(const char* operation, int line = 0, const char* file = "");
-
     // The pieces of `s` between occurrences of `c`, in order. Consecutive
     // separators give empty pieces, a leading one an empty first piece; a
     // trailing separator adds no empty last piece; "" gives no piece.
@@ -31,11 +23,15 @@ public:
     // Answers whether the image now has the square power-of-two side.
     static bool convImagePowerOfTwo(std::vector<unsigned char>* rgba, int* width, int* height);
 
-    // Intersection of segments AB and CD. False when they are parallel
-    // (collinear overlaps included) or do not meet within both segments;
-    // otherwise the crossing point is written to x and y when they are given.
-    static bool CrossLine(const PointLF& a, const PointLF& b, const PointLF& c, const PointLF& d,
-                          double* x, double* y);
+    // Intersection of segments AB and CD, points of any type with x and y.
+    // False when they are parallel (collinear overlaps included) or do not
+    // meet within both segments; otherwise the crossing point is written to x
+    // and y when they are given.
+    template <typename Point>
+    static bool CrossLine(const Point& a, const Point& b, const Point& c, const Point& d, double* x,
+                          double* y) {
+        return crossSegments({a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}, x, y);
+    }
 
     // Solves m * out = v for a 2 x 2 matrix m (row major) by Cramer's rule.
     // False, out untouched, when the determinant is 0.
@@ -46,13 +42,13 @@ public:
     static int padToPowerOfTwo(int n);
     static bool isPowerOfTwo(int n);
 
-    // Compiles one shader stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER).
-    // Answers the shader name, or 0 with the compiler's log written at error level.
-    static unsigned loadShader(unsigned type, const char* source);
-
-    // Compiles both stages and links them. Answers the program name, or 0 with
-    // the reason logged. The shader objects are deleted in every case.
-    static unsigned createProgram(const char* vertexSource, const char* fragmentSource);
+private:
+    struct PlanePoint {
+        double x;
+        double y;
+    };
+    static bool crossSegments(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d, double* x,
+                              double* y);
 };
 
 }  // namespace qiv

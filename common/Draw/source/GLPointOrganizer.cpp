@@ -293,18 +293,18 @@ bool GLPointOrganizer::checkOverlappingText(GLIconTextObject& label, bool hasIco
 
 // Boxes are left, top, width, height in screen pixels; the bitmap starts one
 // screen to the left of and above the surface.
-bool GLPointOrganizer::checkBox(const double* box, float angle) const {
-    const int x = truncated(box[0]);
-    const int y = truncated(box[1]);
+bool GLPointOrganizer::checkBox(const ScreenRect& box, float angle) const {
+    const int x = truncated(box.left);
+    const int y = truncated(box.top);
     if (x + m_windowWidth < 0 || y + m_windowHeight < 0) return false;
-    return m_mask->check(m_windowWidth + x, m_windowHeight + y, static_cast<unsigned>(std::max(truncated(box[2]), 0)),
-                         static_cast<unsigned>(std::max(truncated(box[3]), 0)), angle);
+    return m_mask->check(m_windowWidth + x, m_windowHeight + y, static_cast<unsigned>(std::max(truncated(box.width), 0)),
+                         static_cast<unsigned>(std::max(truncated(box.height), 0)), angle);
 }
 
-void GLPointOrganizer::maskBox(const double* box, float angle) {
-    m_mask->mask(m_windowWidth + truncated(box[0]), m_windowHeight + truncated(box[1]),
-                 static_cast<unsigned>(std::max(truncated(box[2]), 0)),
-                 static_cast<unsigned>(std::max(truncated(box[3]), 0)), angle);
+void GLPointOrganizer::maskBox(const ScreenRect& box, float angle) {
+    m_mask->mask(m_windowWidth + truncated(box.left), m_windowHeight + truncated(box.top),
+                 static_cast<unsigned>(std::max(truncated(box.width), 0)),
+                 static_cast<unsigned>(std::max(truncated(box.height), 0)), angle);
 }
 
 void GLPointOrganizer::reserveMaskArea(const std::vector<BoundingBox4>& boxes) {
@@ -315,9 +315,9 @@ void GLPointOrganizer::reserveMaskArea(const std::vector<BoundingBox4>& boxes) {
         const Point second = UnitConvertor::FourByte2Screen(box.east, box.north, m_camera, m_rotation, m_tilt,
                                                             m_fragmentDistance[0], m_fragmentDistance[1],
                                                             m_windowWidth, m_windowHeight);
-        const double rectangle[4] = {static_cast<double>(first.x), static_cast<double>(second.y),
-                                     static_cast<double>(std::abs(second.x - first.x)),
-                                     static_cast<double>(std::abs(second.y - first.y))};
+        const ScreenRect rectangle{static_cast<double>(first.x), static_cast<double>(second.y),
+                                   static_cast<double>(std::abs(second.x - first.x)),
+                                   static_cast<double>(std::abs(second.y - first.y))};
         maskBox(rectangle, 0.0f);
     }
 }
@@ -436,13 +436,13 @@ void GLPointOrganizer::calculate4byteBoundingBox(GLIconTextObject& label) const 
     int top = INT32_MAX;
     int right = INT32_MIN;
     int bottom = INT32_MIN;
-    for (const double* box : {hasIcons ? label.getIconBoundingBox() : nullptr,
-                              hasText ? label.getTextBoundingBox() : nullptr}) {
+    for (const ScreenRect* box : {hasIcons ? &label.getIconBoundingBox() : nullptr,
+                                  hasText ? &label.getTextBoundingBox() : nullptr}) {
         if (!box) continue;
-        left = std::min(left, truncated(box[0]));
-        top = std::min(top, truncated(box[1]));
-        right = std::max(right, truncated(box[0] + box[2]));
-        bottom = std::max(bottom, truncated(box[1] + box[3]));
+        left = std::min(left, truncated(box->left));
+        top = std::min(top, truncated(box->top));
+        right = std::max(right, truncated(box->right()));
+        bottom = std::max(bottom, truncated(box->bottom()));
     }
     Point corners[4] = {Point(left, bottom), Point(right, bottom), Point(right, top), Point(left, top)};
     const int degrees = truncated(label.getAngle());

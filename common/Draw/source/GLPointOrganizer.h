@@ -11,6 +11,7 @@
 
 #include "CoordTypes.h"
 #include "K7D_STR_DFG.h"
+#include "ScreenRect.h"
 #include "TextAtlasManager.h"
 #include "textureInfo.h"
 
@@ -142,8 +143,8 @@ private:
     bool checkOverlappingPoint(GLIconTextObject& label);
     bool checkOverlappingIcon(GLIconTextObject& label, bool hasText);
     bool checkOverlappingText(GLIconTextObject& label, bool hasIcons);
-    bool checkBox(const double* box, float angle) const;
-    void maskBox(const double* box, float angle);
+    bool checkBox(const ScreenRect& box, float angle) const;
+    void maskBox(const ScreenRect& box, float angle);
 
     void saveGLPointData(const GLIconTextObject& label);
     void saveTextData(GLQuadTextModel& model, const GLIconTextObject& label, float atlasSize) const;

@@ -30,7 +30,21 @@ namespace {
 
 constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 constexpr GLuint kAllStencilBits = 0xFF;
-constexpr GLuint kNoTexture = 0xFFFFFFFF;
+
+// Widths of map lines. The line program extrudes 4 world units per unit of
+// half width, and a line unit is the world length of a fifth of a pixel, so
+// that a half width of one unit is 0.8 px at the reference density.
+constexpr double kPixelsPerLineUnit = 5.0;
+// Half width, in units, per design pixel of line width (0.4 px per side).
+constexpr float kHalfWidthPerDesignPixel = 0.5f;
+// Every line is widened by a hairline of this many units per side, taken of
+// a unit of at least one world unit (2 world units per side at the least).
+constexpr float kHairlineHalfWidth = 0.5f;
+constexpr float kLeastHairline = 1.0f;
+// The widest half width, in units per pixel factor (80 px per side).
+constexpr float kWidestHalfWidth = 100.0f;
+// The second component of the width the program takes, as a share of the first.
+constexpr float kSecondWidthShare = 0.005f;
 
 // Drawers in the order they are made; the order of `update` differs.
 constexpr MapObjectType kDrawerKinds[] = {
@@ -197,7 +211,7 @@ void MapDrawController::drawIcon() {
     atlas.setVertexBuffer(m_organizer->getIconBufferID());
     atlas.setModelRotationZAngle(0.0f);
     atlas.setTextureInfo(icons);
-    atlas.setTextureUnitNo(0);
+    atlas.setTextureUnitNo(TextureUnits::kMapIcons);
     atlas.setTextureID(static_cast<unsigned>(icons.texture));
     atlas.setDrawMode(GL_POINTS);
     atlas.draw();
@@ -220,7 +234,7 @@ void MapDrawController::drawText(const AtlasImageMap& images,
             if (sprites <= 0) continue;
             atlas.setVertexBuffer(m_organizer->getTextBufferID(key, image));
             atlas.setModelRotationZAngle(0.0f);
-            atlas.setTextureUnitNo(3);
+            atlas.setTextureUnitNo(TextureUnits::kOwnTexture);
             atlas.setTextureID(cacheTextTexture(key, tileImages[index], index));
             atlas.setDrawMode(GL_POINTS);
             atlas.draw();
@@ -370,15 +384,13 @@ void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object)
     lines.setScale(1.0f);
     lines.setDrawMode(GL_TRIANGLES);
     lines.setColor(line->getColor());
-    // Half width in world units: 0.4 px per design pixel and side at the
-    // reference density, plus a hairline of at least 2 units per side,
-    // capped at 80 pixels per side.
     const float factor = static_cast<float>(m_pixelFactor);
     const float width = line->getLineWidth();
-    const float unit = static_cast<float>(m_pixelDistance[1] / 5.0);
-    const float half = std::min(factor * width * unit * 0.5f + std::max(unit, 1.0f) * 0.5f,
-                                unit * (factor * 100.0f));
-    lines.setLineWidth(std::array<float, 2>{half, half * 0.005f});
+    const float unit = static_cast<float>(m_pixelDistance[1] / kPixelsPerLineUnit);
+    const float half = std::min(factor * width * unit * kHalfWidthPerDesignPixel +
+                                    std::max(unit, kLeastHairline) * kHairlineHalfWidth,
+                                unit * (factor * kWidestHalfWidth));
+    lines.setLineWidth(std::array<float, 2>{half, half * kSecondWidthShare});
     lines.setBlur(unit);
     lines.draw();
 }
@@ -451,7 +463,7 @@ bool MapDrawController::drawUserGroundOverlay(
         pixels && !pixels->empty() && overlay->getTextureWidth() != 0
             ? m_textureManager.createTextTexture(pixels->data(), overlay->getTextureWidth(),
                                                  overlay->getTextureHeight(), GL_RGBA)
-            : kNoTexture;
+            : TextureUnits::kNoTexture;
     auto& textured = drawer<GLTexturedPolygonDrawer>(TEXTURED_POLYGON_OBJECT);
     textured.setVertexBuffer(overlay->getBuffer() ? overlay->getBuffer()->getBufferID() : 0);
     textured.setZIndex(scaledZIndex(overlay->getZindex()));
@@ -460,7 +472,7 @@ bool MapDrawController::drawUserGroundOverlay(
     textured.setDrawMode(GL_TRIANGLES);
     textured.setTextureID(texture);
     textured.draw();
-    if (texture != kNoTexture) m_textureManager.deleteTexture(texture);
+    if (texture != TextureUnits::kNoTexture) m_textureManager.deleteTexture(texture);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "K7DataGroup.h"
 #include "K7DataText.h"
+#include "K7DataTile.h"
 
 namespace qiv {
 
@@ -12,17 +13,8 @@ K7DataBase* TileRecords::firstTagged(K7DataGroup& group, const char* tag) {
     return nullptr;
 }
 
-K7DataGroup* TileRecords::child(K7DataGroup& group, size_t index) {
-    const auto& children = group.getContents();
-    return index < children.size() ? dynamic_cast<K7DataGroup*>(children[index]) : nullptr;
-}
-
 K7DataGroup* TileRecords::category(K7DataGroup& group, size_t index) {
-    for (K7DataBase* record : group.getContents()) {
-        if (record->getType() != "ctg") continue;
-        if (index-- == 0) return dynamic_cast<K7DataGroup*>(record);
-    }
-    return nullptr;
+    return K7DataTile::category(group, index);
 }
 
 const std::string* TileRecords::text(K7DataGroup& group, const char* tag) {
@@ -31,14 +23,11 @@ const std::string* TileRecords::text(K7DataGroup& group, const char* tag) {
 }
 
 std::string TileRecords::quadKey(K7DataGroup* tile) {
-    K7DataGroup* header = tile ? child(*tile, 0) : nullptr;
-    const std::string* key = header ? text(*header, "qak") : nullptr;
-    return key ? *key : std::string();
+    return K7DataTile::quadKey(tile);
 }
 
 K7DataGroup* TileRecords::section(K7DataGroup* tile, size_t index) {
-    K7DataGroup* body = tile ? child(*tile, 1) : nullptr;
-    return body ? category(*body, index) : nullptr;
+    return K7DataTile::section(tile, static_cast<K7DataTile::Section>(index));
 }
 
 }  // namespace qiv

@@ -3,16 +3,14 @@
 #include "DrawerFixture.h"
 #include "GLAtlasPointSpriteDrawer.h"
 #include "GLPolygonDrawer.h"
+#include "TestColors.h"
 #include "TextureAtlasBuffer.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
-const GLTestContext::RGBA kBlue = {0, 0, 255, 255};
+using namespace test_colors;
 
 // An atlas of two images side by side: red on the left, green on the right.
 const std::vector<uint8_t> kTwoImages = {255, 0, 0, 255, 0, 255, 0, 255};

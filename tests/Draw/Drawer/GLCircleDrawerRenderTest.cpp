@@ -5,13 +5,13 @@
 #include "DrawerFixture.h"
 #include "GLCircleDrawer.h"
 #include "PolygonBuffer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kWhite = {255, 255, 255, 255};
+using namespace test_colors;
 
 // A fan of coloured vertices: the centre, then `rim` points around it at
 // `radius`, the first repeated to close it.

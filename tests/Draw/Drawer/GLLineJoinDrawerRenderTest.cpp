@@ -2,13 +2,13 @@
 
 #include "DrawerFixture.h"
 #include "GLLineJoinDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kYellow = {255, 255, 0, 255};
+using namespace test_colors;
 
 class GLLineJoinDrawerTest : public DrawerTest {
 protected:

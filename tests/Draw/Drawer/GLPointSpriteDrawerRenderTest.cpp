@@ -4,14 +4,13 @@
 
 #include "DrawerFixture.h"
 #include "GLPointSpriteDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
+using namespace test_colors;
 
 class GLPointSpriteDrawerTest : public DrawerTest {
 protected:

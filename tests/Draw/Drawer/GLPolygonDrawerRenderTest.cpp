@@ -4,15 +4,13 @@
 
 #include "DrawerFixture.h"
 #include "GLPolygonDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
-const GLTestContext::RGBA kBlue = {0, 0, 255, 255};
+using namespace test_colors;
 
 class GLPolygonDrawerTest : public DrawerTest {
 protected:

@@ -3,13 +3,13 @@
 #include "DrawerFixture.h"
 #include "GLLinePolygonObject.h"
 #include "GLPolygonLineDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
+using namespace test_colors;
 
 }  // namespace
 

@@ -5,14 +5,13 @@
 #include "DrawerFixture.h"
 #include "GLPolygonDrawer.h"
 #include "GLPolygonLineDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
+using namespace test_colors;
 
 // The arrays of one straight extruded segment from (x0, y0) to (x1, y1):
 // both ends twice, pushed to either side, with the side flag 1 and 0.

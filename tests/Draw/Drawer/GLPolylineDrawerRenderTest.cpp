@@ -2,13 +2,13 @@
 
 #include "DrawerFixture.h"
 #include "GLPolylineDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
+using namespace test_colors;
 
 class GLPolylineDrawerTest : public DrawerTest {
 protected:

@@ -2,14 +2,13 @@
 
 #include "DrawerFixture.h"
 #include "GLTexturedPatternPolygonDrawer.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
+using namespace test_colors;
 
 }  // namespace
 

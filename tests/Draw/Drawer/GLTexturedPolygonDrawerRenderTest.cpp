@@ -2,18 +2,14 @@
 
 #include "DrawerFixture.h"
 #include "GLTexturedPolygonDrawer.h"
+#include "TestColors.h"
 #include "TexturedPolygonBuffer.h"
 
 using namespace qiv;
 
 namespace {
 
-const GLTestContext::RGBA kBlack = {0, 0, 0, 255};
-const GLTestContext::RGBA kWhite = {255, 255, 255, 255};
-const GLTestContext::RGBA kRed = {255, 0, 0, 255};
-const GLTestContext::RGBA kGreen = {0, 255, 0, 255};
-const GLTestContext::RGBA kBlue = {0, 0, 255, 255};
-const GLTestContext::RGBA kYellow = {255, 255, 0, 255};
+using namespace test_colors;
 
 // Two texels by two: red, green on row t = 0; blue, yellow on row t = 1.
 const std::vector<uint8_t> kFourColours = {255, 0, 0,   255, 0,   255, 0, 255,

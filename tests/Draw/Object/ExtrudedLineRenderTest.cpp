@@ -10,14 +10,14 @@
 #include "GLTestContext.h"
 #include "PolygonLineShader.h"
 #include "ShaderController.h"
+#include "TestColors.h"
 
 using namespace qiv;
 
 namespace {
 
 using RGBA = GLTestContext::RGBA;
-const RGBA kBlack = {0, 0, 0, 255};
-const RGBA kRed = {255, 0, 0, 255};
+using namespace test_colors;
 
 // World units are pixels here: the projection maps (0 .. 512) onto the view.
 // The program moves each edge 4 x the half width from the centre line, so a

@@ -101,11 +101,11 @@ TEST(GLIconTextObjectTest, TextBoxSurroundsTheTextAtItsOffset) {
     object.setIconInformation({icon(20, 0, 0)});  // 40 pixels at k = 2
     ASSERT_TRUE(object.calculateTextPixelOffset());
     // k = 2: x = 40 / 2 + 2 x (30 + 3) = 86, text 120 x 40 centred there.
-    const double* box = object.getTextBoundingBox();
-    EXPECT_NEAR(box[0], 100 + 86 - 60, 0.01);
-    EXPECT_NEAR(box[1], 200 - 20, 0.01);
-    EXPECT_NEAR(box[2], 120, 0.01);
-    EXPECT_NEAR(box[3], 40, 0.01);
+    const ScreenRect& box = object.getTextBoundingBox();
+    EXPECT_NEAR(box.left, 100 + 86 - 60, 0.01);
+    EXPECT_NEAR(box.top, 200 - 20, 0.01);
+    EXPECT_NEAR(box.width, 120, 0.01);
+    EXPECT_NEAR(box.height, 40, 0.01);
 
     double w = 0, h = 0;
     object.getTextBBoxSize(w, h);
@@ -131,15 +131,15 @@ TEST(GLIconTextObjectTest, IconBoxIsTheUnionOfTheIconSquares) {
 
     // Two icons left of and above the anchor, one of them wide (aspect 0.5).
     ASSERT_TRUE(object.setIconInformation({icon(20, -30, -40), icon(20, -60, -40, 0.5f)}));
-    const double* box = object.getIconBoundingBox();
-    EXPECT_NEAR(box[0], 100 - 70, 0.01);
-    EXPECT_NEAR(box[1], 200 - 50, 0.01);
-    EXPECT_NEAR(box[2], 70 - 20, 0.01) << "ends at the first icon, not at the anchor";
-    EXPECT_NEAR(box[3], 20, 0.01);
+    const ScreenRect& box = object.getIconBoundingBox();
+    EXPECT_NEAR(box.left, 100 - 70, 0.01);
+    EXPECT_NEAR(box.top, 200 - 50, 0.01);
+    EXPECT_NEAR(box.width, 70 - 20, 0.01) << "ends at the first icon, not at the anchor";
+    EXPECT_NEAR(box.height, 20, 0.01);
 
     object.setDepthFactor(2.0);
     ASSERT_TRUE(object.calculateIconBoundingBox());
-    EXPECT_NEAR(object.getIconBoundingBox()[3], 40, 0.01) << "scaled by the depth factor";
+    EXPECT_NEAR(object.getIconBoundingBox().height, 40, 0.01) << "scaled by the depth factor";
 }
 
 TEST(GLIconTextObjectTest, MapVertexMustLieInTheVisibleBox) {

@@ -8,6 +8,7 @@
 #include "GLGroundOverlayObject.h"
 #include "GLTestContext.h"
 #include "ShaderController.h"
+#include "TestColors.h"
 #include "TextureAtlasBuffer.h"
 #include "TexturedPolygonBuffer.h"
 
@@ -16,8 +17,7 @@ using namespace qiv;
 namespace {
 
 using RGBA = GLTestContext::RGBA;
-const RGBA kBlack = {0, 0, 0, 255};
-const RGBA kGreen = {0, 255, 0, 255};
+using namespace test_colors;
 
 class ObjectBufferTest : public GLTest {
 protected:

@@ -1,6 +1,7 @@
 #include "TileEncoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "K7DataAdp.h"
 #include "K7DataCtg.h"
@@ -13,6 +14,8 @@
 #include "K7DataPgg.h"
 #include "K7DataPoint.h"
 #include "K7DataQak.h"
+#include "K7DataRecordHeader.h"
+#include "K7DataTile.h"
 #include "K7DataTxt.h"
 #include "K7DataVtc.h"
 #include "RecipeLayer.h"
@@ -52,11 +55,13 @@ std::string TileEncoder::encode(const std::string& quadKey, const TileContent& c
     auto* header = new K7DataCtg();
     header->addContents(text<K7DataQak>(quadKey));
     tile.addContents(header);
+    std::array<K7DataGroup*, K7DataTile::SECTION_COUNT> sections{};
+    sections[K7DataTile::INDOOR_SECTION] = languageSection();
+    sections[K7DataTile::BACKGROUND_SECTION] = geometrySection(content, RecipeLayer::BACKGROUND);
+    sections[K7DataTile::GROUND_SECTION] = geometrySection(content, RecipeLayer::GROUND);
+    sections[K7DataTile::POINT_SECTION] = pointSection(content);
     auto* body = new K7DataCtg();
-    body->addContents(languageSection());
-    body->addContents(geometrySection(content, RecipeLayer::BACKGROUND));
-    body->addContents(geometrySection(content, RecipeLayer::GROUND));
-    body->addContents(pointSection(content));
+    for (K7DataGroup* section : sections) body->addContents(section);
     tile.addContents(body);
     return encoded(tile);
 }
@@ -64,13 +69,8 @@ std::string TileEncoder::encode(const std::string& quadKey, const TileContent& c
 std::string TileEncoder::group(const std::vector<std::string>& records) {
     size_t length = 0;
     for (const auto& record : records) length += record.size();
-    std::string out = "ctg";
-    if (length <= K7DataBase::SHORT_LIMIT) {
-        out += static_cast<char>(length);
-    } else {
-        out += static_cast<char>(0xFF);
-        for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((length >> shift) & 0xFF);
-    }
+    std::string out =
+        K7DataRecordHeader::encode(K7DataTile::GROUP_TAG, static_cast<uint32_t>(length));
     out.reserve(out.size() + length);
     for (const auto& record : records) out += record;
     return out;

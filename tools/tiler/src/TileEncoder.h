@@ -8,7 +8,8 @@
 
 class K7DataGroup;
 
-// Encodes tiles with the record library, in the layout the kit reads:
+// Encodes tiles with the record library, in the layout the kit reads (the
+// header and the sections by position as K7DataTile names them):
 //
 //   "ctg" tile
 //     "ctg" header: "qak" quad key

@@ -21,16 +21,14 @@ public:
     // the buffer holds) from the texture unit of getTextureUnitNo; false
     // without a program or a vertex buffer.
     bool draw() override;
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // The atlas the sprites come from; kept for the caller, not read by draw.
     void setTextureInfo(const textureInfo& info) { m_textureInfo = info; }
     const textureInfo& getTextureInfo() const { return m_textureInfo; }
 
 private:
+    // The point size truncated; the draw holds it to the records of the buffer.
     GLsizei spriteCount() const;
-    void enableSpriteAttributes() const;
 
     std::shared_ptr<AtlasPointSpriteShader> m_atlasProgram;
     textureInfo m_textureInfo;

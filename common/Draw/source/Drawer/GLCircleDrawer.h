@@ -16,8 +16,6 @@ public:
     // Draws the vertex count, at most the records the buffer holds; false
     // without a program or a vertex buffer.
     bool draw() override;
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
 private:
     std::shared_ptr<CircleShader> m_program;

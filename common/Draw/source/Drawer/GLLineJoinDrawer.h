@@ -20,8 +20,6 @@ public:
     void setPointSize(const float& size) override { m_pointSize = size; }
     // Also derives the tilt vector from the tilt value.
     void updateView() override;
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     void setLineWidth(const std::array<float, 2>& width) { m_lineWidth = width; }
     // One size factor per vertex.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GLErrorCheck.h"
+
 namespace qiv {
 
 namespace {
@@ -64,53 +66,99 @@ void GLObjectDrawer::setZIndex(float zIndex) {
     m_zIndex = zIndex;
 }
 
-void GLObjectDrawer::enableGLSLParameter() {}
+GLObjectDrawer::DrawCall GLObjectDrawer::bufferCall(const BaseShader& program, const char* name,
+                                                    size_t recordSize) const {
+    DrawCall call(program, name);
+    call.blendSource = GL_SRC_ALPHA;
+    call.buffer = m_vertexBuffer;
+    call.recordSize = recordSize;
+    call.count = m_vertexCount;
+    return call;
+}
 
-void GLObjectDrawer::disableGLSLParameter() {}
+bool GLObjectDrawer::run(const DrawCall& call) const {
+    std::unique_lock<std::mutex> lock(mtx, std::defer_lock);
+    if (call.locks) lock.lock();
+    setState(call);
+    for (const VertexAttribute& attribute : call.attributes) enableAttribute(attribute);
+    uploadViewAndDepth(call.program);
+    if (call.uniforms) call.uniforms();
+    if (call.textureUnit != GL_NONE) {
+        glActiveTexture(call.textureUnit);
+        glBindTexture(GL_TEXTURE_2D, call.texture);
+    }
+    issue(call);
+    resetState(call);
+    GLErrorCheck::drain(call.name);
+    return true;
+}
 
-void GLObjectDrawer::uploadView(const BaseShader& shader) const {
+void GLObjectDrawer::setState(const DrawCall& call) const {
+    if (call.blendSource != GL_NONE) {
+        glEnable(GL_BLEND);
+        glBlendFunc(call.blendSource, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (call.depth == Depth::TESTED) glEnable(GL_DEPTH_TEST);
+    if (call.depth == Depth::OFF) glDisable(GL_DEPTH_TEST);
+    // Client arrays are read only with no buffer bound.
+    glBindBuffer(GL_ARRAY_BUFFER, call.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glUseProgram(call.program.getProgramID());
+}
+
+void GLObjectDrawer::resetState(const DrawCall& call) const {
+    for (const VertexAttribute& attribute : call.attributes) {
+        if (attribute.location >= 0)
+            glDisableVertexAttribArray(static_cast<GLuint>(attribute.location));
+    }
+    if (call.textureUnit != GL_NONE) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (call.blendSource != GL_NONE) glDisable(GL_BLEND);
+    if (call.depth == Depth::TESTED) glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+void GLObjectDrawer::uploadViewAndDepth(const BaseShader& shader) const {
     glUniformMatrix4fv(shader.getModelViewMatrixID(), 1, GL_FALSE, m_view.modelView().data());
     glUniformMatrix4fv(shader.getProjectionID(), 1, GL_FALSE, m_view.projection().data());
     glUniform2f(shader.getRotateinOriginID(), static_cast<float>(m_camera.x),
                 static_cast<float>(m_camera.y));
-}
-
-void GLObjectDrawer::uploadDepth(const BaseShader& shader) const {
+    // Programs without depth have no such locations (-1), which GL skips.
     glUniform1f(shader.getZIndexID(), m_zIndex);
     glUniform1f(shader.getNearID(), static_cast<float>(m_view.nearClip()));
     glUniform1f(shader.getFarID(), static_cast<float>(m_view.farClip()));
 }
 
-void GLObjectDrawer::enableAttribute(GLint location, GLint size, GLsizei stride,
-                                     const void* pointer) {
-    if (location < 0) {
+void GLObjectDrawer::issue(const DrawCall& call) const {
+    if (call.indices) {
+        glDrawElements(m_drawMode, static_cast<GLsizei>(call.indices->size()), GL_UNSIGNED_SHORT,
+                       call.indices->data());
         return;
     }
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, stride, pointer);
+    GLsizei count = std::max(call.count, 0);
+    if (call.buffer != 0) count = std::min(count, boundBufferRecords(call.recordSize));
+    glDrawArrays(m_drawMode, 0, count);
 }
 
-void GLObjectDrawer::disableAttribute(GLint location) {
-    if (location >= 0) {
-        glDisableVertexAttribArray(static_cast<GLuint>(location));
-    }
-}
-
-void GLObjectDrawer::constantAttribute(GLint location, int size, const float* values) {
-    if (location < 0) {
+void GLObjectDrawer::enableAttribute(const VertexAttribute& attribute) {
+    if (attribute.location < 0) return;
+    const auto location = static_cast<GLuint>(attribute.location);
+    if (!attribute.constant) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, attribute.size, GL_FLOAT, GL_FALSE, attribute.stride,
+                              attribute.data);
         return;
     }
-    glDisableVertexAttribArray(static_cast<GLuint>(location));
-    if (size == 1) {
-        glVertexAttrib1fv(static_cast<GLuint>(location), values);
+    glDisableVertexAttribArray(location);
+    const auto* values = static_cast<const float*>(attribute.data);
+    if (attribute.size == 1) {
+        glVertexAttrib1fv(location, values);
     } else {
-        glVertexAttrib2fv(static_cast<GLuint>(location), values);
+        glVertexAttrib2fv(location, values);
     }
-}
-
-void GLObjectDrawer::unbindBuffers() {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 GLsizei GLObjectDrawer::clientVertexCount() const {
@@ -118,20 +166,15 @@ GLsizei GLObjectDrawer::clientVertexCount() const {
     return std::max(0, std::min(m_vertexCount, held));
 }
 
-GLsizei GLObjectDrawer::boundBufferRecords(size_t stride) {
+GLsizei GLObjectDrawer::boundBufferRecords(size_t recordSize) {
     GLint bytes = 0;
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
-    return static_cast<GLsizei>(static_cast<size_t>(std::max(bytes, 0)) / stride);
+    return static_cast<GLsizei>(static_cast<size_t>(std::max(bytes, 0)) / recordSize);
 }
 
 bool GLObjectDrawer::indicesBelow(size_t vertices) const {
     return std::all_of(m_indexArray.begin(), m_indexArray.end(),
                        [vertices](uint16_t index) { return index < vertices; });
-}
-
-void GLObjectDrawer::blendOn(GLenum sourceFactor) const {
-    glEnable(GL_BLEND);
-    glBlendFunc(sourceFactor, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace qiv

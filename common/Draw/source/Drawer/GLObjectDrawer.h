@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,9 +62,6 @@ public:
     virtual void setPointSize(const float& size);
     // Drawing order, already scaled by the caller; uploaded as "uZIndex".
     virtual void setZIndex(float zIndex);
-    // The GL state and program of a draw, and their reset afterwards.
-    virtual void enableGLSLParameter();
-    virtual void disableGLSLParameter();
 
     // RGBA in 0 .. 1 (4 floats), shared with the object that owns it.
     void setColor(const std::shared_ptr<float>& color) { m_color = color; }
@@ -98,33 +96,78 @@ public:
     static std::mutex mtx;
 
 protected:
+    // One vertex attribute of a draw: `size` floats per vertex read from
+    // `data` (client memory, or a bufferField offset when the draw has a
+    // buffer), or, `constant`, the one value at `data` (1 or 2 floats) for
+    // every vertex. Locations the program does not use (-1) are skipped.
+    struct VertexAttribute {
+        GLint location;
+        GLint size;
+        GLsizei stride;
+        const void* data;
+        bool constant = false;
+    };
+
+    // What depth testing a draw does.
+    enum class Depth {
+        // Tested while drawing, off afterwards.
+        TESTED,
+        // Off for the draw.
+        OFF,
+        // Left as it stands.
+        KEPT,
+    };
+
+    // One draw call, as the one drawing routine (run) issues it: the GL state
+    // around it, where the vertices come from, the uniforms and the count.
+    struct DrawCall {
+        DrawCall(const BaseShader& drawProgram, const char* drawName)
+            : program(drawProgram), name(drawName) {}
+
+        const BaseShader& program;
+        // Names the draw in the error check's log lines.
+        const char* name;
+        // Takes GLObjectDrawer::mtx for the draw.
+        bool locks = true;
+        // Source factor of the blend with GL_ONE_MINUS_SRC_ALPHA; GL_NONE
+        // draws without blending.
+        GLenum blendSource = GL_NONE;
+        Depth depth = Depth::TESTED;
+        // The GL buffer the attributes read from, with records of
+        // `recordSize` bytes; 0 for client arrays.
+        GLuint buffer = 0;
+        size_t recordSize = 0;
+        std::vector<VertexAttribute> attributes;
+        // The kind's own uniforms; the view and depth are uploaded for it.
+        std::function<void()> uniforms;
+        // The texture sampled, on `textureUnit` (GL_TEXTURE0 + n); GL_NONE
+        // for none.
+        GLenum textureUnit = GL_NONE;
+        GLuint texture = 0;
+        // Client indices to draw; without them `count` vertices from the
+        // first, at most the records the buffer holds.
+        const std::vector<uint16_t>* indices = nullptr;
+        GLsizei count = 0;
+    };
+
     // The kept program as `Shader`, into `own`; false when it is not one.
     template <class Shader>
     bool adoptProgram(std::shared_ptr<Shader>& own) {
         own = std::dynamic_pointer_cast<Shader>(m_shaderProgram);
         return own != nullptr;
     }
-    // "uMVMatrix", "uPMatrix" and "uRotateOrigin" (the camera's ground point).
-    void uploadView(const BaseShader& shader) const;
-    // "uZIndex", "uNear" and "uFar".
-    void uploadDepth(const BaseShader& shader) const;
-    // Feeds an attribute from client memory or, with a buffer bound, from the
-    // buffer offset `pointer`; names the program does not use are skipped.
-    static void enableAttribute(GLint location, GLint size, GLsizei stride, const void* pointer);
-    static void disableAttribute(GLint location);
+    // A draw of the vertex count, at most the records of `recordSize` bytes
+    // the vertex buffer holds, blended with the source alpha.
+    DrawCall bufferCall(const BaseShader& program, const char* name, size_t recordSize) const;
+    // Issues `call` with the drawer's draw mode and resets the state it set;
+    // answers true.
+    bool run(const DrawCall& call) const;
     // The byte offset of a record field in the bound buffer, as a pointer.
     static const void* bufferField(size_t offset) { return reinterpret_cast<const void*>(offset); }
-    // The same value for every vertex (1 or 2 floats), with the array off.
-    static void constantAttribute(GLint location, int size, const float* values);
-    // Client arrays are read only with no buffer bound.
-    static void unbindBuffers();
     // The vertex count, limited to the vertices the client array holds.
     GLsizei clientVertexCount() const;
-    // Records of `stride` bytes the bound GL_ARRAY_BUFFER holds.
-    static GLsizei boundBufferRecords(size_t stride);
     // True when every index names a vertex below `vertices`.
     bool indicesBelow(size_t vertices) const;
-    void blendOn(GLenum sourceFactor) const;
 
     std::shared_ptr<BaseShader> m_shaderProgram;
     std::shared_ptr<float> m_vertices;
@@ -143,6 +186,17 @@ protected:
     std::vector<uint16_t> m_indexArray;
     double m_tiltValue = 0.0;
     double m_bearingValue = 0.0;
+
+private:
+    void setState(const DrawCall& call) const;
+    void resetState(const DrawCall& call) const;
+    // "uMVMatrix", "uPMatrix" and "uRotateOrigin" (the camera's ground point);
+    // "uZIndex", "uNear" and "uFar".
+    void uploadViewAndDepth(const BaseShader& shader) const;
+    void issue(const DrawCall& call) const;
+    static void enableAttribute(const VertexAttribute& attribute);
+    // Records of `recordSize` bytes the bound GL_ARRAY_BUFFER holds.
+    static GLsizei boundBufferRecords(size_t recordSize);
 };
 
 }  // namespace qiv

@@ -1,14 +1,14 @@
 #include "GLPointSpriteDrawer.h"
 
-#include "GLUtility.h"
 #include "Matrix4.h"
+#include "textureInfo.h"
 
 namespace qiv {
 
 namespace {
 
 const unsigned kHighestOwnUnit = 5;
-const GLenum kSingleSpriteUnit = GL_TEXTURE3;
+const GLenum kSingleSpriteUnit = GL_TEXTURE0 + TextureUnits::kOwnTexture;
 
 }  // namespace
 
@@ -20,32 +20,15 @@ bool GLPointSpriteDrawer::draw() {
     if (!m_program || !m_vertices) {
         return false;
     }
-    enableGLSLParameter();
-    enableAttribute(m_program->getPositionID(), 3, 12, m_vertices.get());
-    const float noOffset[2] = {0.0f, 0.0f};
-    constantAttribute(m_program->getPointSizeID(), 1, &m_pointSize);
-    constantAttribute(m_program->getPixelOffsetID(), 2,
-                      m_pixelOffset ? m_pixelOffset.get() : noOffset);
-    uploadView(*m_program);
-    uploadSpriteUniforms(*m_program, kSingleSpriteUnit);
-    bindSpriteTexture(kSingleSpriteUnit);
-    glDrawArrays(m_drawMode, 0, 1);
-    disableGLSLParameter();
-    GLUtility::checkGlError("GLPointSpriteDrawer::draw");
-    return true;
-}
-
-void GLPointSpriteDrawer::enableGLSLParameter() {
-    glDisable(GL_DEPTH_TEST);
-    blendOn(GL_SRC_ALPHA);
-    unbindBuffers();
-    glUseProgram(m_program->getProgramID());
-}
-
-void GLPointSpriteDrawer::disableGLSLParameter() {
-    disableAttribute(m_program->getPositionID());
-    releaseSpriteState();
-    glUseProgram(0);
+    static const float kNoOffset[2] = {0.0f, 0.0f};
+    DrawCall call = spriteCall(*m_program, "GLPointSpriteDrawer::draw", kSingleSpriteUnit);
+    call.blendSource = GL_SRC_ALPHA;
+    call.attributes = {{m_program->getPositionID(), 3, 12, m_vertices.get()},
+                       {m_program->getPointSizeID(), 1, 0, &m_pointSize, true},
+                       {m_program->getPixelOffsetID(), 2, 0,
+                        m_pixelOffset ? m_pixelOffset.get() : kNoOffset, true}};
+    call.count = 1;
+    return run(call);
 }
 
 GLenum GLPointSpriteDrawer::getTextureUnitNo() const {
@@ -63,24 +46,20 @@ void GLPointSpriteDrawer::setModelRotationXAngle(float degrees) {
     m_modelRotation = Matrix4::rotationX(degrees).toFloats();
 }
 
-void GLPointSpriteDrawer::uploadSpriteUniforms(const PointSpriteShader& program,
-                                               GLenum unit) const {
-    glUniformMatrix4fv(program.getModelRotateMatrixID(), 1, GL_FALSE, m_modelRotation.data());
-    glUniform2f(program.getWindowSizeID(), static_cast<float>(m_windowWidth),
-                static_cast<float>(m_windowHeight));
-    glUniform1i(program.getSampler(), static_cast<GLint>(unit - GL_TEXTURE0));
-}
-
-void GLPointSpriteDrawer::bindSpriteTexture(GLenum unit) const {
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-}
-
-void GLPointSpriteDrawer::releaseSpriteState() const {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+GLObjectDrawer::DrawCall GLPointSpriteDrawer::spriteCall(const PointSpriteShader& program,
+                                                         const char* name, GLenum unit) const {
+    DrawCall call{program, name};
+    call.locks = false;
+    call.depth = Depth::OFF;
+    call.uniforms = [this, &program, unit] {
+        glUniformMatrix4fv(program.getModelRotateMatrixID(), 1, GL_FALSE, m_modelRotation.data());
+        glUniform2f(program.getWindowSizeID(), static_cast<float>(m_windowWidth),
+                    static_cast<float>(m_windowHeight));
+        glUniform1i(program.getSampler(), static_cast<GLint>(unit - GL_TEXTURE0));
+    };
+    call.textureUnit = unit;
+    call.texture = m_texture;
+    return call;
 }
 
 }  // namespace qiv

@@ -20,8 +20,6 @@ public:
     void setTextureID(unsigned texture) override { m_texture = texture; }
     void setPixelOffset(const std::shared_ptr<float>& offset) override { m_pixelOffset = offset; }
     void setPointSize(const float& size) override { m_pointSize = size; }
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // Texture unit number n: GL_TEXTURE0 + n is used for n from 0 to 5.
     void setTextureUnitNo(unsigned unit) { m_textureUnit = unit; }
@@ -34,12 +32,10 @@ public:
     float getPointSize() const { return m_pointSize; }
 
 protected:
-    // "uRotMatrix", "uwindowSize", and "sampler" for the texture unit `unit`.
-    void uploadSpriteUniforms(const PointSpriteShader& program, GLenum unit) const;
-    // The texture on `unit` (GL_TEXTURE0 + n).
-    void bindSpriteTexture(GLenum unit) const;
-    // Blend, texture and buffer off; the active unit back to GL_TEXTURE0.
-    void releaseSpriteState() const;
+    // A draw of sprites of `program` with the texture on `unit` (GL_TEXTURE0
+    // + n): no lock taken, no depth test, "uRotMatrix", "uwindowSize" and
+    // "sampler" uploaded.
+    DrawCall spriteCall(const PointSpriteShader& program, const char* name, GLenum unit) const;
 
     GLuint m_texture = 0;
     float m_pointSize = 0.0f;

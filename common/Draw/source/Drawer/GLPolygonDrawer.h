@@ -15,8 +15,6 @@ public:
     // Draws the vertex count (at most what the vertex array holds) with the
     // draw mode; false without a program or a colour.
     bool draw() override;
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
 private:
     std::shared_ptr<PolygonShader> m_program;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "GLUtility.h"
-
 namespace qiv {
 
 bool GLPolygonLineDrawer::initialize() {
@@ -14,40 +12,21 @@ bool GLPolygonLineDrawer::draw() {
     if (!m_program || !m_color || !indicesBelow(fedVertices())) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(mtx);
-    enableGLSLParameter();
-    uploadView(*m_program);
-    glUniformMatrix4fv(m_program->getExMatrixID(), 1, GL_FALSE, m_view.projection().data());
-    glUniform2fv(m_program->getLineWidthID(), 1, m_lineWidth.data());
-    glUniform2f(m_program->getDashArrayID(), 0.0f, 0.0f);
-    glUniform4fv(m_program->getColorID(), 1, m_color.get());
-    glUniform1f(m_program->getBlurID(), m_blur);
-    glUniform1f(m_program->getScaleID(), m_scale);
-    uploadDepth(*m_program);
-    enableAttribute(m_program->getPositionID(), 3, 12, m_vertexArray.data());
-    enableAttribute(m_program->getExtrudeID(), 2, 8, m_extrude.data());
-    enableAttribute(m_program->getNormalID(), 2, 8, m_normal.data());
-    glDrawElements(m_drawMode, static_cast<GLsizei>(m_indexArray.size()), GL_UNSIGNED_SHORT,
-                   m_indexArray.data());
-    disableGLSLParameter();
-    GLUtility::checkGlError("GLPolygonLineDrawer::draw");
-    return true;
-}
-
-void GLPolygonLineDrawer::enableGLSLParameter() {
-    blendOn(GL_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    unbindBuffers();
-    glUseProgram(m_program->getProgramID());
-}
-
-// The program stays bound: the next drawer binds its own.
-void GLPolygonLineDrawer::disableGLSLParameter() {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    disableAttribute(m_program->getPositionID());
-    disableAttribute(m_program->getExtrudeID());
-    disableAttribute(m_program->getNormalID());
+    DrawCall call{*m_program, "GLPolygonLineDrawer::draw"};
+    call.blendSource = GL_SRC_ALPHA;
+    call.attributes = {{m_program->getPositionID(), 3, 12, m_vertexArray.data()},
+                       {m_program->getExtrudeID(), 2, 8, m_extrude.data()},
+                       {m_program->getNormalID(), 2, 8, m_normal.data()}};
+    call.uniforms = [this] {
+        glUniformMatrix4fv(m_program->getExMatrixID(), 1, GL_FALSE, m_view.projection().data());
+        glUniform2fv(m_program->getLineWidthID(), 1, m_lineWidth.data());
+        glUniform2f(m_program->getDashArrayID(), 0.0f, 0.0f);
+        glUniform4fv(m_program->getColorID(), 1, m_color.get());
+        glUniform1f(m_program->getBlurID(), m_blur);
+        glUniform1f(m_program->getScaleID(), m_scale);
+    };
+    call.indices = &m_indexArray;
+    return run(call);
 }
 
 size_t GLPolygonLineDrawer::fedVertices() const {

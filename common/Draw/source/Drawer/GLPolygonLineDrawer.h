@@ -20,8 +20,6 @@ public:
     // colour, or when an index names a vertex beyond the position, extrude
     // or side array.
     bool draw() override;
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // Half width in world units and its second component ("vLineWidth").
     void setLineWidth(const std::array<float, 2>& width) { m_lineWidth = width; }

@@ -15,8 +15,6 @@ public:
     // beyond the vertex array.
     bool draw() override;
     void setLineWidth(float width) override { m_lineWidth = width; }
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
 private:
     std::shared_ptr<PolylineShader> m_program;

@@ -1,7 +1,5 @@
 #include "GLTexturedPatternPolygonDrawer.h"
 
-#include "GLUtility.h"
-
 namespace qiv {
 
 namespace {
@@ -28,38 +26,19 @@ bool GLTexturedPatternPolygonDrawer::draw() {
         return false;
     }
     computePatternCoordinates();
-    std::lock_guard<std::mutex> lock(mtx);
-    enableGLSLParameter();
-    glActiveTexture(m_textureUnit);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glUniform1i(m_program->getSampler(), static_cast<GLint>(m_textureUnit - GL_TEXTURE0));
-    glUniform2f(m_program->getTileSizeID(), m_textureInfo.sizeU, m_textureInfo.sizeV);
-    glUniform2f(m_program->getTileOffsetID(), m_textureInfo.offsetU, m_textureInfo.offsetV);
-    uploadView(*m_program);
-    uploadDepth(*m_program);
-    enableAttribute(m_program->getPositionID(), 3, 12, m_vertexArray.data());
-    enableAttribute(m_program->getUVID(), 2, 8, m_patternCoordinates.data());
-    glDrawArrays(m_drawMode, 0, clientVertexCount());
-    disableGLSLParameter();
-    GLUtility::checkGlError("GLTexturedPatternPolygonDrawer::draw");
-    return true;
-}
-
-void GLTexturedPatternPolygonDrawer::enableGLSLParameter() {
-    blendOn(GL_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    unbindBuffers();
-    glUseProgram(m_program->getProgramID());
-}
-
-void GLTexturedPatternPolygonDrawer::disableGLSLParameter() {
-    disableAttribute(m_program->getPositionID());
-    disableAttribute(m_program->getUVID());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(0);
+    DrawCall call{*m_program, "GLTexturedPatternPolygonDrawer::draw"};
+    call.blendSource = GL_SRC_ALPHA;
+    call.attributes = {{m_program->getPositionID(), 3, 12, m_vertexArray.data()},
+                       {m_program->getUVID(), 2, 8, m_patternCoordinates.data()}};
+    call.uniforms = [this] {
+        glUniform1i(m_program->getSampler(), static_cast<GLint>(m_textureUnit - GL_TEXTURE0));
+        glUniform2f(m_program->getTileSizeID(), m_textureInfo.sizeU, m_textureInfo.sizeV);
+        glUniform2f(m_program->getTileOffsetID(), m_textureInfo.offsetU, m_textureInfo.offsetV);
+    };
+    call.textureUnit = m_textureUnit;
+    call.texture = m_texture;
+    call.count = clientVertexCount();
+    return run(call);
 }
 
 void GLTexturedPatternPolygonDrawer::computePatternCoordinates() {

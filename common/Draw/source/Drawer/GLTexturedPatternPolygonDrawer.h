@@ -17,8 +17,6 @@ public:
     // False without a program.
     bool draw() override;
     void setTextureID(unsigned texture) override { m_texture = texture; }
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // The pattern icon: its atlas texture, unit and place in the atlas.
     void setTextureInfo(const textureInfo& info);

@@ -17,10 +17,8 @@ public:
     // Draws the vertex count, at most the records the buffer holds; false
     // without a program or a vertex buffer.
     bool draw() override;
-    // The texture name; 0xFFFFFFFF (no texture) draws with none bound.
+    // The texture name; TextureUnits::kNoTexture draws with none bound.
     void setTextureID(unsigned texture) override { m_texture = texture; }
-    void enableGLSLParameter() override;
-    void disableGLSLParameter() override;
 
     // Overall opacity, 0 .. 1.
     void setAlpha(float alpha) { m_alpha = alpha; }

@@ -62,22 +62,20 @@ Matrix4 Matrix4::lookAt(const Vector& eye, const Vector& centre, const Vector& u
 }
 
 Matrix4 Matrix4::rotationX(double degrees) {
-    const double angle = degrees * kRadiansPerDegree;
-    Matrix4 m = identity();
-    m[5] = std::cos(angle);
-    m[6] = std::sin(angle);
-    m[9] = -std::sin(angle);
-    m[10] = std::cos(angle);
-    return m;
+    return planeRotation(1, 2, degrees);
 }
 
 Matrix4 Matrix4::rotationZ(double degrees) {
+    return planeRotation(0, 1, degrees);
+}
+
+Matrix4 Matrix4::planeRotation(int first, int second, double degrees) {
     const double angle = degrees * kRadiansPerDegree;
     Matrix4 m = identity();
-    m[0] = std::cos(angle);
-    m[1] = std::sin(angle);
-    m[4] = -std::sin(angle);
-    m[5] = std::cos(angle);
+    m[first * 4 + first] = std::cos(angle);
+    m[first * 4 + second] = std::sin(angle);
+    m[second * 4 + first] = -std::sin(angle);
+    m[second * 4 + second] = std::cos(angle);
     return m;
 }
 

@@ -34,6 +34,10 @@ public:
     std::array<float, 16> toFloats() const;
 
 private:
+    // The rotation by `degrees` in the plane of the axes `first` < `second`
+    // (0 x, 1 y, 2 z).
+    static Matrix4 planeRotation(int first, int second, double degrees);
+
     double at(int row, int column) const { return m_values[column * 4 + row]; }
 
     std::array<double, 16> m_values{};

@@ -113,10 +113,7 @@ bool GLIconTextObject::calculateIconBoundingBox() {
         minY = std::min(minY, icon.offsetY - halfHeight);
         maxY = std::max(maxY, icon.offsetY + halfHeight);
     }
-    m_iconBox[0] = minX + m_anchor->x;
-    m_iconBox[1] = minY + m_anchor->y;
-    m_iconBox[2] = maxX - minX;
-    m_iconBox[3] = maxY - minY;
+    m_iconBox = {minX + m_anchor->x, minY + m_anchor->y, maxX - minX, maxY - minY};
     return true;
 }
 
@@ -137,7 +134,7 @@ bool GLIconTextObject::calculateTextPixelOffset() {
     getTextBBoxSize(textWidth, textHeight);
     const float previous[2] = {0.0f, 0.0f};
     const _TextAtlasInfo& first = m_textAtlasInfo.front();
-    m_textPixelOffsets.push_back(getTextOffset(static_cast<int>(m_iconBox[2]), m_iconBox[3],
+    m_textPixelOffsets.push_back(getTextOffset(static_cast<int>(m_iconBox.width), m_iconBox.height,
                                                static_cast<int>(textHeight), first.w, first.h,
                                                previous));
     calculateTextBoundingBox();
@@ -177,9 +174,9 @@ bool GLIconTextObject::calculateTextBoundingBox() {
         minX = std::min(minX, offset[0] - k * m_textAtlasInfo[i].w / 2.0);
         minY = std::min(minY, offset[1] - k * m_textAtlasInfo[i].h / 2.0);
     }
-    m_textBox[0] = minX + m_anchor->x;
-    m_textBox[1] = minY + m_anchor->y;
-    getTextBBoxSize(m_textBox[2], m_textBox[3]);
+    m_textBox.left = minX + m_anchor->x;
+    m_textBox.top = minY + m_anchor->y;
+    getTextBBoxSize(m_textBox.width, m_textBox.height);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "CoordTypes.h"
 #include "GLObject.h"
+#include "ScreenRect.h"
 #include "TextAtlasInfo.h"
 #include "textureInfo.h"
 
@@ -97,8 +98,8 @@ public:
     const std::shared_ptr<float>& getVertex() const { return m_vertex; }
     const std::vector<textureInfo>& getIconInformation() const { return m_iconInfo; }
     // left, top, width, height in screen pixels.
-    const double* getIconBoundingBox() const { return m_iconBox; }
-    const double* getTextBoundingBox() const { return m_textBox; }
+    const ScreenRect& getIconBoundingBox() const { return m_iconBox; }
+    const ScreenRect& getTextBoundingBox() const { return m_textBox; }
     const std::vector<double>& getUserPointBoundingBox4() const { return m_hitBox; }
     void setKey(const std::string& key) { m_key = key; }
     const std::string& getKey() const { return m_key; }
@@ -147,8 +148,8 @@ private:
     std::shared_ptr<GLCoord> m_anchor;
     std::shared_ptr<float> m_vertex;
     std::vector<textureInfo> m_iconInfo;
-    double m_iconBox[4] = {0.0, 0.0, 0.0, 0.0};
-    double m_textBox[4] = {0.0, 0.0, 0.0, 0.0};
+    ScreenRect m_iconBox;
+    ScreenRect m_textBox;
     std::vector<double> m_hitBox;
     std::string m_key;
     uint64_t m_objectId = 0;

@@ -4,22 +4,12 @@ namespace qiv {
 
 namespace {
 
-const char* const kVertexSource =
-    "uniform mat4 uMVMatrix;uniform mat4 uPMatrix;uniform mat4 uRotMatrix;"
-    "uniform vec2 uRotateOrigin; uniform vec2 uwindowSize;attribute vec4 vPosition;"
-    "attribute vec2 pixelOffset;attribute float pointSize;attribute vec2 TextureCoordIn;"
-    "attribute vec2 TextureCoordPointSize;attribute float aAspect;attribute float azAngle;"
-    "varying vec2 TextureCoord;varying vec2 TextureSize;varying float Aspect;"
-    "varying float vzAngle;void main() {"
-    " vec2 screenConvert = vec2(2.0/uwindowSize.x, -2.0 / uwindowSize.y);"
-    " vec2 convertedPix = pixelOffset * screenConvert;"
-    "vec4 RotateOrigin = vec4(uRotateOrigin, 0.0, 0.0);"
-    "  vec4 offsetPosition = vPosition - RotateOrigin;"
-    "  vec4 rotateoffsetPosition = uMVMatrix * offsetPosition;"
-    "vec4  rotatePosition = rotateoffsetPosition + RotateOrigin;"
-    " vec4 clip = uPMatrix * rotatePosition;"
-    " gl_Position = vec4(clip.xyz / clip.w + vec3(convertedPix.x,convertedPix.y, 0.0) , 1.0);"
-    " gl_PointSize = pointSize; TextureCoord = TextureCoordIn;"
+// The program's own part of the vertex source, after the shared preamble.
+const char* const kVertexMain =
+    "uniform mat4 uRotMatrix;attribute vec2 TextureCoordIn;attribute vec2 TextureCoordPointSize;"
+    "attribute float aAspect;attribute float azAngle;varying vec2 TextureCoord;"
+    "varying vec2 TextureSize;varying float Aspect;varying float vzAngle;void main() {"
+    " gl_Position = spritePosition(); gl_PointSize = pointSize; TextureCoord = TextureCoordIn;"
     " TextureSize = TextureCoordPointSize; Aspect = aAspect; vzAngle = azAngle;}";
 
 const char* const kFragmentSource =
@@ -55,12 +45,12 @@ AtlasPointSpriteShader::AtlasPointSpriteShader() : PointSpriteShader(NoBuild{}) 
 }
 
 bool AtlasPointSpriteShader::initializeProgram() {
-    const bool built = buildProgram(kVertexSource, kFragmentSource);
+    const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_SPRITE);
     lookUpPointSpriteLocations();
-    m_textureCoord = attributeLocation("TextureCoordIn");
-    m_angle = attributeLocation("azAngle");
-    m_textureCoordPointSize = attributeLocation("TextureCoordPointSize");
-    m_aspect = attributeLocation("aAspect");
+    lookUpAttributes({{"TextureCoordIn", &m_textureCoord},
+                      {"azAngle", &m_angle},
+                      {"TextureCoordPointSize", &m_textureCoordPointSize},
+                      {"aAspect", &m_aspect}});
     return built;
 }
 

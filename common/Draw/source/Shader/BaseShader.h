@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <initializer_list>
 #include <mutex>
 
 namespace qiv {
@@ -15,7 +16,8 @@ namespace qiv {
 // Shared vertex convention: a position p (world units relative to the frame
 // origin) lands at uPMatrix * (uMVMatrix * (p - o) + o), o = (uRotateOrigin, 0, 0),
 // and its depth is -uZIndex * 0.0005 after the perspective division, so that a
-// higher z-index wins under the default depth function.
+// higher z-index wins under the default depth function. Every vertex source
+// is its program's own main after the shared preamble that states this once.
 class BaseShader {
 public:
     BaseShader() = default;
@@ -41,7 +43,11 @@ public:
     virtual GLint getFarID() const { return m_far; }
     virtual GLint getNearID() const { return m_near; }
 
+    // Compiles one shader stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER).
+    // Answers the shader name, or 0 with the compiler's log written at error level.
     static GLuint loadShader(GLenum type, const char* source);
+    // Compiles both stages and links them. Answers the program name, or 0 with
+    // the reason logged. The shader objects are deleted in every case.
     static GLuint createProgram(const char* vertexSource, const char* fragmentSource);
 
     // Taken by the destructor, so that a program is not torn down while another
@@ -49,18 +55,36 @@ public:
     static std::mutex mtx;
 
 protected:
+    // What a vertex source takes from the shared preamble besides the view
+    // ("uMVMatrix", "uPMatrix", "uRotateOrigin", "vPosition" and
+    // rotatedPosition(p), which every program has):
+    enum Preamble {
+        // Nothing else.
+        VIEW_ONLY,
+        // "uZIndex", "uNear", "uFar" and zIndexDepth(w), the clip z of the
+        // z-index for a clip w.
+        WITH_DEPTH,
+        // "uwindowSize", "pixelOffset", "pointSize" and spritePosition(), the
+        // projected vPosition moved by the pixel offset (y down).
+        WITH_SPRITE,
+    };
+
     // Runs initializeProgram of the class under construction, serialised with
     // every other program build.
     void buildInConstructor();
-    // Builds the program from the sources and looks up "vPosition"; answers
-    // whether it linked.
-    bool buildProgram(const char* vertexSource, const char* fragmentSource);
+    // Builds the program from the preamble, `vertexMain` and the fragment
+    // source, and looks up "vPosition", the view locations and, WITH_DEPTH,
+    // the depth locations; answers whether it linked.
+    bool buildProgram(const char* vertexMain, const char* fragmentSource, Preamble preamble);
     GLint attributeLocation(const char* name);
     GLint uniformLocation(const char* name);
-    // "uMVMatrix", "uPMatrix", "uRotateOrigin".
-    void lookUpViewLocations();
-    // "uZIndex", "uNear", "uFar".
-    void lookUpDepthLocations();
+    // A name of the program and the member its location goes to.
+    struct NamedLocation {
+        const char* name;
+        GLint* location;
+    };
+    void lookUpAttributes(std::initializer_list<NamedLocation> names);
+    void lookUpUniforms(std::initializer_list<NamedLocation> names);
 
     GLuint m_program = 0;
     GLint m_position = 0;

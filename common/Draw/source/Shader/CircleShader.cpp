@@ -4,32 +4,19 @@ namespace qiv {
 
 namespace {
 
-const char* const kVertexSource =
-    "precision highp float;uniform mat4 uMVMatrix;uniform mat4 uPMatrix;"
-    "uniform vec2 uRotateOrigin;uniform float uZIndex;uniform float uNear;uniform float uFar;"
-    "attribute vec4 vPosition;attribute vec4 aColor;varying vec4 vColor;void main() {"
-    " vColor = aColor; vec4 RotateOrigin = vec4(uRotateOrigin, 0.0, 0.0);"
-    "  vec4 offsetPosition = vPosition - RotateOrigin;"
-    "  vec4 rotateoffsetPosition = uMVMatrix * offsetPosition;"
-    "vec4  rotatePosition = rotateoffsetPosition + RotateOrigin;"
-    "  gl_Position = uPMatrix * rotatePosition;"
-    "  gl_Position.z = gl_Position.w * (-uZIndex * 0.0005);}";
+// The program's own part of the vertex source, after the shared preamble.
+const char* const kVertexMain =
+    "attribute vec4 aColor;varying vec4 vColor;void main() { vColor = aColor;"
+    "  gl_Position = uPMatrix * rotatedPosition(vPosition);"
+    "  gl_Position.z = zIndexDepth(gl_Position.w);}";
 
 const char* const kFragmentSource =
     "precision highp float; varying vec4 vColor;void main() {  gl_FragColor = vColor;}";
 
 }  // namespace
 
-CircleShader::CircleShader() {
+CircleShader::CircleShader() : ColoredShader(kVertexMain, kFragmentSource, VERTEX_COLOR, "aColor") {
     buildInConstructor();
-}
-
-bool CircleShader::initializeProgram() {
-    const bool built = buildProgram(kVertexSource, kFragmentSource);
-    m_color = attributeLocation("aColor");
-    lookUpViewLocations();
-    lookUpDepthLocations();
-    return built;
 }
 
 }  // namespace qiv

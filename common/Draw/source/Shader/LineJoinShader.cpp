@@ -4,16 +4,12 @@ namespace qiv {
 
 namespace {
 
-const char* const kVertexSource =
-    "uniform mat4 uMVMatrix;uniform mat4 uPMatrix;uniform vec2 uWindow;"
-    "uniform vec2 uRotateOrigin;attribute vec4 vPosition;attribute float zFactor;"
-    "uniform float pointSize;uniform float uZIndex;varying vec2 v_pos;varying vec2 vWindow;"
-    "void main() {vec4 RotateOrigin = vec4(uRotateOrigin, 0.0, 0.0);"
-    "vec4 offsetPosition = vPosition - RotateOrigin;offsetPosition[3] = 1.0;"
-    "vec4 rotateoffsetPosition = uMVMatrix * offsetPosition;"
-    "vec4  rotatePosition = rotateoffsetPosition + RotateOrigin;"
-    "gl_Position = uPMatrix * rotatePosition; v_pos =  (gl_Position.xy + 1.0) * uWindow;"
-    " vWindow = vec2(gl_Position.w,uWindow.y); gl_PointSize = pointSize;"
+// The program's own part of the vertex source, after the shared preamble.
+const char* const kVertexMain =
+    "uniform vec2 uWindow;attribute float zFactor;uniform float pointSize;uniform float uZIndex;"
+    "varying vec2 v_pos;varying vec2 vWindow;void main() {"
+    " gl_Position = uPMatrix * rotatedPosition(vec4(vPosition.xyz, 1.0));"
+    " v_pos = (gl_Position.xy + 1.0) * uWindow; vWindow = vec2(gl_Position.w, uWindow.y);"
     " gl_PointSize = pointSize * zFactor;}";
 
 const char* const kFragmentSource =
@@ -33,15 +29,14 @@ LineJoinShader::LineJoinShader() {
 }
 
 bool LineJoinShader::initializeProgram() {
-    const bool built = buildProgram(kVertexSource, kFragmentSource);
+    const bool built = buildProgram(kVertexMain, kFragmentSource, VIEW_ONLY);
     m_zFactor = attributeLocation("zFactor");
-    m_color = uniformLocation("uColor");
-    m_lineWidth = uniformLocation("uLineWidth");
-    m_pointSize = uniformLocation("pointSize");
-    m_tiltMatrix = uniformLocation("uTiltMatrix");
-    m_window = uniformLocation("uWindow");
-    lookUpViewLocations();
-    m_zIndex = uniformLocation("uZIndex");
+    lookUpUniforms({{"uColor", &m_color},
+                    {"uLineWidth", &m_lineWidth},
+                    {"pointSize", &m_pointSize},
+                    {"uTiltMatrix", &m_tiltMatrix},
+                    {"uWindow", &m_window},
+                    {"uZIndex", &m_zIndex}});
     return built;
 }
 

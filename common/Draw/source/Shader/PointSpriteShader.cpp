@@ -4,19 +4,9 @@ namespace qiv {
 
 namespace {
 
-const char* const kVertexSource =
-    "uniform mat4 uMVMatrix;uniform mat4 uPMatrix;uniform vec2 uwindowSize;"
-    "uniform vec2 uRotateOrigin;attribute vec4 vPosition;attribute vec2 pixelOffset;"
-    "attribute float pointSize;void main() {"
-    " vec2 screenConvert = vec2(2.0/uwindowSize.x, -2.0 / uwindowSize.y);"
-    " vec2 convertedPix = pixelOffset * screenConvert;"
-    "vec4 RotateOrigin = vec4(uRotateOrigin, 0.0, 0.0);"
-    "  vec4 offsetPosition = vPosition - RotateOrigin;"
-    "  vec4 rotateoffsetPosition = uMVMatrix * offsetPosition;"
-    "vec4  rotatePosition = rotateoffsetPosition + RotateOrigin;"
-    " vec4 clip = uPMatrix * rotatePosition;"
-    " gl_Position = vec4(clip.xyz / clip.w + vec3(convertedPix.x,convertedPix.y, 0.0) , 1.0);"
-    " gl_PointSize = pointSize;}";
+// The program's own part of the vertex source, after the shared preamble.
+const char* const kVertexMain =
+    "void main() { gl_Position = spritePosition(); gl_PointSize = pointSize;}";
 
 const char* const kFragmentSource =
     "precision mediump float;uniform sampler2D sampler;uniform mat4 uRotMatrix;void main() {"
@@ -32,18 +22,16 @@ PointSpriteShader::PointSpriteShader() {
 }
 
 bool PointSpriteShader::initializeProgram() {
-    const bool built = buildProgram(kVertexSource, kFragmentSource);
+    const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_SPRITE);
     lookUpPointSpriteLocations();
     return built;
 }
 
 void PointSpriteShader::lookUpPointSpriteLocations() {
-    m_pointSize = attributeLocation("pointSize");
-    m_pixelOffset = attributeLocation("pixelOffset");
-    m_sampler = uniformLocation("sampler");
-    m_modelRotateMatrix = uniformLocation("uRotMatrix");
-    m_windowSize = uniformLocation("uwindowSize");
-    lookUpViewLocations();
+    lookUpAttributes({{"pointSize", &m_pointSize}, {"pixelOffset", &m_pixelOffset}});
+    lookUpUniforms({{"sampler", &m_sampler},
+                    {"uRotMatrix", &m_modelRotateMatrix},
+                    {"uwindowSize", &m_windowSize}});
 }
 
 }  // namespace qiv

@@ -1,20 +1,14 @@
 #ifndef TOLKMAPS_DRAW_POLYLINESHADER_H
 #define TOLKMAPS_DRAW_POLYLINESHADER_H
 
-#include "BaseShader.h"
+#include "ColoredShader.h"
 
 namespace qiv {
 
 // Positions only, one colour per draw call ("vColor"); drawn as GL lines.
-class PolylineShader : public BaseShader {
+class PolylineShader : public ColoredShader {
 public:
     PolylineShader();
-    bool initializeProgram() override;
-
-    GLint getColorID() const { return m_color; }
-
-private:
-    GLint m_color = -1;
 };
 
 }  // namespace qiv

@@ -4,15 +4,11 @@ namespace qiv {
 
 namespace {
 
-const char* const kVertexSource =
-    "precision highp float;uniform mat4 uMVMatrix;uniform mat4 uPMatrix;"
-    "uniform vec2 uRotateOrigin;uniform float uZIndex;uniform float uNear;uniform float uFar;"
-    "attribute vec4 vPosition;attribute vec2 uv;varying vec2 tileUV;void main() {"
-    "  vec4 offsetPosition = vPosition - vec4(uRotateOrigin,0.0,0.0);"
-    "  vec4 rotateoffsetPosition = uMVMatrix * offsetPosition;"
-    "  vec4  rotatePosition = rotateoffsetPosition + vec4(uRotateOrigin,0.0,0.0);"
-    "  gl_Position = uPMatrix * rotatePosition;"
-    "  gl_Position.z = gl_Position.w * (-uZIndex * 0.0005);  tileUV = uv;}";
+// The program's own part of the vertex source, after the shared preamble.
+const char* const kVertexMain =
+    "attribute vec2 uv;varying vec2 tileUV;void main() {"
+    "  gl_Position = uPMatrix * rotatedPosition(vPosition);"
+    "  gl_Position.z = zIndexDepth(gl_Position.w);  tileUV = uv;}";
 
 const char* const kFragmentSource =
     "precision highp float;uniform sampler2D sampler;uniform vec2 tileSize;"
@@ -27,13 +23,10 @@ TexturedPatternPolygonShader::TexturedPatternPolygonShader() {
 }
 
 bool TexturedPatternPolygonShader::initializeProgram() {
-    const bool built = buildProgram(kVertexSource, kFragmentSource);
+    const bool built = buildProgram(kVertexMain, kFragmentSource, WITH_DEPTH);
     m_uv = attributeLocation("uv");
-    m_tileSize = uniformLocation("tileSize");
-    m_tileOffset = uniformLocation("tileOffset");
-    m_sampler = uniformLocation("sampler");
-    lookUpViewLocations();
-    lookUpDepthLocations();
+    lookUpUniforms(
+        {{"tileSize", &m_tileSize}, {"tileOffset", &m_tileOffset}, {"sampler", &m_sampler}});
     return built;
 }
 

@@ -22,8 +22,10 @@ T* firstChild(K7DataGroup* group, const char* tag) {
     return children.empty() ? nullptr : dynamic_cast<T*>(children.front());
 }
 
+// Atlases past the last atlas unit share it.
 GLenum unitOfAtlas(size_t index) {
-    return index == 0 ? GL_TEXTURE0 : index == 1 ? GL_TEXTURE1 : GL_TEXTURE2;
+    return GL_TEXTURE0 +
+           static_cast<GLenum>(std::min<size_t>(index, TextureUnits::kAtlasCount - 1));
 }
 
 // The record of one icon at (x, y), w x h pixels, in an atlas of W x H pixels:
@@ -136,13 +138,13 @@ std::vector<GLuint> TextureManager::getIconTextures() const {
 
 GLuint TextureManager::createTextTexture(const unsigned char* pixels, int width, int height,
                                          GLenum format) {
-    glActiveTexture(GL_TEXTURE3);
+    glActiveTexture(GL_TEXTURE0 + TextureUnits::kOwnTexture);
     return loadTexture(pixels, width, height, format);
 }
 
 GLuint TextureManager::cacheTextTexture(const std::string& key, const unsigned char* pixels,
                                         int width, int height, GLenum format) {
-    glActiveTexture(GL_TEXTURE3);
+    glActiveTexture(GL_TEXTURE0 + TextureUnits::kOwnTexture);
     GLuint texture = 0;
     if (m_textTextureCache.get(key, texture) == 0) return texture;
     texture = loadTexture(pixels, width, height, format);

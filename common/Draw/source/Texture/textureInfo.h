@@ -3,6 +3,18 @@
 
 namespace qiv {
 
+// The texture units the drawing layer uses, as numbers n of GL_TEXTURE0 + n,
+// and the texture name that stands for none.
+struct TextureUnits {
+    // The icon atlases take units 0 .. kAtlasCount - 1, one each.
+    static constexpr unsigned kAtlasCount = 3;
+    // The unit the map's icons are drawn from.
+    static constexpr unsigned kMapIcons = 0;
+    // Label textures, single sprites and ground overlays.
+    static constexpr unsigned kOwnTexture = 3;
+    static constexpr unsigned kNoTexture = 0xFFFFFFFFu;
+};
+
 // One icon inside an icon atlas texture. The sprite square is the icon's
 // larger side x sqrt(2), centred on the icon, so that a rotated icon never
 // leaves it; the atlas sprite program clips back to the icon using `aspect`.

@@ -18,11 +18,6 @@ T truncateClamped(float value) {
 
 }  // namespace
 
-K7DataGroup* DesignRecord::child(K7DataGroup& group, size_t index) {
-    const auto& children = group.getContents();
-    return index < children.size() ? dynamic_cast<K7DataGroup*>(children[index]) : nullptr;
-}
-
 K7DataGroup* DesignRecord::firstCategory(K7DataGroup& group) {
     const auto& children = group.getContents("ctg");
     return children.empty() ? nullptr : dynamic_cast<K7DataGroup*>(children.front());

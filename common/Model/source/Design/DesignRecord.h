@@ -32,7 +32,7 @@ public:
     }
 
     // The index-th child in content order if it is a group, else null.
-    static K7DataGroup* child(K7DataGroup& group, size_t index);
+    static K7DataGroup* child(K7DataGroup& group, size_t index) { return group.groupAt(index); }
     // The first "ctg" child if it is a group, else null.
     static K7DataGroup* firstCategory(K7DataGroup& group);
 

@@ -1,8 +1,8 @@
 #include "K7DataBase.h"
 
+#include <cstdint>
 #include <cstring>
 
-#include "K7DataBytes.h"
 #include "K7DataType.h"
 
 K7DataBase::K7DataBase() : m_type{'u', 'n', 'd'}, m_size(0), m_majorType(K7DATA_TYPE_UND) {}
@@ -16,7 +16,7 @@ uint32_t K7DataBase::getSize() {
 
 uint32_t K7DataBase::getSizeAll() {
     const uint32_t size = getSize();
-    return size + (checkSize() ? LONG_HEADER : SHORT_HEADER);
+    return size + K7DataRecordHeader::lengthFor(size);
 }
 
 bool K7DataBase::checkSize() { return m_size > SHORT_LIMIT; }
@@ -28,13 +28,10 @@ const char* K7DataBase::getBinary() {
 }
 
 void K7DataBase::setBinary(const char* record) {
-    uint32_t size = static_cast<uint8_t>(record[3]);
-    uint32_t header = SHORT_HEADER;
-    if (size == 0xFF) {
-        size = K7DataBytes::load<uint32_t>(record + SHORT_HEADER);
-        header = LONG_HEADER;
-    }
-    decodeRecord(record, static_cast<size_t>(header) + size, 0, 0);
+    // The record is trusted to be as long as its header says.
+    K7DataRecordHeader header;
+    K7DataRecordHeader::read(record, SIZE_MAX, &header);
+    decodeRecord(record, header.recordLength(), 0, 0);
 }
 
 const char* K7DataBase::getData() {
@@ -113,42 +110,44 @@ size_t K7DataBase::decodeRecord(const char* record, size_t length, size_t offset
 
 size_t K7DataBase::decodeHeaderAndContent(const char* record, size_t length, size_t offset,
                                           unsigned depth) {
-    if (length < SHORT_HEADER) {
-        refuse("Refused record: header runs past the end of its parent.", offset, "bytes left:",
-               length);
+    K7DataRecordHeader header;
+    const K7DataRecordHeader::Fault fault = K7DataRecordHeader::read(record, length, &header);
+    if (fault != K7DataRecordHeader::Fault::HEADER_CUT) {
+        std::memcpy(m_type, header.tag(), sizeof m_type);  // any three bytes, 0 included
+    }
+    if (fault != K7DataRecordHeader::Fault::NONE) {
+        refuseHeader(fault, header, offset, length);
         return 0;
     }
-    std::memcpy(m_type, record, sizeof m_type);  // any three bytes, 0 included
-    uint32_t size = static_cast<uint8_t>(record[3]);
-    size_t header = SHORT_HEADER;
-    if (size == 0xFF) {
-        if (length < LONG_HEADER) {
+    m_size = header.contentLength();
+    if (!decodeContent(record + header.headerLength(), offset + header.headerLength(), depth)) {
+        return 0;
+    }
+    return header.recordLength();
+}
+
+void K7DataBase::refuseHeader(K7DataRecordHeader::Fault fault, const K7DataRecordHeader& header,
+                              size_t offset, size_t length) const {
+    switch (fault) {
+        case K7DataRecordHeader::Fault::HEADER_CUT:
+            refuse("Refused record: header runs past the end of its parent.", offset,
+                   "bytes left:", length);
+            break;
+        case K7DataRecordHeader::Fault::LONG_HEADER_CUT:
             refuse("Refused record: long header runs past the end of its parent.", offset,
                    "bytes left:", length);
-            return 0;
-        }
-        size = K7DataBytes::load<uint32_t>(record + SHORT_HEADER);
-        header = LONG_HEADER;
+            break;
+        case K7DataRecordHeader::Fault::CONTENT_CUT:
+            refuse("Refused record: content runs past the end of its parent.", offset, "length:",
+                   header.contentLength(), "bytes left:", length - header.headerLength());
+            break;
+        case K7DataRecordHeader::Fault::NONE:
+            break;
     }
-    if (size > length - header) {
-        refuse("Refused record: content runs past the end of its parent.", offset, "length:", size,
-               "bytes left:", length - header);
-        return 0;
-    }
-    m_size = size;
-    if (!decodeContent(record + header, offset + header, depth)) return 0;
-    return header + size;
 }
 
 uint32_t K7DataBase::writeRecord(char* out) {
-    std::memcpy(out, m_type, sizeof m_type);
-    const uint32_t header = headerLength();
-    if (header == LONG_HEADER) {
-        out[3] = static_cast<char>(0xFF);
-        K7DataBytes::store<uint32_t>(out + SHORT_HEADER, m_size);
-    } else {
-        out[3] = static_cast<char>(m_size);
-    }
+    const uint32_t header = K7DataRecordHeader::write(out, m_type, m_size);
     makeBinary(out + header);
     return header + m_size;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "K7DataRecordHeader.h"
+
 class K7DataGroup;
 
 // One record: a three-character tag, the length of its content and a value
@@ -16,10 +18,10 @@ class K7DataGroup;
 class K7DataBase {
 public:
     // Length of the short and the long header.
-    static constexpr uint32_t SHORT_HEADER = 4;
-    static constexpr uint32_t LONG_HEADER = 8;
+    static constexpr uint32_t SHORT_HEADER = K7DataRecordHeader::SHORT_LENGTH;
+    static constexpr uint32_t LONG_HEADER = K7DataRecordHeader::LONG_LENGTH;
     // The largest content length that the short header holds.
-    static constexpr uint32_t SHORT_LIMIT = 254;
+    static constexpr uint32_t SHORT_LIMIT = K7DataRecordHeader::SHORT_LIMIT;
     // Groups nested deeper than this are refused by the decoder.
     static constexpr unsigned MAX_NESTING = 64;
 
@@ -110,12 +112,14 @@ private:
     // parent. Answers the bytes it spans, or 0 when refused.
     size_t decodeRecord(const char* record, size_t length, size_t offset, unsigned depth);
     size_t decodeHeaderAndContent(const char* record, size_t length, size_t offset, unsigned depth);
+    // Logs why a header read from `length` bytes at `offset` is refused.
+    void refuseHeader(K7DataRecordHeader::Fault fault, const K7DataRecordHeader& header,
+                      size_t offset, size_t length) const;
     // Writes header and content with the current size field; answers the
     // bytes written.
     uint32_t writeRecord(char* out);
     // Empties the value and the size after a refused decode.
     void discardValue();
-    uint32_t headerLength() const { return m_size > SHORT_LIMIT ? LONG_HEADER : SHORT_HEADER; }
 };
 
 #include "Log.h"

@@ -8,11 +8,17 @@
 
 const std::map<std::string, int32_t>& K7DataGroup::m_mapK7DataType = K7DataTagTable::byName();
 
-K7DataGroup::K7DataGroup() { setMajorType(); }
+K7DataGroup::K7DataGroup() {
+    setMajorType();
+}
 
-K7DataGroup::K7DataGroup(const char* record) : K7DataGroup() { setBinary(record); }
+K7DataGroup::K7DataGroup(const char* record) : K7DataGroup() {
+    setBinary(record);
+}
 
-K7DataGroup::~K7DataGroup() { dataClear(); }
+K7DataGroup::~K7DataGroup() {
+    dataClear();
+}
 
 void K7DataGroup::setSize() {
     uint32_t size = 0;
@@ -24,10 +30,16 @@ void K7DataGroup::makeBinary(char* out) {
     for (K7DataBase* child : m_contents) out += child->writeRecord(out);
 }
 
-void K7DataGroup::setMajorType() { m_majorType = K7DATA_TYPE_GROUP; }
+void K7DataGroup::setMajorType() {
+    m_majorType = K7DATA_TYPE_GROUP;
+}
 
 const std::vector<K7DataBase*>& K7DataGroup::getContents(const std::string& tag) {
     return m_contentsByTag[tag];
+}
+
+K7DataGroup* K7DataGroup::groupAt(size_t index) const {
+    return index < m_contents.size() ? dynamic_cast<K7DataGroup*>(m_contents[index]) : nullptr;
 }
 
 void K7DataGroup::addContents(K7DataBase* child) {
@@ -45,7 +57,9 @@ void K7DataGroup::dataClear() {
     clearContents();
 }
 
-std::string K7DataGroup::getKey(const char* record) { return std::string(record, 3); }
+std::string K7DataGroup::getKey(const char* record) {
+    return std::string(record, 3);
+}
 
 K7DataBase* K7DataGroup::makeK7Data(const char* record) {
     K7DataBase* child = K7DataFactory::create(record);
@@ -66,7 +80,8 @@ bool K7DataGroup::decodeContent(const char* content, size_t offset, unsigned dep
                           offset + position, "bytes left:", left);
         }
         std::unique_ptr<K7DataBase> child(K7DataFactory::create(content + position));
-        const size_t used = child->decodeRecord(content + position, left, offset + position, depth + 1);
+        const size_t used =
+            child->decodeRecord(content + position, left, offset + position, depth + 1);
         if (used == 0) return false;
         addContents(child.release());
         position += static_cast<uint32_t>(used);
@@ -74,4 +89,6 @@ bool K7DataGroup::decodeContent(const char* content, size_t offset, unsigned dep
     return true;
 }
 
-void K7DataGroup::resetValue() { dataClear(); }
+void K7DataGroup::resetValue() {
+    dataClear();
+}

@@ -31,6 +31,9 @@ public:
     // The children with `tag`, in content order; empty (and the tag
     // remembered) when the group holds none.
     const std::vector<K7DataBase*>& getContents(const std::string& tag);
+    // The index-th child in content order if it is a group, else null. Walks
+    // the content list only, so concurrent readers of one group are safe.
+    K7DataGroup* groupAt(size_t index) const;
     // The index-th child (from 0) with T's fixed tag, or null, with a log
     // line at level "error", when there is no such child of class T.
     template <typename T>
