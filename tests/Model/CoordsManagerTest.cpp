@@ -75,6 +75,15 @@ TEST_F(CoordsManagerTest, ScreenConversionsBeforeTheFirstMoveAreDefined) {
     EXPECT_EQ(0.0, offset.y);
 }
 
+// The renderer draws no steeper than 60 degrees; the camera lists tiles for
+// what is drawn.
+TEST_F(CoordsManagerTest, TiltIsKeptBetweenFlatAndSixtyDegrees) {
+    for (const auto& [asked, kept] : {std::pair{75.0, 60.0}, {-10.0, 0.0}, {42.0, 42.0}}) {
+        place(kTokyo, 15, asked, 0);
+        EXPECT_EQ(kept, m_coords.getCameraPosition().tilt) << asked;
+    }
+}
+
 TEST_F(CoordsManagerTest, CameraInputThatIsNotFiniteIsRefusedAndTheCameraStays) {
     place(kTokyo, 15.5, 30, 45);
     const CameraPosition before = m_coords.getCameraPosition();

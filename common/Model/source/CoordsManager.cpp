@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "TileSystem.h"
 #include "UnitConvertor.h"
+#include "ViewTileSelector.h"
 #include "WorldPlane.h"
 
 namespace qiv {
@@ -15,6 +16,9 @@ const uint32_t kMaxLevel = 21;
 const uint32_t kMinLevel = 2;
 // Box fitting refines the level until its step would drop to this.
 const double kFinestFitStep = 0.00001;
+// The steepest tilt the renderer draws, in degrees; the camera takes no more
+// so that the tiles it lists are the ground that is drawn.
+const double kMaxTilt = 60.0;
 
 // Rotates (dx, dy) by `bearing` degrees about (originX, originY).
 GLCoord rotatedCorner(double originX, double originY, double dx, double dy, double bearing) {
@@ -49,8 +53,9 @@ void CoordsManager::setPosition(const CameraPosition& position, Point anchor, fl
     double level = position.zoom;
     const double height = m_zController.level2Zoom(level);
     m_coords.camera = GLCoord(x, y, height, true);
-    m_coords.position =
-        CameraPosition(position.target, static_cast<float>(level), position.tilt, position.bearing);
+    m_coords.position = CameraPosition(position.target, static_cast<float>(level),
+                                       std::clamp<double>(position.tilt, 0.0, kMaxTilt),
+                                       position.bearing);
     m_coords.pixelSize = calcScreen2World(1.0, 1.0);
 
     const PointLF offset = placedBefore ? before - calcPointDist(anchor) : PointLF();
@@ -265,8 +270,13 @@ void CoordsManager::updateVisibleRegion() {
 }
 
 void CoordsManager::updateQuadKeys() {
-    UnitConvertor::getQuadKeyList(static_cast<int>(m_coords.position.zoom),
-                                  m_coords.visibleRegion.data(), &m_coords.quadKeys);
+    ViewTileSelector::View view;
+    view.level = static_cast<int>(m_coords.position.zoom);
+    view.camera = m_coords.camera;
+    view.tilt = m_coords.position.tilt;
+    view.bearing = m_coords.position.bearing;
+    view.region = m_coords.visibleRegion;
+    m_coords.quadKeys = ViewTileSelector::select(view);
 }
 
 void CoordsManager::setTargetFromCamera() {

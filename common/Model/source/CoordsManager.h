@@ -78,6 +78,8 @@ public:
 
     void getCameraCoord(GLCoord* camera) const;
     CameraPosition getCameraPosition() const;
+    // Sorted keys of the tiles that cover the view: of the camera's whole
+    // level, far tiles of a tilted view from higher levels.
     void getQuadList(std::vector<std::string>* quadKeys) const;
     // Far-left, near-left, near-right, far-right ground corners (world units).
     void getVisibleRegion(std::array<GLCoord, 4>* region) const;
