@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "HttpDate.h"
+#include "HttpDateReader.h"
 #include "HttpRequest.h"
 #include "opensslthreadlock.h"
 
-using qiv::HttpDate;
+using qiv::HttpDateReader;
 using qiv::HttpRequest;
 
 TEST(HttpRequestTest, GetTimeTakesTheFirstDateLineOnly) {
@@ -38,7 +38,7 @@ TEST(HttpRequestTest, GetTimeTakesTheFirstDateLineOnly) {
     }
 }
 
-TEST(HttpDateTest, ReadsTheFixedFormInUtcAndRefusesEverythingElse) {
+TEST(HttpDateReaderTest, ReadsTheFixedFormInUtcAndRefusesEverythingElse) {
     const long untouched = -42;
     const struct {
         const char* text;
@@ -69,7 +69,7 @@ TEST(HttpDateTest, ReadsTheFixedFormInUtcAndRefusesEverythingElse) {
     };
     for (const auto& c : cases) {
         long time = untouched;
-        EXPECT_EQ(c.time != untouched, HttpDate::parse(c.text, &time)) << c.text;
+        EXPECT_EQ(c.time != untouched, HttpDateReader::parse(c.text, &time)) << c.text;
         EXPECT_EQ(c.time, time) << c.text;
     }
 }

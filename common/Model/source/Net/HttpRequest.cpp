@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "HttpDate.h"
+#include "HttpDateReader.h"
 #include "Log.h"
 
 namespace qiv {
@@ -172,7 +172,7 @@ bool HttpRequest::getTime(const std::string& header, long* time) {
         const std::string line = header.substr(start, end - start);
         start = end + 2;
         if (!isDateLine(line)) continue;
-        return HttpDate::parse(line.substr(std::strlen("Date: ")), time);
+        return HttpDateReader::parse(line.substr(std::strlen("Date: ")), time);
     }
     return false;
 }

@@ -1,4 +1,4 @@
-#include "HttpDate.h"
+#include "HttpDateReader.h"
 
 #include <array>
 #include <cstring>
@@ -65,7 +65,7 @@ bool hasSeparators(const char* text) {
 
 } // namespace
 
-bool HttpDate::parse(const std::string& text, long* time) {
+bool HttpDateReader::parse(const std::string& text, long* time) {
     if (text.size() != kLength) return false;
     const char* t = text.c_str();
     if (!hasSeparators(t) || nameIndex(t, kDayNames) < 0) return false;

@@ -1,5 +1,5 @@
-#ifndef TOLKMAPS_MODEL_HTTPDATE_H
-#define TOLKMAPS_MODEL_HTTPDATE_H
+#ifndef TOLKMAPS_MODEL_HTTPDATEREADER_H
+#define TOLKMAPS_MODEL_HTTPDATEREADER_H
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace qiv {
 // The fixed date form of HTTP headers, "Fri, 11 Dec 2026 10:30:05 GMT", read
 // without the C library's locale: day and month names are always English.
 // Stateless; any thread.
-class HttpDate {
+class HttpDateReader {
 public:
     // Seconds since 1970-01-01 00:00:00 UTC into `time`. False, with `time`
     // untouched, unless `text` is exactly that form with a known day name,

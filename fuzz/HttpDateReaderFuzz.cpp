@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "HttpDate.h"
+#include "HttpDateReader.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ std::string format(long seconds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     long seconds = 0;
-    if (!qiv::HttpDate::parse(text, &seconds)) return 0;
+    if (!qiv::HttpDateReader::parse(text, &seconds)) return 0;
     long again = 0;
-    if (!qiv::HttpDate::parse(format(seconds), &again) || again != seconds) std::abort();
+    if (!qiv::HttpDateReader::parse(format(seconds), &again) || again != seconds) std::abort();
     return 0;
 }
