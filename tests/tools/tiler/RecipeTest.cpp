@@ -92,6 +92,13 @@ TEST(RecipeTest, BadRecipeIsRefusedWithTheLineThatIsWrong) {
         {"text where a number belongs", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
                                                         "     \"section\": \"ground\", \"levels\": [2, \"5\"]}"),
          7, "must be a number"},
+        {"filling tiles with points", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"town\", \"section\": \"points\",\n"
+                                                      "     \"levels\": [2, 5], \"fill_tiles\": true}"),
+         7, "\"fill_tiles\" is for areas and lines"},
+        {"filling tiles within regions", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\", \"section\": \"ground\",\n"
+                                                         "     \"levels\": [2, 5], \"regions\": [\"devon\"],\n"
+                                                         "     \"fill_tiles\": true}"),
+         8, "takes no \"regions\""},
         {"label settings on areas", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
                                                     "     \"section\": \"ground\", \"levels\": [2, 5], \"angle\": \"a\"}"),
          6, "belong to a layer of section \"points\""},

@@ -204,7 +204,7 @@ RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const
                       int line) {
     reader.onlyKeys(path, {"input", "layer", "where", "category", "category_field", "categories", "section",
                            "levels", "labels", "fallback_text", "rank", "rank_level_offset", "angle",
-                           "text_position", "vertical", "simplify", "regions"});
+                           "text_position", "vertical", "simplify", "regions", "fill_tiles"});
     RecipeLayer layer;
     layer.line = line;
     layer.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
@@ -224,6 +224,11 @@ RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const
     layer.vertical = reader.flag(path + "/vertical", false);
     layer.simplify = reader.number(path + "/simplify", 0.5, 0, 64);
     layer.regions = readLayerRegions(reader, path + "/regions", regions);
+    layer.fillTiles = reader.flag(path + "/fill_tiles", false);
+    if (layer.fillTiles && layer.section == RecipeLayer::POINTS)
+        reader.fail(path + "/fill_tiles", "\"fill_tiles\" is for areas and lines, not for a layer of section \"points\"");
+    if (layer.fillTiles && !layer.regions.empty())
+        reader.fail(path + "/fill_tiles", "a layer that fills tiles takes no \"regions\": it goes where the tiles are");
     const bool labelled = !layer.fallbackText.empty() || !layer.angle.empty();
     if (labelled && layer.section != RecipeLayer::POINTS)
         reader.fail(path, "label settings belong to a layer of section \"points\"");

@@ -22,12 +22,17 @@
 //                  "fallback_text": "name", "rank": "scalerank",
 //                  "rank_level_offset": 1, "angle": "orient",
 //                  "text_position": 1, "vertical": false,
-//                  "simplify": 0.5, "regions": ["devon"] }],
+//                  "simplify": 0.5, "regions": ["devon"],
+//                  "fill_tiles": false }],
 //     "coverage": [{"levels": [2, 7]}, {"levels": [8, 18], "regions": ["devon"]}] }
 //
 // Coverage lists the tiles that must exist even where no layer has data
 // (open sea where the design's background colour shows): every tile of
 // those levels, over the given regions or the whole world.
+//
+// A layer with "fill_tiles" adds its areas and lines only to the tiles that
+// the other layers and the coverage make at its levels (land under the
+// detail of every tile), and makes no tile of its own.
 //
 // Unknown keys, wrong types and values out of range are refused with the
 // line they stand on.

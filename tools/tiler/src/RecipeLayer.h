@@ -36,6 +36,11 @@ struct RecipeLayer {
     bool vertical = false;      // "vtc"
     double simplify = 0.5;      // simplification tolerance in pixels of a 256-pixel tile
     std::vector<WorldBox> regions;  // when not empty, tiles are made only over these
+    // Areas and lines that go only into the tiles that the other layers and
+    // the coverage make, never into tiles of their own: land and water under
+    // whatever detail exists, wherever it exists. The tiler sets such a
+    // layer's regions to the squares that hold those tiles.
+    bool fillTiles = false;
 
     // A short name for messages: the input's file name and the layer.
     std::string label() const;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 
 #include "DesignSetBuilder.h"
@@ -66,12 +67,52 @@ void Tiler::cut() {
         work += sources.back()->count() * (layer.maxLevel - layer.minLevel + 1);
     }
     m_progress.start("cutting", work);
-    for (size_t i = 0; i < sources.size(); ++i) cutLayer(i, *sources[i]);
+    cutLayers(sources, false);
     for (const auto& coverage : m_recipe.coverage) {
         for (int level = coverage.minLevel; level <= coverage.maxLevel; ++level) addCoverage(coverage, level);
     }
+    collectFillTargets();
+    cutLayers(sources, true);
     m_progress.finish();
     m_stats.cutSeconds = secondsSince(start);
+}
+
+void Tiler::cutLayers(std::vector<std::unique_ptr<SourceLayer>>& sources, bool fillTiles) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (m_recipe.layers[i].fillTiles == fillTiles) cutLayer(i, *sources[i]);
+    }
+}
+
+void Tiler::collectFillTargets() {
+    std::map<int, std::vector<std::string>> keys;
+    for (const auto& tile : m_tiles) keys[static_cast<int>(tile.first.size())].push_back(tile.first);
+    m_fillTargets.clear();
+    for (const auto& level : keys) m_fillTargets.emplace(level.first, TileSet(level.second));
+    for (auto& layer : m_recipe.layers) {
+        if (layer.fillTiles) layer.regions = fillRegions(layer);
+    }
+}
+
+// The squares, at the layer's first level, that hold the tiles it fills: its
+// features are clipped to them before they are cut, which keeps a continent
+// from being cut level by level where there is nothing to fill.
+std::vector<WorldBox> Tiler::fillRegions(const RecipeLayer& layer) const {
+    std::set<std::string> squares;
+    for (const auto& tile : m_tiles) {
+        const int level = static_cast<int>(tile.first.size());
+        if (level >= layer.minLevel && level <= layer.maxLevel)
+            squares.insert(tile.first.substr(0, static_cast<size_t>(layer.minLevel)));
+    }
+    std::vector<WorldBox> boxes;
+    for (const auto& square : squares) boxes.push_back(TileGrid::box(square));
+    return boxes;
+}
+
+const TileSet* Tiler::fillTargets(const RecipeLayer& layer, int level) const {
+    static const TileSet kNone;
+    if (!layer.fillTiles) return nullptr;
+    auto found = m_fillTargets.find(level);
+    return found == m_fillTargets.end() ? &kNone : &found->second;
 }
 
 void Tiler::cutLayer(size_t index, SourceLayer& source) {
@@ -114,7 +155,9 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
         return m_stats.drop(points ? "not a point in a points layer" : "a point in an area or line layer");
     const FeatureCut cut{index, category, feature.kind() == SourceFeature::AREA, firstLevel(layer, feature)};
     if (cut.firstLevel > layer.maxLevel) return m_stats.drop("ranked beyond the layer's last level");
-    if (!reachesRegions(layer, feature.geometry(), cut.firstLevel)) return m_stats.drop("outside the layer's regions");
+    if (layer.fillTiles && layer.regions.empty()) return m_stats.drop("no tile to fill");
+    if (!reachesRegions(layer, feature.geometry(), cut.firstLevel))
+        return m_stats.drop(layer.fillTiles ? "no tile to fill" : "outside the layer's regions");
     bool used = false;
     if (points) {
         for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) used = placeLabels(cut, feature, level) || used;
@@ -124,7 +167,7 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
     if (used) {
         ++m_stats.featuresUsed;
     } else {
-        m_stats.drop("too small at every level");
+        m_stats.drop(layer.fillTiles ? "no tile to fill, or too small there" : "too small at every level");
     }
 }
 
@@ -214,16 +257,16 @@ bool Tiler::cutArea(const FeatureCut& cut, const GEOSGeometry* shape, int level,
     const double pixel = pixelSize(level);
     double area = 0;
     if (!GEOSArea_r(m_geos.handle(), shape, &area) || area < kSmallestAreaPixels * pixel * pixel) return false;
-    const int section = m_recipe.layers[cut.layer].section;
+    const RecipeLayer& layer = m_recipe.layers[cut.layer];
     bool used = false;
-    m_cutter.cut(shape, level, 0, regions, [&](const std::string& key, const GEOSGeometry* part) {
+    m_cutter.cut(shape, level, 0, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
         std::vector<std::vector<uint32_t>> records;
         if (!m_triangulator.triangulate(part, records)) {
             m_stats.drop("tile parts of areas that did not triangulate");
             K7D_LOG_WARNING("Area part not triangulated: ", "tile", key, "GEOS:", m_geos.lastError());
         }
         used = used || !records.empty();
-        m_tiles[key].addRecords(section, static_cast<int>(cut.layer), cut.category, true, std::move(records));
+        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, true, std::move(records));
     });
     return used;
 }
@@ -233,13 +276,13 @@ bool Tiler::cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level,
     WorldBox extent;
     if (!m_geos.extent(shape, extent)) return false;
     if (extent.east - extent.west < pixel && extent.north - extent.south < pixel) return false;
-    const int section = m_recipe.layers[cut.layer].section;
+    const RecipeLayer& layer = m_recipe.layers[cut.layer];
     bool used = false;
-    m_cutter.cut(shape, level, kLineMarginPixels * pixel, regions, [&](const std::string& key, const GEOSGeometry* part) {
+    m_cutter.cut(shape, level, kLineMarginPixels * pixel, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
         std::vector<std::vector<uint32_t>> records;
         m_splitter.split(part, records);
         used = used || !records.empty();
-        m_tiles[key].addRecords(section, static_cast<int>(cut.layer), cut.category, false, std::move(records));
+        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, false, std::move(records));
     });
     return used;
 }

@@ -14,6 +14,7 @@
 #include "Recipe.h"
 #include "TileContent.h"
 #include "TileCutter.h"
+#include "TileSet.h"
 #include "TilerStats.h"
 
 class SourceFeature;
@@ -49,7 +50,12 @@ public:
     static uint64_t objectId(size_t layerIndex, int64_t featureId);
 
 private:
+    void cutLayers(std::vector<std::unique_ptr<SourceLayer>>& sources, bool fillTiles);
     void cutLayer(size_t index, SourceLayer& source);
+    // The tiles made so far, per level: what the layers that fill tiles fill.
+    void collectFillTargets();
+    std::vector<WorldBox> fillRegions(const RecipeLayer& layer) const;
+    const TileSet* fillTargets(const RecipeLayer& layer, int level) const;
     void addCoverage(const Recipe::Coverage& coverage, int level);
     // What one feature is being cut as.
     struct FeatureCut {
@@ -84,6 +90,7 @@ private:
     AreaTriangulator m_triangulator;
     LineSplitter m_splitter;
     std::map<std::string, TileContent> m_tiles;
+    std::map<int, TileSet> m_fillTargets;
     TilerStats m_stats;
 };
 
