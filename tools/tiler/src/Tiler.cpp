@@ -10,7 +10,7 @@
 #include "DesignSetBuilder.h"
 #include "K7DataCtg.h"
 #include "Log.h"
-#include "SourceLayer.h"
+#include "FeatureSource.h"
 #include "StoreWriter.h"
 #include "TileEncoder.h"
 #include "TileGrid.h"
@@ -60,10 +60,10 @@ void Tiler::run(const std::string& storePath) {
 
 void Tiler::cut() {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::unique_ptr<SourceLayer>> sources;
+    std::vector<std::unique_ptr<FeatureSource>> sources;
     int64_t work = 0;
     for (const auto& layer : m_recipe.layers) {
-        sources.push_back(std::make_unique<SourceLayer>(layer.input, layer.sourceLayer, layer.where));
+        sources.push_back(FeatureSource::open(layer.input, layer.sourceLayer, layer.where, m_geos));
         work += sources.back()->count() * (layer.maxLevel - layer.minLevel + 1);
     }
     m_progress.start("cutting", work);
@@ -77,7 +77,7 @@ void Tiler::cut() {
     m_stats.cutSeconds = secondsSince(start);
 }
 
-void Tiler::cutLayers(std::vector<std::unique_ptr<SourceLayer>>& sources, bool fillTiles) {
+void Tiler::cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles) {
     for (size_t i = 0; i < sources.size(); ++i) {
         if (m_recipe.layers[i].fillTiles == fillTiles) cutLayer(i, *sources[i]);
     }
@@ -115,7 +115,7 @@ const TileSet* Tiler::fillTargets(const RecipeLayer& layer, int level) const {
     return found == m_fillTargets.end() ? &kNone : &found->second;
 }
 
-void Tiler::cutLayer(size_t index, SourceLayer& source) {
+void Tiler::cutLayer(size_t index, FeatureSource& source) {
     const auto start = std::chrono::steady_clock::now();
     const RecipeLayer& layer = m_recipe.layers[index];
     int64_t skipped = 0;
@@ -125,8 +125,9 @@ void Tiler::cutLayer(size_t index, SourceLayer& source) {
         cutFeature(index, *feature);
         m_progress.advance(layer.maxLevel - layer.minLevel + 1, static_cast<int64_t>(m_tiles.size()));
     }
-    m_stats.featuresRead += features + skipped;
+    m_stats.featuresRead += features + skipped + source.joinedRepeats();
     m_stats.drop("no usable geometry", skipped);
+    m_stats.drop("repeated across source tile edges (joined to its first copy)", source.joinedRepeats());
     m_stats.layers.push_back({layer.label(), features + skipped, secondsSince(start)});
 }
 

@@ -18,7 +18,7 @@
 #include "TilerStats.h"
 
 class SourceFeature;
-class SourceLayer;
+class FeatureSource;
 class StoreWriter;
 
 // Makes a tile store from a recipe: reads every input layer, cuts its
@@ -50,8 +50,8 @@ public:
     static uint64_t objectId(size_t layerIndex, int64_t featureId);
 
 private:
-    void cutLayers(std::vector<std::unique_ptr<SourceLayer>>& sources, bool fillTiles);
-    void cutLayer(size_t index, SourceLayer& source);
+    void cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles);
+    void cutLayer(size_t index, FeatureSource& source);
     // The tiles made so far, per level: what the layers that fill tiles fill.
     void collectFillTargets();
     std::vector<WorldBox> fillRegions(const RecipeLayer& layer) const;
