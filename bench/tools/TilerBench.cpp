@@ -18,8 +18,11 @@ const char* const kLakes = "/usr/share/gnudatalanguage/resource/maps/high/ne_10m
 const char* const kRoads = "/usr/share/plplot5.15.0/ss/ss64ne_Road_Centreline.shp";
 
 Recipe recipeFor(const std::string& layer) {
+    std::string sourced = layer;
+    sourced.insert(sourced.find("\"input\""), "\"source\": \"bench\", ");
     return Recipe::parse("{\"service_id\": \"bench\", \"languages\": [\"jpn\"], \"designs\": \"designs\",\n"
-                         "\"layers\": [" + layer + "]}",
+                         "\"attributions\": {\"bench\": \"Natural Earth; Ordnance Survey\"},\n"
+                         "\"layers\": [" + sourced + "]}",
                          "bench.json");
 }
 

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_TILER_RECIPE_H
 #define TOLKMAPS_TILER_RECIPE_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 //     "designs": "../designs", "icons": "../icons/build",
 //     "versions": {"global": "1", "local": "1"},            (optional)
 //     "regions": {"devon": [-4.2, 51.1, -4.1, 51.2]},        (degrees W, S, E, N)
-//     "layers": [{ "input": "land.shp", "layer": "land", "where": "...",
+//     "attributions": {"ne": "Natural Earth"},
+//     "layers": [{ "source": "ne", "input": "land.shp", "layer": "land", "where": "...",
 //                  "category": "land", "category_field": "highway",
 //                  "categories": {"motorway": "road_motorway"},
 //                  "section": "background" | "ground" | "points",
@@ -33,6 +35,9 @@
 // A layer with "fill_tiles" adds its areas and lines only to the tiles that
 // the other layers and the coverage make at its levels (land under the
 // detail of every tile), and makes no tile of its own.
+//
+// Every layer names its source, and every source has the attribution text
+// that its licence asks for; it goes into the store with the data.
 //
 // Unknown keys, wrong types and values out of range are refused with the
 // line they stand on.
@@ -58,6 +63,7 @@ public:
     int backgroundMaxLevel = 5;
     std::string designDirectory;
     std::string iconDirectory;
+    std::map<std::string, std::string> attributions;  // source -> attribution text
     std::vector<RecipeLayer> layers;
 
     struct Coverage {

@@ -17,6 +17,7 @@ struct RecipeLayer {
 
     int line = 0;               // where the layer starts in the recipe
     std::string input;          // OGR source, resolved path
+    std::string source;         // the recipe's name of the data source, for its attribution
     std::string sourceLayer;    // layer name inside the source; empty: the first
     std::string where;          // OGR attribute filter (SQL WHERE), may be empty
     std::string category;       // design category ("dcn"); the fallback when categoryField is set

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "AttributionList.h"
 #include "DesignSetBuilder.h"
 #include "K7DataCtg.h"
 #include "Log.h"
@@ -66,6 +67,7 @@ void Tiler::cut() {
         sources.push_back(FeatureSource::open(layer.input, layer.sourceLayer, layer.where, m_geos));
         work += sources.back()->count() * (layer.maxLevel - layer.minLevel + 1);
     }
+    m_usedExtents.assign(m_recipe.layers.size(), std::nullopt);
     m_progress.start("cutting", work);
     cutLayers(sources, false);
     for (const auto& coverage : m_recipe.coverage) {
@@ -167,6 +169,7 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
     }
     if (used) {
         ++m_stats.featuresUsed;
+        noteUsed(index, feature.geometry());
     } else {
         m_stats.drop(layer.fillTiles ? "no tile to fill, or too small there" : "too small at every level");
     }
@@ -329,6 +332,7 @@ void Tiler::write(const std::string& storePath) {
     uint64_t tileDigest = 1469598103934665603ULL;
     writeTiles(writer, background, tileDigest);
     writeGlobalData(writer, tileDigest, background);
+    writer.addMeta("attribution", attributions());
     m_stats.storeBytes = writer.finish();
     m_stats.writeSeconds = secondsSince(start);
 }
@@ -368,4 +372,26 @@ void Tiler::writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std:
     m_stats.globalDataBytes = static_cast<int64_t>(globalData.size());
     m_stats.backgroundTiles = static_cast<int64_t>(background.size());
     m_stats.backgroundBytes = static_cast<int64_t>(backgroundMap.size());
+}
+
+void Tiler::noteUsed(size_t layer, const GEOSGeometry* geometry) {
+    WorldBox extent;
+    if (!m_geos.extent(geometry, extent)) return;
+    std::optional<WorldBox>& used = m_usedExtents[layer];
+    if (!used) {
+        used = extent;
+        return;
+    }
+    used = WorldBox{std::min(used->west, extent.west), std::min(used->south, extent.south),
+                    std::max(used->east, extent.east), std::max(used->north, extent.north)};
+}
+
+std::string Tiler::attributions() const {
+    AttributionList list;
+    for (size_t i = 0; i < m_recipe.layers.size(); ++i) {
+        const RecipeLayer& layer = m_recipe.layers[i];
+        if (m_usedExtents[i])
+            list.add(m_recipe.attributions.at(layer.source), layer.minLevel, layer.maxLevel, *m_usedExtents[i]);
+    }
+    return list.json();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ private:
     GeosContext::Geometry simplified(const GEOSGeometry* geometry, double tolerance, bool area) const;
     void writeTiles(StoreWriter& writer, std::vector<std::string>& background, uint64_t& digest);
     void writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std::vector<std::string>& background);
+    void noteUsed(size_t layer, const GEOSGeometry* geometry);
+    std::string attributions() const;
 
     Recipe m_recipe;
     ProgressBar& m_progress;
@@ -91,6 +94,8 @@ private:
     LineSplitter m_splitter;
     std::map<std::string, TileContent> m_tiles;
     std::map<int, TileSet> m_fillTargets;
+    // Per recipe layer, the extent of the features it used (none: nothing used).
+    std::vector<std::optional<WorldBox>> m_usedExtents;
     TilerStats m_stats;
 };
 
