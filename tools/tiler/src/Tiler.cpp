@@ -10,6 +10,7 @@
 #include "AttributionList.h"
 #include "DesignSetBuilder.h"
 #include "K7DataCtg.h"
+#include "LabelAnchor.h"
 #include "Log.h"
 #include "FeatureSource.h"
 #include "StoreWriter.h"
@@ -28,6 +29,20 @@ constexpr double kLineMarginPixels = 4;
 constexpr double kSmallestAreaPixels = 0.25;
 
 double pixelSize(int level) { return TileGrid::side(level) / kTilePixels; }
+
+// About how many pixels of a 256-pixel tile the longest text of a label
+// takes along a line: characters (not bytes) times a street name's width.
+constexpr double kLabelPixelsPerCharacter = 6;
+
+double textPixels(const LabelPoint& label) {
+    size_t longest = 0;
+    for (const auto& text : label.texts) {
+        size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        longest = std::max(longest, characters);
+    }
+    return static_cast<double>(longest) * kLabelPixelsPerCharacter;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -154,19 +169,13 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
     const std::string category = categoryOf(layer, feature);
     if (category.empty()) return m_stats.drop("no category for its attribute value");
     const bool points = layer.section == RecipeLayer::POINTS;
-    if (points != (feature.kind() == SourceFeature::POINT))
-        return m_stats.drop(points ? "not a point in a points layer" : "a point in an area or line layer");
+    if (!points && feature.kind() == SourceFeature::POINT) return m_stats.drop("a point in an area or line layer");
     const FeatureCut cut{index, category, feature.kind() == SourceFeature::AREA, firstLevel(layer, feature)};
     if (cut.firstLevel > layer.maxLevel) return m_stats.drop("ranked beyond the layer's last level");
     if (layer.fillTiles && layer.regions.empty()) return m_stats.drop("no tile to fill");
     if (!reachesRegions(layer, feature.geometry(), cut.firstLevel))
         return m_stats.drop(layer.fillTiles ? "no tile to fill" : "outside the layer's regions");
-    bool used = false;
-    if (points) {
-        for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) used = placeLabels(cut, feature, level) || used;
-    } else {
-        used = cutGeometry(cut, feature.geometry());
-    }
+    const bool used = points ? placeLabels(cut, feature) : cutGeometry(cut, feature.geometry());
     if (used) {
         ++m_stats.featuresUsed;
         noteUsed(index, feature.geometry());
@@ -291,35 +300,45 @@ bool Tiler::cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level,
     return used;
 }
 
-bool Tiler::placeLabels(const FeatureCut& cut, const SourceFeature& feature, int level) {
+// A label in the one tile of each level that holds its anchor. The label of
+// a line needs a text, and stands only at the levels where the line is long
+// enough for it.
+bool Tiler::placeLabels(const FeatureCut& cut, const SourceFeature& feature) {
     const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    const LabelPoint label = makeLabel(layer, feature, cut.layer);
-    const WorldBox anchor{static_cast<double>(label.x), static_cast<double>(label.y), static_cast<double>(label.x),
-                          static_cast<double>(label.y)};
+    const std::optional<LabelAnchor> anchor = LabelAnchor::of(m_geos, feature);
+    if (!anchor) return false;
+    const LabelPoint label = makeLabel(layer, feature, cut.layer, *anchor);
+    if (feature.kind() != SourceFeature::POINT && !label.hasTexts()) return false;
+    const WorldBox at{double(label.x), double(label.y), double(label.x), double(label.y)};
     bool inside = layer.regions.empty();
-    for (const auto& region : layer.regions) inside = inside || region.intersects(anchor);
+    for (const auto& region : layer.regions) inside = inside || region.intersects(at);
     if (!inside) return false;
-    LabelPoint copy = label;
-    m_tiles[TileGrid::keyAt(level, label.x, label.y)].addLabel(static_cast<int>(cut.layer), cut.category,
-                                                                std::move(copy));
-    return true;
+    bool placed = false;
+    for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) {
+        if (feature.kind() == SourceFeature::LINE && anchor->length < textPixels(label) * pixelSize(level)) continue;
+        LabelPoint copy = label;
+        m_tiles[TileGrid::keyAt(level, label.x, label.y)].addLabel(static_cast<int>(cut.layer), cut.category,
+                                                                    std::move(copy));
+        placed = true;
+    }
+    return placed;
 }
 
-LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index) const {
+LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index,
+                            const LabelAnchor& anchor) const {
     LabelPoint label;
     label.objectId = objectId(index, feature.id());
-    const GEOSGeometry* point = GEOSGetGeometryN_r(m_geos.handle(), feature.geometry(), 0);
-    double x = 0;
-    double y = 0;
-    GEOSGeomGetX_r(m_geos.handle(), point, &x);
-    GEOSGeomGetY_r(m_geos.handle(), point, &y);
-    label.x = static_cast<uint32_t>(std::lround(x));
-    label.y = static_cast<uint32_t>(std::lround(y));
+    label.x = static_cast<uint32_t>(std::lround(anchor.x));
+    label.y = static_cast<uint32_t>(std::lround(anchor.y));
     for (const auto& text : layer.labels) label.texts.push_back(text.second.empty() ? "" : feature.attribute(text.second));
     if (!layer.fallbackText.empty()) label.fallbackText = feature.attribute(layer.fallbackText);
     if (!layer.rank.empty()) label.rank = std::atof(feature.attribute(layer.rank).c_str());
     const std::string angle = layer.angle.empty() ? "" : feature.attribute(layer.angle);
-    if (!angle.empty()) label.angle = static_cast<float>(std::atof(angle.c_str()));
+    if (!angle.empty()) {
+        label.angle = static_cast<float>(std::atof(angle.c_str()));
+    } else {
+        label.angle = anchor.angle;
+    }
     label.textPosition = static_cast<uint8_t>(layer.textPosition);
     label.vertical = layer.vertical;
     return label;

@@ -20,6 +20,7 @@
 
 class SourceFeature;
 class FeatureSource;
+struct LabelAnchor;
 class StoreWriter;
 
 // Makes a tile store from a recipe: reads every input layer, cuts its
@@ -72,14 +73,15 @@ private:
     bool cutLevels(const FeatureCut& cut, const GEOSGeometry* geometry, const std::vector<WorldBox>& regions);
     bool cutArea(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions);
     bool cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions);
-    bool placeLabels(const FeatureCut& cut, const SourceFeature& feature, int level);
+    bool placeLabels(const FeatureCut& cut, const SourceFeature& feature);
     std::string categoryOf(const RecipeLayer& layer, const SourceFeature& feature) const;
     int firstLevel(const RecipeLayer& layer, const SourceFeature& feature) const;
     // A region grown to whole tiles of `level` plus the line margin: what
     // the tiles over the region at that level and below can reach.
     static WorldBox regionReach(const WorldBox& region, int level);
     bool reachesRegions(const RecipeLayer& layer, const GEOSGeometry* geometry, int level) const;
-    LabelPoint makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index) const;
+    LabelPoint makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index,
+                         const LabelAnchor& anchor) const;
     GeosContext::Geometry simplified(const GEOSGeometry* geometry, double tolerance, bool area) const;
     void writeTiles(StoreWriter& writer, std::vector<std::string>& background, uint64_t& digest);
     void writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std::vector<std::string>& background);
