@@ -180,7 +180,9 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
         ++m_stats.featuresUsed;
         noteUsed(index, feature.geometry());
     } else {
-        m_stats.drop(layer.fillTiles ? "no tile to fill, or too small there" : "too small at every level");
+        m_stats.drop(points      ? "a label without text, or its line too short at every level"
+                     : layer.fillTiles ? "no tile to fill, or too small there"
+                                       : "too small at every level");
     }
 }
 
