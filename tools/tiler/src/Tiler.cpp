@@ -9,10 +9,10 @@
 
 #include "AttributionList.h"
 #include "DesignSetBuilder.h"
+#include "FeatureSource.h"
 #include "K7DataCtg.h"
 #include "LabelAnchor.h"
 #include "Log.h"
-#include "FeatureSource.h"
 #include "StoreWriter.h"
 #include "TileEncoder.h"
 #include "TileGrid.h"

@@ -1,6 +1,7 @@
 #include "VectorTileSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -18,7 +19,8 @@ int64_t objectNumber(const std::string& type, const std::string& id) {
 }
 
 bool isWholeNumber(const std::string& text) {
-    return !text.empty() && text.size() < 18 && std::all_of(text.begin(), text.end(), ::isdigit);
+    const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    return !text.empty() && text.size() < 18 && std::all_of(text.begin(), text.end(), digit);
 }
 
 }  // namespace
