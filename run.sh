@@ -143,15 +143,22 @@ if [ "$show" = viewer ]; then
     exit $?
 fi
 
-# Snapshots: name, latitude, longitude, zoom level, tilt, bearing. The
-# Karlsruhe extract holds the city's boundary, so its view sits on that line.
+# Snapshots (1x images): name, latitude, longitude, zoom level, tilt,
+# bearing. The Karlsruhe extract holds the city's boundary, so its view sits
+# on that line. West Oakland's extract is a few blocks, which fill a 1x
+# image at level 17.
 views=(
     "world-3 35 10 3 0 0"
     "europe-6 50 10 6 0 0"
     "north-devon-15 51.205 -3.90 15 0 0"
     "north-devon-16-tilted 51.200 -3.905 16 45 30"
-    "west-oakland-16 37.8076 -122.3005 16 0 0"
+    "west-oakland-17 37.8076 -122.3005 17 0 0"
     "karlsruhe-15 49.0450 8.4600 15 0 0"
+    "montevideo-old-town-16 -34.9065 -56.2045 16 0 0"
+    "montevideo-13 -34.8900 -56.1700 13 0 0"
+    "montevideo-17-tilted -34.9060 -56.2000 17 30 30"
+    "astana-15 51.1280 71.4300 15 0 0"
+    "astana-16-tilted 51.1280 71.4300 16 30 -20"
 )
 mkdir -p out "$root/.cache/render-tiles"
 written=()

@@ -1,5 +1,6 @@
-// Speed of the tiler on the demo inputs: cutting features into tiles
-// (features/s and tiles/s) and encoding the tiles (tiles/s and bytes).
+// Speed of the tiler on the demo inputs: reading a city's vector tiles
+// (features/s, repeats joined), cutting features into tiles (features/s and
+// tiles/s) and encoding the tiles (tiles/s and bytes).
 
 #include <benchmark/benchmark.h>
 
@@ -10,16 +11,21 @@
 #include "Recipe.h"
 #include "TileEncoder.h"
 #include "Tiler.h"
+#include "VectorTileSet.h"
 
 namespace {
 
 const char* const kPlaces = "/usr/share/magics/10m/ne_10m_populated_places_simple.shp";
 const char* const kLakes = "/usr/share/gnudatalanguage/resource/maps/high/ne_10m_lakes.shp";
 const char* const kRoads = "/usr/share/plplot5.15.0/ss/ss64ne_Road_Centreline.shp";
+const std::string kMontevideo = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/src/osm-qa-montevideo";
 
 Recipe recipeFor(const std::string& layer) {
+    std::string sourced = layer;
+    sourced.insert(sourced.find("\"input\""), "\"source\": \"bench\", ");
     return Recipe::parse("{\"service_id\": \"bench\", \"languages\": [\"jpn\"], \"designs\": \"designs\",\n"
-                         "\"layers\": [" + layer + "]}",
+                         "\"attributions\": {\"bench\": \"Natural Earth; Ordnance Survey\"},\n"
+                         "\"layers\": [" + sourced + "]}",
                          "bench.json");
 }
 
@@ -59,6 +65,23 @@ void BM_CutRoadLines(benchmark::State& state) {
                                                  "\"levels\": [10, 18]}");
 }
 BENCHMARK(BM_CutRoadLines)->Unit(benchmark::kMillisecond);
+
+// Every building of Montevideo's eight tiles, the parts that the tiles
+// repeat joined into one.
+void BM_ReadCityBuildings(benchmark::State& state) {
+    if (access(kMontevideo.c_str(), R_OK) != 0) return state.SkipWithError("city tiles not installed (scripts/demo-data)");
+    GeosContext geos;
+    int64_t features = 0;
+    int64_t joined = 0;
+    for (auto _ : state) {
+        VectorTileSet tiles(kMontevideo + "/*.mvt", "osm", "building IS NOT NULL", geos);
+        features += tiles.count();
+        joined += tiles.joinedRepeats();
+    }
+    state.counters["features/s"] = benchmark::Counter(static_cast<double>(features), benchmark::Counter::kIsRate);
+    state.counters["joined"] = benchmark::Counter(static_cast<double>(joined), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReadCityBuildings)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeLakeTiles(benchmark::State& state) {
     if (access(kLakes, R_OK) != 0) return state.SkipWithError("demo input not installed (scripts/demo-data)");

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_TESTS_RENDER_FIXTURESTORE_H
 #define TOLKMAPS_TESTS_RENDER_FIXTURESTORE_H
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,13 +22,21 @@ public:
 
     static void write(const std::string& path, const std::vector<FixtureTile*>& tiles,
                       const std::vector<FixtureTile*>& backgroundTiles = {}) {
+        std::map<std::string, std::string> encodedTiles;
+        for (FixtureTile* tile : tiles) encodedTiles[tile->quadKey()] = tile->bytes();
+        writeEncoded(path, encodedTiles, backgroundMap(backgroundTiles));
+    }
+
+    // The same for tiles that are already encoded, by quad key.
+    static void writeEncoded(const std::string& path, const std::map<std::string, std::string>& tiles,
+                             const std::string& background = backgroundMap({})) {
         TileStore store(path, TileStore::Mode::ReadWrite);
         store.beginTransaction();
         store.setServiceId(kServiceId);
         store.setVersions(kVersion, kVersion);
         store.setGlobalData(designSets());
-        store.setBackgroundMap(backgroundMap(backgroundTiles));
-        for (FixtureTile* tile : tiles) store.putTile(tile->quadKey(), tile->bytes());
+        store.setBackgroundMap(background);
+        for (const auto& tile : tiles) store.putTile(tile.first, tile.second);
         store.commit();
     }
 

@@ -18,11 +18,9 @@
 #include "RenderCommand.h"
 #include "StoreService.h"
 #include "UnitConvertor.h"
-#include "VeltarEngine.h"
 
 namespace {
 
-using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::UnitConvertor;
 
@@ -45,13 +43,19 @@ LatLng tileCentre(const LatLng& near) {
 
 const LatLng kPlace = tileCentre(LatLng(10.0, 20.0));
 
-// The tiles the engine shows for the tool's view of kPlace.
-std::vector<std::string> visibleKeys() {
-    qiv::VeltarEngine engine("visible-keys");
-    engine.setWindowSize(kWidth, kHeight);
-    engine.setPosition(CameraPosition(kPlace, kLevel, 0, 0), 0, 0,
-                       qiv::Point(kWidth / 2, kHeight / 2));
-    return engine.getVisibleQuadKeys();
+// The level-15 tiles of a block five tiles wide and high around kPlace:
+// more than the tool's view shows at any density it is run with here.
+std::vector<std::string> keysAroundPlace() {
+    double x = 0;
+    double y = 0;
+    UnitConvertor::Latlng2FourByte(kPlace, &x, &y);
+    const double side = UnitConvertor::getQuadSize(kLevel);
+    std::vector<std::string> keys;
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy)
+            keys.push_back(UnitConvertor::LatLng2QuadKey(kLevel, UnitConvertor::FourByte2LatLng(x + dx * side, y + dy * side)));
+    }
+    return keys;
 }
 
 struct ToolRun {
@@ -71,12 +75,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    // Serves land tiles with a road across for every visible key but those
-    // left out.
+    // Serves land tiles with a road across for every key around kPlace but
+    // those left out.
     void serveLand(const std::vector<std::string>& leftOut = {}) {
         std::vector<std::unique_ptr<FixtureTile>> tiles;
         std::vector<FixtureTile*> served;
-        for (const std::string& key : visibleKeys()) {
+        for (const std::string& key : keysAroundPlace()) {
             if (std::find(leftOut.begin(), leftOut.end(), key) != leftOut.end()) continue;
             tiles.push_back(std::make_unique<FixtureTile>(key));
             FixtureTile& tile = *tiles.back();

@@ -61,15 +61,42 @@ TEST(RenderOptionsTest, ReadsTheCameraImageAndServiceFlags) {
     EXPECT_FALSE(options.help);
 }
 
-TEST(RenderOptionsTest, DefaultsDrawTheDaySetFromTheService) {
+TEST(RenderOptionsTest, DefaultsDrawTheDaySetFromTheServiceAsA1xImage) {
     const RenderOptions options = parse({"--out", "a.png"});
     EXPECT_EQ(options.width, 1024);
     EXPECT_EQ(options.height, 768);
+    EXPECT_EQ(options.imageWidth(), 1024);
+    EXPECT_EQ(options.imageHeight(), 768);
+    EXPECT_EQ(options.density(), 160);
     EXPECT_EQ(options.designName, "day");
     EXPECT_EQ(options.mode, 1);
     EXPECT_GT(options.timeoutSeconds, 0);
     EXPECT_TRUE(options.configHost.empty()) << "the kit's built-in host stays";
     EXPECT_TRUE(options.cacheDir.empty()) << "a temporary cache";
+}
+
+TEST(RenderOptionsTest, ScaleMultipliesTheImageAndTheDensityUnlessTheDensityIsGiven) {
+    const struct {
+        Arguments arguments;
+        int imageWidth;
+        int imageHeight;
+        int density;
+    } cases[] = {
+        {{"--size", "640x480", "--scale", "2"}, 1280, 960, 320},
+        {{"--size", "640x480", "--scale", "3"}, 1920, 1440, 480},
+        {{"--size", "640x480", "--scale", "2", "--dpi", "326"}, 1280, 960, 326},
+        {{"--size", "640x480", "--dpi", "96"}, 640, 480, 96},
+    };
+    for (const auto& scaleCase : cases) {
+        Arguments arguments = scaleCase.arguments;
+        arguments.insert(arguments.end(), {"--out", "a.png"});
+        std::string line;
+        for (const std::string& argument : arguments) line += argument + " ";
+        const RenderOptions options = parse(arguments);
+        EXPECT_EQ(options.imageWidth(), scaleCase.imageWidth) << line;
+        EXPECT_EQ(options.imageHeight(), scaleCase.imageHeight) << line;
+        EXPECT_EQ(options.density(), scaleCase.density) << line;
+    }
 }
 
 TEST(RenderOptionsTest, ServiceValuesComeFromTheEnvironmentUnlessGiven) {
@@ -124,6 +151,9 @@ TEST(RenderOptionsTest, RefusesBadCommandLinesNamingTheArgument) {
         {{"--out", "a.png", "--mode", "2"}, "--mode"},
         {{"--out", "a.png", "--mode", "0"}, "--data"},
         {{"--out", "a.png", "--dpi", "0"}, "--dpi"},
+        {{"--out", "a.png", "--scale", "0"}, "--scale"},
+        {{"--out", "a.png", "--scale", "1.5"}, "whole number"},
+        {{"--out", "a.png", "--size", "5000x100", "--scale", "2"}, "--size times --scale"},
     };
     for (const auto& badCase : cases) {
         std::string arguments;

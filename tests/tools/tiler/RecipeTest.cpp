@@ -13,13 +13,28 @@ namespace {
 
 // A recipe whose first layer is fine and whose second layer, the text under
 // test, starts on line 6.
-std::string recipeWithLayer(const std::string& layer) {
+// A layer of source "ne" unless it names its source itself.
+std::string fromNaturalEarth(std::string layer) {
+    const size_t input = layer.find("\"input\"");
+    if (layer.find("\"source\"") != std::string::npos || input == std::string::npos) return layer;
+    return layer.insert(input, "\"source\": \"ne\", ");
+}
+
+// A recipe whose first layer is fine and whose second layer, the text under
+// test, starts on line 6; every layer's source is "ne" unless `withSource`
+// is false.
+std::string recipeWithLayer(const std::string& layer, bool withSource = true) {
     return "{\"service_id\": \"test\", \"languages\": [\"jpn\", \"eng\"], \"designs\": \"../designs\",\n"
-           "  \"regions\": {\"devon\": [-3.94, 51.18, -3.86, 51.24]},\n"
+           "  \"regions\": {\"devon\": [-3.94, 51.18, -3.86, 51.24]}, \"attributions\": {\"ne\": \"Natural Earth\"},\n"
            "  \"layers\": [\n"
-           "    {\"input\": \"land.shp\", \"category\": \"land\",\n"
+           "    {\"source\": \"ne\", \"input\": \"land.shp\", \"category\": \"land\",\n"
            "     \"section\": \"background\", \"levels\": [2, 5]},\n" +
-           layer + "\n  ]\n}\n";
+           (withSource ? fromNaturalEarth(layer) : layer) + "\n  ]\n}\n";
+}
+
+std::string withAttribution(const std::string& recipe, const std::string& text) {
+    std::string changed = recipe;
+    return changed.replace(changed.find("\"Natural Earth\""), 15, "\"" + text + "\"");
 }
 
 struct BadRecipe {
@@ -85,13 +100,30 @@ TEST(RecipeTest, BadRecipeIsRefusedWithTheLineThatIsWrong) {
                                            "     \"levels\": [2, 5],\n"
                                            "     \"regions\": [\"devon\", \"cornwall\"]}"),
          8, "unknown region \"cornwall\""},
-        {"no input", recipeWithLayer("    {\"category\": \"land\", \"section\": \"ground\", \"levels\": [2, 5]}"), 6,
-         "missing \"input\""},
+        {"no input", recipeWithLayer("    {\"source\": \"ne\", \"category\": \"land\", \"section\": \"ground\", \"levels\": [2, 5]}"),
+         6, "missing \"input\""},
+        {"no source", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\", \"section\": \"ground\", \"levels\": [2, 5]}",
+                                      false),
+         6, "missing \"source\""},
+        {"source without attribution", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
+                                                       "     \"source\": \"osm\", \"section\": \"ground\", \"levels\": [2, 5]}"),
+         7, "source \"osm\" has no text in \"attributions\""},
+        {"blank attribution", withAttribution(recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
+                                                              "     \"section\": \"ground\", \"levels\": [2, 5]}"),
+                                              "  "),
+         2, "source \"ne\" needs the attribution text its licence asks for"},
         {"no category", recipeWithLayer("    {\"input\": \"a.shp\", \"section\": \"ground\", \"levels\": [2, 5]}"), 6,
          "needs \"category\""},
         {"text where a number belongs", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
                                                         "     \"section\": \"ground\", \"levels\": [2, \"5\"]}"),
          7, "must be a number"},
+        {"filling tiles with points", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"town\", \"section\": \"points\",\n"
+                                                      "     \"levels\": [2, 5], \"fill_tiles\": true}"),
+         7, "\"fill_tiles\" is for areas and lines"},
+        {"filling tiles within regions", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\", \"section\": \"ground\",\n"
+                                                         "     \"levels\": [2, 5], \"regions\": [\"devon\"],\n"
+                                                         "     \"fill_tiles\": true}"),
+         8, "takes no \"regions\""},
         {"label settings on areas", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
                                                     "     \"section\": \"ground\", \"levels\": [2, 5], \"angle\": \"a\"}"),
          6, "belong to a layer of section \"points\""},

@@ -1,11 +1,16 @@
 // What a run puts into the tile store besides the tiles: the background map,
 // the design sets, the versions and the service id; the same input gives the
-// same bytes; a failed run leaves the old store as it was.
+// same bytes; a failed run leaves the old store as it was; the attribution
+// of each source is stored with where its data lies.
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sqlite3.h>
 
+#include <picojson.h>
+
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -93,8 +98,8 @@ TEST(TilerStoreTest, FailedRunLeavesTheOldStoreAsItWas) {
         {"unreadable input", tilerRecipe(R"({"input": "missing.shp", "category": "lake", "section": "ground",
                                              "levels": [10, 13]})")},
         {"design tables missing after the tiles are written",
-         "{\"service_id\": \"test\", \"languages\": [\"jpn\"], \"designs\": \"/nonexistent\", \"layers\": [" +
-             std::string(kLakeAndPlaces) + "]}"},
+         "{\"service_id\": \"test\", \"languages\": [\"jpn\"], \"designs\": \"/nonexistent\", " + kTestAttributions +
+             "\"layers\": [" + fromTestSource(kLakeAndPlaces) + "]}"},
     };
     for (const auto& failure : failures) {
         ProgressBar quiet(false);
@@ -122,4 +127,45 @@ TEST(TilerStoreTest, RankDelaysALabelsFirstLevel) {
     // Ranks 0, 6 and 8 with an offset of 1 in a layer of levels 2 to 8:
     // Tokyo from the layer's first level, Karlsruhe (from 9) not at all.
     EXPECT_EQ(firstLevel, (std::map<std::string, int>{{"Tokyo", 2}, {"Oakland", 7}}));
+}
+
+TEST(TilerStoreTest, EachAttributionIsStoredWithTheLevelsAndBoundsOfItsData) {
+    const std::string recipe =
+        std::string("{\"service_id\": \"test\", \"languages\": [\"jpn\"], \"designs\": \"") + TOLKMAPS_SOURCE_DIR +
+        "/data/designs\",\n\"attributions\": {\"os\": \"Contains OS data\", \"ne\": \"Made with Natural Earth\",\n"
+        "\"unused\": \"Nothing of it is used\"},\n\"layers\": [\n"
+        "{\"source\": \"os\", \"input\": \"water_with_hole.geojson\", \"category\": \"lake\", \"section\": \"ground\",\n"
+        " \"levels\": [10, 13]},\n"
+        "{\"source\": \"ne\", \"input\": \"places.geojson\", \"section\": \"points\", \"category\": \"place_town\",\n"
+        " \"levels\": [2, 8], \"labels\": {\"jpn\": \"name\"}}]}\n";
+    TilerTestRun run(recipe);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(run.storePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE key = 'attribution'", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const std::string json(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                           static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+
+    picojson::value parsed;
+    ASSERT_TRUE(picojson::parse(parsed, json).empty()) << json;
+    std::map<std::string, picojson::object> byText;
+    for (const auto& entry : parsed.get<picojson::array>()) {
+        const auto& object = entry.get<picojson::object>();
+        byText[object.at("text").get<std::string>()] = object;
+    }
+    ASSERT_EQ(byText.size(), 2u) << "a source without data in the store is not named: " << json;
+    EXPECT_EQ(byText["Contains OS data"]["levels"].serialize(), "[10,13]");
+    EXPECT_EQ(byText["Made with Natural Earth"]["levels"].serialize(), "[2,8]");
+    // The lake lies in North Devon, about 4 degrees west and 51 north.
+    const auto& lake = byText["Contains OS data"]["bounds"].get<picojson::array>();
+    ASSERT_EQ(lake.size(), 1u);
+    const auto& box = lake[0].get<picojson::array>();
+    EXPECT_NEAR(box[0].get<double>(), -4.0, 0.1);
+    EXPECT_NEAR(box[1].get<double>(), 51.2, 0.1);
+    EXPECT_LT(box[0].get<double>(), box[2].get<double>());
+    EXPECT_LT(box[1].get<double>(), box[3].get<double>());
 }

@@ -20,12 +20,23 @@ inline std::string tilerFixture(const std::string& name) {
     return std::string(TOLKMAPS_SOURCE_DIR) + "/tests/tools/tiler/fixtures/" + name;
 }
 
+// Layers (JSON text) whose every layer takes its data from the source
+// "test", which kTestAttributions names.
+inline std::string fromTestSource(const std::string& layers) {
+    const std::string input = "{\"input\"";
+    std::string text = layers;
+    for (size_t at = text.find(input); at != std::string::npos; at = text.find(input, at + input.size()))
+        text.replace(at, 1, "{\"source\": \"test\", ");
+    return text;
+}
+inline const std::string kTestAttributions = "\"attributions\": {\"test\": \"Test data\"},\n";
+
 // A whole recipe around the given "layers" list (JSON text), with the
-// shipped design tables and one language, "jpn".
+// shipped design tables, one language, "jpn", and one source, "test".
 inline std::string tilerRecipe(const std::string& layers, const std::string& extra = "") {
     return std::string("{\"service_id\": \"test\", \"languages\": [\"jpn\"], \"background_levels\": [2, 3],\n") +
            "\"designs\": \"" + TOLKMAPS_SOURCE_DIR + "/data/designs\",\n" + "\"icons\": \"" + TOLKMAPS_SOURCE_DIR +
-           "/data/icons/build\",\n" + extra + "\"layers\": [\n" + layers + "\n]}\n";
+           "/data/icons/build\",\n" + kTestAttributions + extra + "\"layers\": [\n" + fromTestSource(layers) + "\n]}\n";
 }
 
 // One tiler run on a recipe text into a store in a scratch directory, with

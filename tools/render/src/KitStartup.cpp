@@ -8,7 +8,7 @@ int KitStartup::start(const RenderOptions& options, const std::string& cacheDir)
         options.authDomain.empty() ? qiv::Initializer::m_setting.configHost : options.authDomain;
     return qiv::Initializer::initialize(domain, options.consumerKey, options.consumerSecret,
                                         options.dataPath, cacheDir, options.userDesignPath,
-                                        options.caFile, options.dpi, options.mode, options.proxy);
+                                        options.caFile, options.density(), options.mode, options.proxy);
 }
 
 std::string KitStartup::serviceId() { return qiv::Initializer::m_cid; }

@@ -63,7 +63,7 @@ int RenderCommand::run(const std::vector<std::string>& arguments, std::ostream& 
 int RenderCommand::render(const RenderOptions& options, const std::string& cacheDir,
                           std::ostream& out, std::ostream& err) {
     // The context must be current before the engine exists and until it is gone.
-    HeadlessSurface surface(options.width, options.height);
+    HeadlessSurface surface(options.imageWidth(), options.imageHeight());
     if (!surface.isValid()) {
         complain(err) << "no headless GL surface: " << surface.error() << "\n";
         return kFailed;
@@ -76,7 +76,7 @@ int RenderCommand::render(const RenderOptions& options, const std::string& cache
         return kFailed;
     }
     if (!knowsDesign(options.designName, err)) return kFailed;
-    MapSnapshot snapshot(kEngineId, options.width, options.height);
+    MapSnapshot snapshot(kEngineId, options.imageWidth(), options.imageHeight());
     return draw(options, surface, snapshot, out, err);
 }
 
@@ -98,12 +98,13 @@ int RenderCommand::draw(const RenderOptions& options, HeadlessSurface& surface,
     }
     std::vector<uint8_t> pixels = surface.readPixels();
     makeOpaque(pixels);
-    if (qiv::FileManager::savePixelsAsPng(options.width, options.height, pixels.data(),
+    if (qiv::FileManager::savePixelsAsPng(options.imageWidth(), options.imageHeight(), pixels.data(),
                                           options.outputPath) != 1) {
         complain(err) << "cannot write " << options.outputPath << "\n";
         return kFailed;
     }
-    out << options.outputPath << " (" << options.width << "x" << options.height << ", "
+    out << options.outputPath << " (" << options.imageWidth() << "x" << options.imageHeight() << " at "
+        << options.density() << " dpi, "
         << outcome.frames << " frames in " << outcome.seconds << " s, " << surface.renderer()
         << ")\n";
     if (!incomplete) return kComplete;

@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -92,6 +93,7 @@ RenderOptions RenderOptions::parse(const std::vector<std::string>& arguments,
         {"--data", text(options.dataPath)},
         {"--cache", text(options.cacheDir)},
         {"--design-dir", text(options.userDesignPath)},
+        {"--scale", wholeNumber(options.scale, 1, 4)},
         {"--dpi", wholeNumber(options.dpi, 1, 2000)},
         {"--proxy", text(options.proxy)},
     };
@@ -111,6 +113,10 @@ RenderOptions RenderOptions::parse(const std::vector<std::string>& arguments,
         setter->second(flag, arguments[++i]);
     }
     if (options.outputPath.empty()) throw RenderUsageError("--out is required");
+    if (std::max(options.imageWidth(), options.imageHeight()) > kLargestSide) {
+        throw RenderUsageError("--size times --scale must stay within " + std::to_string(kLargestSide) +
+                               " pixels a side");
+    }
     if (options.mode == 0 && options.dataPath.empty()) {
         throw RenderUsageError("--mode 0 draws installed files and needs --data");
     }
@@ -140,7 +146,9 @@ std::string RenderOptions::usage() {
            "  --zoom LEVEL          fractional zoom level, 0 to 22 (default 3)\n"
            "  --tilt DEGREES        tilt from looking straight down, 0 to 90 (default 0)\n"
            "  --bearing DEGREES     bearing, clockwise from north (default 0)\n"
-           "  --size WxH            image size in pixels (default 1024x768)\n"
+           "  --size WxH            view size in 1x pixels (default 1024x768)\n"
+           "  --scale N             image pixels per view pixel, 1 to 4 (default 1): 2 writes\n"
+           "                        a 2x image of the same map, twice as wide and high\n"
            "  --design NAME         design set (default day)\n"
            "  --font FILE           label font (default the Noto Sans CJK Bold of fonts-noto-cjk)\n"
            "  --out FILE.png        where the image goes (required)\n"
@@ -157,8 +165,8 @@ std::string RenderOptions::usage() {
            "  --data DIR            installed data files (mode 0)\n"
            "  --cache DIR           disk cache, kept between runs (default: a temporary one)\n"
            "  --design-dir DIR      the application's own design tables\n"
-           "  --dpi N               display density; at the default 326 the design tables'\n"
-           "                        widths are pixels\n"
+           "  --dpi N               display density (default 160 times --scale); the design\n"
+           "                        tables' widths and text sizes are pixels at 326\n"
            "  --proxy URL           proxy for every request\n"
            "  --verbose             engine log lines on standard output\n"
            "  --help                this text\n"

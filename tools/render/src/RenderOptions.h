@@ -32,9 +32,15 @@ public:
     double zoom = 3.0;
     double tilt = 0.0;
     double bearing = 0.0;
-    // Image size in pixels.
+    // Density of a 1x image; a scale of 2 draws at twice it.
+    static constexpr int kDensityPerScale = 160;
+
+    // View size in 1x pixels; the image is that times the scale.
     int width = 1024;
     int height = 768;
+    // Image pixels per view pixel: 1 draws a 1x image at density 160, 2 a
+    // 2x image (twice as wide and high, same map) at density 320.
+    int scale = 1;
     std::string designName = "day";
     // Label font file (language "jpn").
     std::string fontPath = kDefaultFontPath;
@@ -55,15 +61,22 @@ public:
     // Disk cache; empty: a temporary folder removed when the tool ends.
     std::string cacheDir;
     std::string userDesignPath;
-    // Display density; at 326 the design tables' widths and sizes are pixels.
-    int dpi = 326;
+    // Display density; 0: 160 times the scale. The design tables' widths
+    // and sizes are pixels at 326, the density of a 2x display.
+    int dpi = 0;
     std::string proxy;
     // Engine log lines on standard output.
     bool verbose = false;
     bool help = false;
 
+    int imageWidth() const { return width * scale; }
+    int imageHeight() const { return height * scale; }
+    // The display density the kit draws at.
+    int density() const { return dpi > 0 ? dpi : kDensityPerScale * scale; }
+
     // Throws RenderUsageError for an unknown flag, a flag without its value,
-    // a value out of range or a missing --out. With --help nothing else is
+    // a value out of range, an image larger than 8192 pixels a side or a
+    // missing --out. With --help nothing else is
     // checked.
     static RenderOptions parse(const std::vector<std::string>& arguments,
                                const Environment& environment);

@@ -202,11 +202,14 @@ std::vector<WorldBox> readLayerRegions(const RecipeReader& reader, const std::st
 RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const Recipe& recipe,
                       const std::string& inputDirectory, const std::map<std::string, WorldBox>& regions,
                       int line) {
-    reader.onlyKeys(path, {"input", "layer", "where", "category", "category_field", "categories", "section",
+    reader.onlyKeys(path, {"source", "input", "layer", "where", "category", "category_field", "categories", "section",
                            "levels", "labels", "fallback_text", "rank", "rank_level_offset", "angle",
-                           "text_position", "vertical", "simplify", "regions"});
+                           "text_position", "vertical", "simplify", "regions", "fill_tiles"});
     RecipeLayer layer;
     layer.line = line;
+    layer.source = reader.text(path + "/source", "", true);
+    if (!recipe.attributions.count(layer.source))
+        reader.fail(path + "/source", "source \"" + layer.source + "\" has no text in \"attributions\"");
     layer.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
     layer.sourceLayer = reader.text(path + "/layer", "");
     layer.where = reader.text(path + "/where", "");
@@ -224,10 +227,28 @@ RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const
     layer.vertical = reader.flag(path + "/vertical", false);
     layer.simplify = reader.number(path + "/simplify", 0.5, 0, 64);
     layer.regions = readLayerRegions(reader, path + "/regions", regions);
+    layer.fillTiles = reader.flag(path + "/fill_tiles", false);
+    if (layer.fillTiles && layer.section == RecipeLayer::POINTS)
+        reader.fail(path + "/fill_tiles", "\"fill_tiles\" is for areas and lines, not for a layer of section \"points\"");
+    if (layer.fillTiles && !layer.regions.empty())
+        reader.fail(path + "/fill_tiles", "a layer that fills tiles takes no \"regions\": it goes where the tiles are");
     const bool labelled = !layer.fallbackText.empty() || !layer.angle.empty();
     if (labelled && layer.section != RecipeLayer::POINTS)
         reader.fail(path, "label settings belong to a layer of section \"points\"");
     return layer;
+}
+
+std::map<std::string, std::string> readAttributions(const RecipeReader& reader) {
+    std::map<std::string, std::string> attributions;
+    if (!reader.find("/attributions")) return attributions;
+    for (const auto& member : reader.object("/attributions")) {
+        const std::string path = "/attributions/" + member.first;
+        const std::string text = reader.text(path, "");
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            reader.fail(path, "source \"" + member.first + "\" needs the attribution text its licence asks for");
+        attributions[member.first] = text;
+    }
+    return attributions;
 }
 
 std::vector<Recipe::Coverage> readCoverage(const RecipeReader& reader, const std::map<std::string, WorldBox>& regions) {
@@ -260,7 +281,7 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
     RecipeReader reader(json, path);
     reader.object("");
     reader.onlyKeys("", {"service_id", "versions", "languages", "background_levels", "designs", "icons", "regions",
-                         "layers", "coverage"});
+                         "attributions", "layers", "coverage"});
     Recipe recipe;
     recipe.path = path;
     const std::string folder = folderOf(path);
@@ -282,6 +303,7 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
     recipe.designDirectory = resolve(folder, reader.text("/designs", "", true));
     recipe.iconDirectory = resolve(folder, reader.text("/icons", ""));
     const auto regions = readRegions(reader);
+    recipe.attributions = readAttributions(reader);
     const std::string inputs = inputDirectory.empty() ? folder : inputDirectory;
     const auto& layers = reader.array("/layers");
     for (size_t i = 0; i < layers.size(); ++i) {

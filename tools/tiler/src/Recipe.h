@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_TILER_RECIPE_H
 #define TOLKMAPS_TILER_RECIPE_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 //     "designs": "../designs", "icons": "../icons/build",
 //     "versions": {"global": "1", "local": "1"},            (optional)
 //     "regions": {"devon": [-4.2, 51.1, -4.1, 51.2]},        (degrees W, S, E, N)
-//     "layers": [{ "input": "land.shp", "layer": "land", "where": "...",
+//     "attributions": {"ne": "Natural Earth"},
+//     "layers": [{ "source": "ne", "input": "land.shp", "layer": "land", "where": "...",
 //                  "category": "land", "category_field": "highway",
 //                  "categories": {"motorway": "road_motorway"},
 //                  "section": "background" | "ground" | "points",
@@ -22,12 +24,20 @@
 //                  "fallback_text": "name", "rank": "scalerank",
 //                  "rank_level_offset": 1, "angle": "orient",
 //                  "text_position": 1, "vertical": false,
-//                  "simplify": 0.5, "regions": ["devon"] }],
+//                  "simplify": 0.5, "regions": ["devon"],
+//                  "fill_tiles": false }],
 //     "coverage": [{"levels": [2, 7]}, {"levels": [8, 18], "regions": ["devon"]}] }
 //
 // Coverage lists the tiles that must exist even where no layer has data
 // (open sea where the design's background colour shows): every tile of
 // those levels, over the given regions or the whole world.
+//
+// A layer with "fill_tiles" adds its areas and lines only to the tiles that
+// the other layers and the coverage make at its levels (land under the
+// detail of every tile), and makes no tile of its own.
+//
+// Every layer names its source, and every source has the attribution text
+// that its licence asks for; it goes into the store with the data.
 //
 // Unknown keys, wrong types and values out of range are refused with the
 // line they stand on.
@@ -53,6 +63,7 @@ public:
     int backgroundMaxLevel = 5;
     std::string designDirectory;
     std::string iconDirectory;
+    std::map<std::string, std::string> attributions;  // source -> attribution text
     std::vector<RecipeLayer> layers;
 
     struct Coverage {

@@ -17,6 +17,7 @@ struct RecipeLayer {
 
     int line = 0;               // where the layer starts in the recipe
     std::string input;          // OGR source, resolved path
+    std::string source;         // the recipe's name of the data source, for its attribution
     std::string sourceLayer;    // layer name inside the source; empty: the first
     std::string where;          // OGR attribute filter (SQL WHERE), may be empty
     std::string category;       // design category ("dcn"); the fallback when categoryField is set
@@ -36,6 +37,11 @@ struct RecipeLayer {
     bool vertical = false;      // "vtc"
     double simplify = 0.5;      // simplification tolerance in pixels of a 256-pixel tile
     std::vector<WorldBox> regions;  // when not empty, tiles are made only over these
+    // Areas and lines that go only into the tiles that the other layers and
+    // the coverage make, never into tiles of their own: land and water under
+    // whatever detail exists, wherever it exists. The tiler sets such a
+    // layer's regions to the squares that hold those tiles.
+    bool fillTiles = false;
 
     // A short name for messages: the input's file name and the layer.
     std::string label() const;

@@ -20,8 +20,11 @@ public:
     SourceFeature(OGRFeatureUniquePtr feature, GeosContext::Geometry geometry, Kind kind);
 
     int64_t id() const { return m_feature->GetFID(); }
+    void setId(int64_t id) { m_feature->SetFID(id); }
     Kind kind() const { return m_kind; }
     const GEOSGeometry* geometry() const { return m_geometry.get(); }
+    void setGeometry(GeosContext::Geometry geometry) { m_geometry = std::move(geometry); }
+    GeosContext::Geometry takeGeometry() { return std::move(m_geometry); }
     // The attribute as text; empty when the feature has no such attribute or
     // its value is null.
     std::string attribute(const std::string& name) const;

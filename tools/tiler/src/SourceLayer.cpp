@@ -23,10 +23,15 @@ int toWorld(double* x, double* y, void*) {
 
 }  // namespace
 
-SourceLayer::SourceLayer(const std::string& path, const std::string& layerName, const std::string& where) {
+SourceLayer::SourceLayer(const std::string& path, const std::string& layerName, const std::string& where,
+                         const std::vector<std::string>& openOptions) {
     registerDrivers();
     CPLErrorReset();
-    m_dataset.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    std::vector<const char*> options;
+    for (const auto& option : openOptions) options.push_back(option.c_str());
+    options.push_back(nullptr);
+    m_dataset.reset(
+        GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options.data(), nullptr));
     if (!m_dataset) {
         const std::string reason = CPLGetLastErrorMsg();
         throw SourceError("cannot open input " + path + ": " +
@@ -46,6 +51,12 @@ SourceLayer::SourceLayer(const std::string& path, const std::string& layerName, 
         if (!m_toWgs84) throw SourceError("input " + path + ": no transformation to WGS84");
     }
     m_layer->ResetReading();
+}
+
+bool SourceLayer::filter(const std::string& where) {
+    const bool taken = m_layer->SetAttributeFilter(where.empty() ? nullptr : where.c_str()) == OGRERR_NONE;
+    m_layer->ResetReading();
+    return taken;
 }
 
 int64_t SourceLayer::count() {

@@ -6,11 +6,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "FeatureSource.h"
 #include "GeosContext.h"
 #include "SourceFeature.h"
 
@@ -23,17 +25,18 @@ public:
 // One layer of an OGR source (shapefile, OpenStreetMap file, GeoJSON,
 // GeoPackage, ...) read feature by feature, filtered by an attribute filter,
 // reprojected to WGS84 and then put on the world plane.
-class SourceLayer {
+class SourceLayer : public FeatureSource {
 public:
     // Throws SourceError when the source, the layer or the filter is bad.
-    SourceLayer(const std::string& path, const std::string& layerName, const std::string& where);
+    // `openOptions` are the driver's "NAME=VALUE" open options.
+    SourceLayer(const std::string& path, const std::string& layerName, const std::string& where,
+                const std::vector<std::string>& openOptions = {});
 
-    // The number of features that pass the filter (may read the whole layer).
-    int64_t count();
-    // The next feature whose geometry converts, or nothing at the end.
-    // Features without a usable geometry are skipped and counted in
-    // `skipped`.
-    std::optional<SourceFeature> next(GeosContext& geos, int64_t& skipped);
+    int64_t count() override;
+    std::optional<SourceFeature> next(GeosContext& geos, int64_t& skipped) override;
+    // Sets the attribute filter (SQL WHERE, empty for none); false when the
+    // layer cannot take it, as when it names a field the layer lacks.
+    bool filter(const std::string& where);
 
 private:
     std::optional<SourceFeature> convert(GeosContext& geos, OGRFeatureUniquePtr feature);

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_TILER_STOREWRITER_H
 #define TOLKMAPS_TILER_STOREWRITER_H
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     StoreWriter& operator=(const StoreWriter&) = delete;
 
     TileStore& store() { return *m_store; }
+    // A row of the store's "meta" table beyond the ones TileStore writes;
+    // written by `finish`.
+    void addMeta(const std::string& key, const std::string& value) { m_extraMeta[key] = value; }
     // Commits, closes and renames the new file over the target; answers the
     // store's size in bytes. Throws TileStoreError when the rename fails.
     long long finish();
@@ -29,7 +33,10 @@ private:
     std::string m_path;
     std::string m_temporaryPath;
     std::unique_ptr<TileStore> m_store;
+    std::map<std::string, std::string> m_extraMeta;
     bool m_finished = false;
+
+    void writeExtraMeta() const;
 };
 
 #endif

@@ -3,12 +3,13 @@
 #include "TileGrid.h"
 
 void TileCutter::cut(const GEOSGeometry* geometry, int level, double margin, const std::vector<WorldBox>& regions,
-                     const Sink& sink) {
+                     const TileSet* within, const Sink& sink) {
     WorldBox extent;
     if (!m_geos.extent(geometry, extent)) return;
     m_level = level;
     m_margin = margin;
     m_regions = &regions;
+    m_within = within;
     m_sink = &sink;
     descend("", geometry, extent);
 }
@@ -22,7 +23,7 @@ void TileCutter::descend(const std::string& quadKey, const GEOSGeometry* geometr
         const std::string child = quadKey + digit;
         const WorldBox square = TileGrid::box(child);
         const WorldBox grown = square.grown(m_margin);
-        if (!grown.intersects(extent) || !inRegions(square)) continue;
+        if (!grown.intersects(extent) || !wanted(child, square)) continue;
         if (grown.contains(extent)) {
             descend(child, geometry, extent);
             continue;
@@ -32,6 +33,10 @@ void TileCutter::descend(const std::string& quadKey, const GEOSGeometry* geometr
         WorldBox partExtent;
         if (part && m_geos.extent(part.get(), partExtent)) descend(child, part.get(), partExtent);
     }
+}
+
+bool TileCutter::wanted(const std::string& quadKey, const WorldBox& square) const {
+    return (m_within == nullptr || m_within->leadsTo(quadKey)) && inRegions(square);
 }
 
 bool TileCutter::inRegions(const WorldBox& box) const {

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 
+#include "AttributionList.h"
 #include "DesignSetBuilder.h"
+#include "FeatureSource.h"
 #include "K7DataCtg.h"
+#include "LabelAnchor.h"
 #include "Log.h"
-#include "SourceLayer.h"
 #include "StoreWriter.h"
 #include "TileEncoder.h"
 #include "TileGrid.h"
@@ -26,6 +29,20 @@ constexpr double kLineMarginPixels = 4;
 constexpr double kSmallestAreaPixels = 0.25;
 
 double pixelSize(int level) { return TileGrid::side(level) / kTilePixels; }
+
+// About how many pixels of a 256-pixel tile the longest text of a label
+// takes along a line: characters (not bytes) times a street name's width.
+constexpr double kLabelPixelsPerCharacter = 6;
+
+double textPixels(const LabelPoint& label) {
+    size_t longest = 0;
+    for (const auto& text : label.texts) {
+        size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        longest = std::max(longest, characters);
+    }
+    return static_cast<double>(longest) * kLabelPixelsPerCharacter;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -59,22 +76,63 @@ void Tiler::run(const std::string& storePath) {
 
 void Tiler::cut() {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::unique_ptr<SourceLayer>> sources;
+    std::vector<std::unique_ptr<FeatureSource>> sources;
     int64_t work = 0;
     for (const auto& layer : m_recipe.layers) {
-        sources.push_back(std::make_unique<SourceLayer>(layer.input, layer.sourceLayer, layer.where));
+        sources.push_back(FeatureSource::open(layer.input, layer.sourceLayer, layer.where, m_geos));
         work += sources.back()->count() * (layer.maxLevel - layer.minLevel + 1);
     }
+    m_usedExtents.assign(m_recipe.layers.size(), std::nullopt);
     m_progress.start("cutting", work);
-    for (size_t i = 0; i < sources.size(); ++i) cutLayer(i, *sources[i]);
+    cutLayers(sources, false);
     for (const auto& coverage : m_recipe.coverage) {
         for (int level = coverage.minLevel; level <= coverage.maxLevel; ++level) addCoverage(coverage, level);
     }
+    collectFillTargets();
+    cutLayers(sources, true);
     m_progress.finish();
     m_stats.cutSeconds = secondsSince(start);
 }
 
-void Tiler::cutLayer(size_t index, SourceLayer& source) {
+void Tiler::cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (m_recipe.layers[i].fillTiles == fillTiles) cutLayer(i, *sources[i]);
+    }
+}
+
+void Tiler::collectFillTargets() {
+    std::map<int, std::vector<std::string>> keys;
+    for (const auto& tile : m_tiles) keys[static_cast<int>(tile.first.size())].push_back(tile.first);
+    m_fillTargets.clear();
+    for (const auto& level : keys) m_fillTargets.emplace(level.first, TileSet(level.second));
+    for (auto& layer : m_recipe.layers) {
+        if (layer.fillTiles) layer.regions = fillRegions(layer);
+    }
+}
+
+// The squares, at the layer's first level, that hold the tiles it fills: its
+// features are clipped to them before they are cut, which keeps a continent
+// from being cut level by level where there is nothing to fill.
+std::vector<WorldBox> Tiler::fillRegions(const RecipeLayer& layer) const {
+    std::set<std::string> squares;
+    for (const auto& tile : m_tiles) {
+        const int level = static_cast<int>(tile.first.size());
+        if (level >= layer.minLevel && level <= layer.maxLevel)
+            squares.insert(tile.first.substr(0, static_cast<size_t>(layer.minLevel)));
+    }
+    std::vector<WorldBox> boxes;
+    for (const auto& square : squares) boxes.push_back(TileGrid::box(square));
+    return boxes;
+}
+
+const TileSet* Tiler::fillTargets(const RecipeLayer& layer, int level) const {
+    static const TileSet kNone;
+    if (!layer.fillTiles) return nullptr;
+    auto found = m_fillTargets.find(level);
+    return found == m_fillTargets.end() ? &kNone : &found->second;
+}
+
+void Tiler::cutLayer(size_t index, FeatureSource& source) {
     const auto start = std::chrono::steady_clock::now();
     const RecipeLayer& layer = m_recipe.layers[index];
     int64_t skipped = 0;
@@ -84,8 +142,9 @@ void Tiler::cutLayer(size_t index, SourceLayer& source) {
         cutFeature(index, *feature);
         m_progress.advance(layer.maxLevel - layer.minLevel + 1, static_cast<int64_t>(m_tiles.size()));
     }
-    m_stats.featuresRead += features + skipped;
+    m_stats.featuresRead += features + skipped + source.joinedRepeats();
     m_stats.drop("no usable geometry", skipped);
+    m_stats.drop("repeated across source tile edges (joined to its first copy)", source.joinedRepeats());
     m_stats.layers.push_back({layer.label(), features + skipped, secondsSince(start)});
 }
 
@@ -110,21 +169,20 @@ void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
     const std::string category = categoryOf(layer, feature);
     if (category.empty()) return m_stats.drop("no category for its attribute value");
     const bool points = layer.section == RecipeLayer::POINTS;
-    if (points != (feature.kind() == SourceFeature::POINT))
-        return m_stats.drop(points ? "not a point in a points layer" : "a point in an area or line layer");
+    if (!points && feature.kind() == SourceFeature::POINT) return m_stats.drop("a point in an area or line layer");
     const FeatureCut cut{index, category, feature.kind() == SourceFeature::AREA, firstLevel(layer, feature)};
     if (cut.firstLevel > layer.maxLevel) return m_stats.drop("ranked beyond the layer's last level");
-    if (!reachesRegions(layer, feature.geometry(), cut.firstLevel)) return m_stats.drop("outside the layer's regions");
-    bool used = false;
-    if (points) {
-        for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) used = placeLabels(cut, feature, level) || used;
-    } else {
-        used = cutGeometry(cut, feature.geometry());
-    }
+    if (layer.fillTiles && layer.regions.empty()) return m_stats.drop("no tile to fill");
+    if (!reachesRegions(layer, feature.geometry(), cut.firstLevel))
+        return m_stats.drop(layer.fillTiles ? "no tile to fill" : "outside the layer's regions");
+    const bool used = points ? placeLabels(cut, feature) : cutGeometry(cut, feature.geometry());
     if (used) {
         ++m_stats.featuresUsed;
+        noteUsed(index, feature.geometry());
     } else {
-        m_stats.drop("too small at every level");
+        m_stats.drop(points      ? "a label without text, or its line too short at every level"
+                     : layer.fillTiles ? "no tile to fill, or too small there"
+                                       : "too small at every level");
     }
 }
 
@@ -214,16 +272,16 @@ bool Tiler::cutArea(const FeatureCut& cut, const GEOSGeometry* shape, int level,
     const double pixel = pixelSize(level);
     double area = 0;
     if (!GEOSArea_r(m_geos.handle(), shape, &area) || area < kSmallestAreaPixels * pixel * pixel) return false;
-    const int section = m_recipe.layers[cut.layer].section;
+    const RecipeLayer& layer = m_recipe.layers[cut.layer];
     bool used = false;
-    m_cutter.cut(shape, level, 0, regions, [&](const std::string& key, const GEOSGeometry* part) {
+    m_cutter.cut(shape, level, 0, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
         std::vector<std::vector<uint32_t>> records;
         if (!m_triangulator.triangulate(part, records)) {
             m_stats.drop("tile parts of areas that did not triangulate");
             K7D_LOG_WARNING("Area part not triangulated: ", "tile", key, "GEOS:", m_geos.lastError());
         }
         used = used || !records.empty();
-        m_tiles[key].addRecords(section, static_cast<int>(cut.layer), cut.category, true, std::move(records));
+        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, true, std::move(records));
     });
     return used;
 }
@@ -233,46 +291,56 @@ bool Tiler::cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level,
     WorldBox extent;
     if (!m_geos.extent(shape, extent)) return false;
     if (extent.east - extent.west < pixel && extent.north - extent.south < pixel) return false;
-    const int section = m_recipe.layers[cut.layer].section;
+    const RecipeLayer& layer = m_recipe.layers[cut.layer];
     bool used = false;
-    m_cutter.cut(shape, level, kLineMarginPixels * pixel, regions, [&](const std::string& key, const GEOSGeometry* part) {
+    m_cutter.cut(shape, level, kLineMarginPixels * pixel, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
         std::vector<std::vector<uint32_t>> records;
         m_splitter.split(part, records);
         used = used || !records.empty();
-        m_tiles[key].addRecords(section, static_cast<int>(cut.layer), cut.category, false, std::move(records));
+        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, false, std::move(records));
     });
     return used;
 }
 
-bool Tiler::placeLabels(const FeatureCut& cut, const SourceFeature& feature, int level) {
+// A label in the one tile of each level that holds its anchor. The label of
+// a line needs a text, and stands only at the levels where the line is long
+// enough for it.
+bool Tiler::placeLabels(const FeatureCut& cut, const SourceFeature& feature) {
     const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    const LabelPoint label = makeLabel(layer, feature, cut.layer);
-    const WorldBox anchor{static_cast<double>(label.x), static_cast<double>(label.y), static_cast<double>(label.x),
-                          static_cast<double>(label.y)};
+    const std::optional<LabelAnchor> anchor = LabelAnchor::of(m_geos, feature);
+    if (!anchor) return false;
+    const LabelPoint label = makeLabel(layer, feature, cut.layer, *anchor);
+    if (feature.kind() != SourceFeature::POINT && !label.hasTexts()) return false;
+    const WorldBox at{double(label.x), double(label.y), double(label.x), double(label.y)};
     bool inside = layer.regions.empty();
-    for (const auto& region : layer.regions) inside = inside || region.intersects(anchor);
+    for (const auto& region : layer.regions) inside = inside || region.intersects(at);
     if (!inside) return false;
-    LabelPoint copy = label;
-    m_tiles[TileGrid::keyAt(level, label.x, label.y)].addLabel(static_cast<int>(cut.layer), cut.category,
-                                                                std::move(copy));
-    return true;
+    bool placed = false;
+    for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) {
+        if (feature.kind() == SourceFeature::LINE && anchor->length < textPixels(label) * pixelSize(level)) continue;
+        LabelPoint copy = label;
+        m_tiles[TileGrid::keyAt(level, label.x, label.y)].addLabel(static_cast<int>(cut.layer), cut.category,
+                                                                    std::move(copy));
+        placed = true;
+    }
+    return placed;
 }
 
-LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index) const {
+LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index,
+                            const LabelAnchor& anchor) const {
     LabelPoint label;
     label.objectId = objectId(index, feature.id());
-    const GEOSGeometry* point = GEOSGetGeometryN_r(m_geos.handle(), feature.geometry(), 0);
-    double x = 0;
-    double y = 0;
-    GEOSGeomGetX_r(m_geos.handle(), point, &x);
-    GEOSGeomGetY_r(m_geos.handle(), point, &y);
-    label.x = static_cast<uint32_t>(std::lround(x));
-    label.y = static_cast<uint32_t>(std::lround(y));
+    label.x = static_cast<uint32_t>(std::lround(anchor.x));
+    label.y = static_cast<uint32_t>(std::lround(anchor.y));
     for (const auto& text : layer.labels) label.texts.push_back(text.second.empty() ? "" : feature.attribute(text.second));
     if (!layer.fallbackText.empty()) label.fallbackText = feature.attribute(layer.fallbackText);
     if (!layer.rank.empty()) label.rank = std::atof(feature.attribute(layer.rank).c_str());
     const std::string angle = layer.angle.empty() ? "" : feature.attribute(layer.angle);
-    if (!angle.empty()) label.angle = static_cast<float>(std::atof(angle.c_str()));
+    if (!angle.empty()) {
+        label.angle = static_cast<float>(std::atof(angle.c_str()));
+    } else {
+        label.angle = anchor.angle;
+    }
     label.textPosition = static_cast<uint8_t>(layer.textPosition);
     label.vertical = layer.vertical;
     return label;
@@ -285,6 +353,7 @@ void Tiler::write(const std::string& storePath) {
     uint64_t tileDigest = 1469598103934665603ULL;
     writeTiles(writer, background, tileDigest);
     writeGlobalData(writer, tileDigest, background);
+    writer.addMeta("attribution", attributions());
     m_stats.storeBytes = writer.finish();
     m_stats.writeSeconds = secondsSince(start);
 }
@@ -324,4 +393,26 @@ void Tiler::writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std:
     m_stats.globalDataBytes = static_cast<int64_t>(globalData.size());
     m_stats.backgroundTiles = static_cast<int64_t>(background.size());
     m_stats.backgroundBytes = static_cast<int64_t>(backgroundMap.size());
+}
+
+void Tiler::noteUsed(size_t layer, const GEOSGeometry* geometry) {
+    WorldBox extent;
+    if (!m_geos.extent(geometry, extent)) return;
+    std::optional<WorldBox>& used = m_usedExtents[layer];
+    if (!used) {
+        used = extent;
+        return;
+    }
+    used = WorldBox{std::min(used->west, extent.west), std::min(used->south, extent.south),
+                    std::max(used->east, extent.east), std::max(used->north, extent.north)};
+}
+
+std::string Tiler::attributions() const {
+    AttributionList list;
+    for (size_t i = 0; i < m_recipe.layers.size(); ++i) {
+        const RecipeLayer& layer = m_recipe.layers[i];
+        if (m_usedExtents[i])
+            list.add(m_recipe.attributions.at(layer.source), layer.minLevel, layer.maxLevel, *m_usedExtents[i]);
+    }
+    return list.json();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "Recipe.h"
 #include "TileContent.h"
 #include "TileCutter.h"
+#include "TileSet.h"
 #include "TilerStats.h"
 
 class SourceFeature;
-class SourceLayer;
+class FeatureSource;
+struct LabelAnchor;
 class StoreWriter;
 
 // Makes a tile store from a recipe: reads every input layer, cuts its
@@ -49,7 +52,12 @@ public:
     static uint64_t objectId(size_t layerIndex, int64_t featureId);
 
 private:
-    void cutLayer(size_t index, SourceLayer& source);
+    void cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles);
+    void cutLayer(size_t index, FeatureSource& source);
+    // The tiles made so far, per level: what the layers that fill tiles fill.
+    void collectFillTargets();
+    std::vector<WorldBox> fillRegions(const RecipeLayer& layer) const;
+    const TileSet* fillTargets(const RecipeLayer& layer, int level) const;
     void addCoverage(const Recipe::Coverage& coverage, int level);
     // What one feature is being cut as.
     struct FeatureCut {
@@ -65,17 +73,20 @@ private:
     bool cutLevels(const FeatureCut& cut, const GEOSGeometry* geometry, const std::vector<WorldBox>& regions);
     bool cutArea(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions);
     bool cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions);
-    bool placeLabels(const FeatureCut& cut, const SourceFeature& feature, int level);
+    bool placeLabels(const FeatureCut& cut, const SourceFeature& feature);
     std::string categoryOf(const RecipeLayer& layer, const SourceFeature& feature) const;
     int firstLevel(const RecipeLayer& layer, const SourceFeature& feature) const;
     // A region grown to whole tiles of `level` plus the line margin: what
     // the tiles over the region at that level and below can reach.
     static WorldBox regionReach(const WorldBox& region, int level);
     bool reachesRegions(const RecipeLayer& layer, const GEOSGeometry* geometry, int level) const;
-    LabelPoint makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index) const;
+    LabelPoint makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index,
+                         const LabelAnchor& anchor) const;
     GeosContext::Geometry simplified(const GEOSGeometry* geometry, double tolerance, bool area) const;
     void writeTiles(StoreWriter& writer, std::vector<std::string>& background, uint64_t& digest);
     void writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std::vector<std::string>& background);
+    void noteUsed(size_t layer, const GEOSGeometry* geometry);
+    std::string attributions() const;
 
     Recipe m_recipe;
     ProgressBar& m_progress;
@@ -84,6 +95,9 @@ private:
     AreaTriangulator m_triangulator;
     LineSplitter m_splitter;
     std::map<std::string, TileContent> m_tiles;
+    std::map<int, TileSet> m_fillTargets;
+    // Per recipe layer, the extent of the features it used (none: nothing used).
+    std::vector<std::optional<WorldBox>> m_usedExtents;
     TilerStats m_stats;
 };
 

@@ -26,3 +26,10 @@ double WorldProjection::y(double latitude) {
     const double mercatorDegrees = std::log(std::tan((clipped + 90) * kPi / 360)) / kDegree;
     return metresToWorld(mercatorDegrees * kHalfWorldMetres / 180);
 }
+
+double WorldProjection::longitude(double x) { return (x / WORLD_UNITS * kWorldMetres - kHalfWorldMetres) * 180 / kHalfWorldMetres; }
+
+double WorldProjection::latitude(double y) {
+    const double mercatorDegrees = (y / WORLD_UNITS * kWorldMetres - kHalfWorldMetres) * 180 / kHalfWorldMetres;
+    return std::atan(std::exp(mercatorDegrees * kDegree)) * 360 / kPi - 90;
+}

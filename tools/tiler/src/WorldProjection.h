@@ -12,6 +12,9 @@ public:
 
     static double x(double longitude);
     static double y(double latitude);
+    // Back from the world plane to degrees.
+    static double longitude(double x);
+    static double latitude(double y);
 };
 
 #endif

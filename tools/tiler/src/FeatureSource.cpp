@@ -1,0 +1,10 @@
+#include "FeatureSource.h"
+
+#include "SourceLayer.h"
+#include "VectorTileSet.h"
+
+std::unique_ptr<FeatureSource> FeatureSource::open(const std::string& path, const std::string& layerName,
+                                                   const std::string& where, GeosContext& geos) {
+    if (VectorTileSet::isPattern(path)) return std::make_unique<VectorTileSet>(path, layerName, where, geos);
+    return std::make_unique<SourceLayer>(path, layerName, where);
+}
