@@ -17,8 +17,8 @@
 
 // The demo data set that scripts/demo-data makes.
 inline const std::string kDemoStore = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/tiles.sqlite";
-// Display density at which the design tables' widths are pixels.
-inline constexpr int kTableDpi = 326;
+// Density of a 1x image; the design tables' sizes are pixels on a 326-dpi (2x) display.
+inline constexpr int kOneXDpi = 160;
 // How long a view may take to complete.
 inline constexpr double kFrameSeconds = 120;
 
@@ -40,7 +40,7 @@ protected:
         GLTest::SetUp();
         qiv::CacheController::clearMemory();
         m_service = std::make_unique<StoreService>(kDemoStore);
-        const RenderOptions options = m_service->kitOptions(kTableDpi);
+        const RenderOptions options = m_service->kitOptions(kOneXDpi);
         ASSERT_EQ(KitStartup::start(options, m_cache.path()), 0) << m_service->serverOutput();
     }
     void TearDown() override {
