@@ -207,7 +207,7 @@ TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
     inMemory.push_back(held);
     for (const std::string& key : inMemory) {
         const std::string bytes = tileBytes(key);
-        auto* tile = new K7DataCtg();
+        auto tile = std::make_shared<K7DataCtg>();
         ASSERT_TRUE(tile->setBinaryBounded(bytes.data(), bytes.size()));
         qiv::CacheController::putMemory({MapServiceFixture::kServiceId, key}, tile);
     }
