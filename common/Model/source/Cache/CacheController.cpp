@@ -69,6 +69,11 @@ int CacheController::memoryCapacity() {
     return m_memoryCache.capacity();
 }
 
+void CacheController::setMemoryCapacity(int capacity) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_memoryCache.setCapacity(capacity);
+}
+
 void CacheController::eraseMemory(const StringPair& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_memoryCache.erase(key);

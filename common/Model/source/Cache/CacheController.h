@@ -49,8 +49,9 @@ public:
     // tile agree on one record.
     static TileRef putMemory(const StringPair& key, TileRef tile);
     static bool existMemory(const StringPair& key);
-    // How many tiles the memory cache keeps.
+    // How many tiles the memory cache keeps, and a new bound (evicting down to it).
     static int memoryCapacity();
+    static void setMemoryCapacity(int capacity);
     static void eraseMemory(const StringPair& key);
     // Empties the memory tile cache and every map label atlas cache (their
     // capacities stay); the indoor atlas cache is left as it is.
