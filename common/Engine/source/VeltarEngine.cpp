@@ -420,8 +420,8 @@ bool VeltarEngine::drawText(const std::string& designName, const std::vector<std
     std::map<std::string, K7DataGroup*> groups;
     for (const auto& [key, tile] : tiles) groups.emplace(key, tile.get());
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
-    m_drawController.drawPoint(groups, placements, images, withPixels);
-    return remaining.empty();
+    const bool labelsDrawn = m_drawController.drawPoint(groups, placements, images, withPixels);
+    return remaining.empty() && labelsDrawn;
 }
 
 void VeltarEngine::reportOutOfArea(bool outOfArea) {

@@ -188,7 +188,7 @@ private:
     // The tile of `key` in the start-up background map, or null.
     K7DataGroup* backgroundTile(const std::string& key);
     // Places and draws the labels of the found tiles; false when an atlas is
-    // still missing (it is requested).
+    // still missing (it is requested) or an atlas image could not be drawn.
     bool drawText(const std::string& designName, const std::vector<std::string>& keys,
                   const std::map<std::string, TileRef>& tiles);
     // Tells the view once per stay at the movable area's border.

@@ -310,18 +310,23 @@ TEST_F(DataSourceManagerIntegrationTest, TilesFetchedBeforeARestartAreReadFromDi
         manager.getDataRequest(keys);
         ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
     }
+    // The first manager's workers are joined; its one request is logged
+    // after its answer was sent.
+    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
+    const size_t requestsBefore = m_supply.tileRequests().size();
     // A new start: the disk index is rebuilt from the files, memory is empty.
     CacheController::clearMemory();
     CacheController::createDirs();
-    DataSourceManager manager(3);
-    m_supply.configure(manager);
-    for (const std::string& key : keys) {
-        const qiv::TileRef tile = manager.getData(key);
-        ASSERT_NE(tile, nullptr) << key;
-        EXPECT_EQ(keyOf(tile), key);
-    }
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
-    EXPECT_EQ(m_supply.tileRequests().size(), 1u);
+    {
+        DataSourceManager manager(3);
+        m_supply.configure(manager);
+        for (const std::string& key : keys) {
+            const qiv::TileRef tile = manager.getData(key);
+            ASSERT_NE(tile, nullptr) << key;
+            EXPECT_EQ(keyOf(tile), key);
+        }
+    }  // whatever its workers sent has been answered
+    EXPECT_EQ(m_supply.tileRequests().size(), requestsBefore) << "the tiles came from disk";
 }
 
 TEST_F(DataSourceManagerIntegrationTest, MapAreaSaysWhetherTheTileUnderAPointHoldsContent) {
