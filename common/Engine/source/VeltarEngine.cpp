@@ -308,6 +308,7 @@ int VeltarEngine::drawMap() {
     const CameraSnapshot snapshot = takeCameraSnapshot();
     std::lock_guard<std::mutex> frameLock(m_frameMutex);
     const bool newStartup = adoptStartup();
+    adoptBackground();
     if (!m_startup) {
         clearFrame();
         return Initializer::kConfigurationFailed;
@@ -388,18 +389,21 @@ void VeltarEngine::entryAncestor(const std::string& key, std::vector<TileRef>* h
     }
 }
 
-K7DataGroup* VeltarEngine::backgroundTile(const std::string& key) {
+void VeltarEngine::adoptBackground() {
     TileRef background = Initializer::background();
-    if (!background) return nullptr;
     // The map held here cannot be freed, so an equal pointer is the same map.
-    if (background != m_background) {
-        m_backgroundTiles.clear();
+    if (background == m_background) return;
+    m_backgroundTiles.clear();
+    if (background) {
         for (K7DataBase* child : background->getContents()) {
             auto* tile = dynamic_cast<K7DataGroup*>(child);
             if (tile) m_backgroundTiles.emplace(TileRecords::quadKey(tile), tile);
         }
-        m_background = std::move(background);
     }
+    m_background = std::move(background);
+}
+
+K7DataGroup* VeltarEngine::backgroundTile(const std::string& key) {
     const auto found = m_backgroundTiles.find(key);
     return found == m_backgroundTiles.end() ? nullptr : found->second;
 }

@@ -185,7 +185,9 @@ private:
     // Prepares the drawables of the nearest ancestor of `key` (the key
     // itself included) found in the background map or in memory.
     void entryAncestor(const std::string& key, std::vector<TileRef>* held);
-    // The tile of `key` in the start-up background map, or null.
+    // Takes the background map published last, indexing its tiles.
+    void adoptBackground();
+    // The tile of `key` in the background map held, or null.
     K7DataGroup* backgroundTile(const std::string& key);
     // Places and draws the labels of the found tiles; false when an atlas is
     // still missing (it is requested) or an atlas image could not be drawn.
