@@ -1,6 +1,7 @@
 #include "VeltarEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "AuthManager.h"
@@ -113,11 +114,15 @@ bool VeltarEngine::adoptStartup() {
 }
 
 void VeltarEngine::checkCacheFits(size_t keys) {
-    const int capacity = CacheController::memoryCapacity();
-    const bool fits = keys * 2 <= static_cast<size_t>(capacity);
-    if (!fits && !m_cacheTooSmallReported) {
-        K7D_LOG_WARNING("view lists more tiles than half the memory cache holds; keys:", keys,
-                        "capacity:", capacity);
+    const int needed = static_cast<int>(std::min<size_t>(keys, INT_MAX / 2)) * 2;
+    if (needed <= CacheController::memoryCapacity()) {
+        m_cacheTooSmallReported = false;
+        return;
+    }
+    const bool fits = CacheController::reserveMemory(needed);
+    if (!m_cacheTooSmallReported) {
+        K7D_LOG_WARNING("view lists more tiles than half the memory cache held; keys:", keys,
+                        "capacity now:", CacheController::memoryCapacity());
     }
     m_cacheTooSmallReported = !fits;
 }

@@ -166,8 +166,9 @@ private:
     // settings for the tile supply, the global data and designs. False when
     // there is none.
     bool adoptStartup();
-    // Logs once per stay when a view lists more keys than half the memory
-    // cache holds, so that its tiles and ancestors may evict each other.
+    // Grows the memory cache to twice a view's keys when it holds fewer, so
+    // that the view's tiles and ancestors do not evict each other, and logs
+    // that (once per stay while it cannot grow enough).
     void checkCacheFits(size_t keys);
     // Looks every visible key up in memory, else in the disk cache; never
     // the network. Records stay owned by the memory cache.

@@ -112,6 +112,17 @@ TEST_F(CacheControllerTest, MemoryCacheKeepsTheMostRecentTilesAndHoldersKeepEvic
     EXPECT_TRUE(CacheController::existMemory({"S", "x"})) << "clearing keeps the capacity";
 }
 
+TEST_F(CacheControllerTest, MemoryCacheGrowsToAViewsNeedUpToItsBound) {
+    const int initial = CacheController::memoryCapacity();
+    EXPECT_TRUE(CacheController::reserveMemory(initial - 1));
+    EXPECT_EQ(CacheController::memoryCapacity(), initial) << "never shrinks";
+    EXPECT_TRUE(CacheController::reserveMemory(initial + 100));
+    EXPECT_EQ(CacheController::memoryCapacity(), initial + 100);
+    EXPECT_FALSE(CacheController::reserveMemory(qiv::MemoryCache::MAX_CAPACITY + 1));
+    EXPECT_EQ(CacheController::memoryCapacity(), qiv::MemoryCache::MAX_CAPACITY);
+    CacheController::setMemoryCapacity(initial);
+}
+
 TEST_F(CacheControllerTest, MemoryEntryWithoutRecordIsAMissAndIsDropped) {
     CacheController::putMemory({"S", "0"}, nullptr);
     qiv::TileRef found;

@@ -1,5 +1,6 @@
 #include "CacheController.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -72,6 +73,13 @@ int CacheController::memoryCapacity() {
 void CacheController::setMemoryCapacity(int capacity) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_memoryCache.setCapacity(capacity);
+}
+
+bool CacheController::reserveMemory(int tiles) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (tiles > m_memoryCache.capacity())
+        m_memoryCache.setCapacity(std::min(tiles, std::max(m_memoryCache.capacity(), MemoryCache::MAX_CAPACITY)));
+    return tiles <= m_memoryCache.capacity();
 }
 
 void CacheController::eraseMemory(const StringPair& key) {

@@ -52,6 +52,9 @@ public:
     // How many tiles the memory cache keeps, and a new bound (evicting down to it).
     static int memoryCapacity();
     static void setMemoryCapacity(int capacity);
+    // Grows the memory cache to keep at least `tiles` tiles, up to
+    // MemoryCache::MAX_CAPACITY; false when that bound is too small.
+    static bool reserveMemory(int tiles);
     static void eraseMemory(const StringPair& key);
     // Empties the memory tile cache and every map label atlas cache (their
     // capacities stay); the indoor atlas cache is left as it is.

@@ -20,9 +20,12 @@ using TileRef = std::shared_ptr<K7DataCtg>;
 // cache's reference.
 class MemoryCache : public LRUCache<StringPair, TileRef, StringPairHash> {
 public:
-    // Twice the keys of a tilted full-HD view at the deepest levels, so one
-    // frame's tiles and their prefetched ancestors never evict each other.
+    // Well over twice the keys of a fully tilted full-HD view at 326 dpi (at
+    // most 88), so one frame's tiles and their prefetched ancestors never
+    // evict each other; frames of larger views grow it (CacheController::
+    // reserveMemory) up to MAX_CAPACITY.
     static constexpr int DEFAULT_CAPACITY = 512;
+    static constexpr int MAX_CAPACITY = 8192;
 
     explicit MemoryCache(int capacity = DEFAULT_CAPACITY);
 };
