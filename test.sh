@@ -32,10 +32,20 @@ if find tests -name '*ConcurrencyTest.cpp' | grep -q .; then
     cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 fi
 
+# The engine, model, record library and service tests (unit, integration and
+# concurrency) also run under AddressSanitizer with UndefinedBehaviorSanitizer
+# in a fourth tree that builds only those test programs.
+cmake -S . -B build-asan -G Ninja -DTOLKMAPS_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
+mapfile -t asan_targets < <(ninja -C build-asan -t targets all | sed -n 's/^\([A-Za-z0-9_]*_asan_tests\): .*/\1/p')
+cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
+
 status=0
+# Every benchmark program runs once for a minimal time (label `bench`).
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || status=1
 if [ ${#tsan_targets[@]} -gt 0 ]; then
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=1
 fi
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 exit $status

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../tests/Draw/Organizer/MapTileFixture.h"
+#include "../../tests/tools/render/StoreService.h"
 #include "DesignController.h"
 #include "DesignSetBuilder.h"
 #include "GLMapObjectOrganizer.h"
@@ -157,8 +159,9 @@ BENCHMARK(BM_PrepareCachedTile)->Unit(benchmark::kMillisecond);
 
 // The kit started once for the frame benchmarks, against the map service
 // that the environment names as for tolkmaps-render (TOLKMAPS_CONFIG_HOST,
-// TOLKMAPS_CONSUMER_KEY, TOLKMAPS_CONSUMER_SECRET, TOLKMAPS_CA_FILE), with a
-// 1024 x 768 EGL surface.
+// TOLKMAPS_CONSUMER_KEY, TOLKMAPS_CONSUMER_SECRET, TOLKMAPS_CA_FILE), else
+// against the map service started here on the demo store, with a 1024 x 768
+// EGL surface.
 class BenchKit {
 public:
     static constexpr int kWidth = 1024;
@@ -180,8 +183,9 @@ private:
             return;
         }
         std::printf("GL_RENDERER: %s\n", m_context.renderer().c_str());
-        const RenderOptions options = RenderOptions::parse(
-            {"--out", "/dev/null", "--dpi", "326"}, RenderOptions::processEnvironment);
+        RenderOptions options = RenderOptions::parse({"--out", "/dev/null", "--dpi", "326"},
+                                                     RenderOptions::processEnvironment);
+        if (options.configHost.empty() && !serveDemoStore(&options)) return;
         m_cacheDir = std::filesystem::temp_directory_path() / "tolkmaps-frame-bench";
         std::filesystem::create_directories(m_cacheDir);
         m_status = KitStartup::start(options, m_cacheDir.string());
@@ -189,7 +193,25 @@ private:
     }
     ~BenchKit() { std::filesystem::remove_all(m_cacheDir); }
 
+    // Starts the map service on the demo store and points `options` at it.
+    bool serveDemoStore(RenderOptions* options) {
+        try {
+            m_service = std::make_unique<StoreService>(TOLKMAPS_SOURCE_DIR "/data/demo/tiles.sqlite");
+        } catch (const std::exception& error) {
+            m_status = -1;
+            m_error = std::string("no map service on the demo store (scripts/demo-data): ") + error.what();
+            return false;
+        }
+        const RenderOptions served = m_service->kitOptions(options->dpi);
+        options->configHost = served.configHost;
+        options->consumerKey = served.consumerKey;
+        options->consumerSecret = served.consumerSecret;
+        options->caFile = served.caFile;
+        return true;
+    }
+
     GLTestContext m_context;
+    std::unique_ptr<StoreService> m_service;
     std::filesystem::path m_cacheDir;
     int m_status = 0;
     std::string m_error;

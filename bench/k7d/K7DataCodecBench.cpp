@@ -150,7 +150,10 @@ void BM_DecodeBounded(benchmark::State& state) {
     for (auto _ : state) {
         K7DataCtg decoded;
         const bool ok = decoded.setBinaryBounded(bytes.data(), bytes.size());
-        if (!ok) state.SkipWithError("decode refused the tile");
+        if (!ok) {
+            state.SkipWithError("decode refused the tile");
+            break;
+        }
         benchmark::DoNotOptimize(decoded);
     }
     report(state, secondsSince(start));

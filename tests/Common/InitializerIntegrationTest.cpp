@@ -9,6 +9,7 @@
 #include "CacheController.h"
 #include "FileManager.h"
 #include "InProcessMapService.h"
+#include "DesignController.h"
 #include "Initializer.h"
 #include "K7DataCtg.h"
 #include "LocalCache.h"
@@ -67,8 +68,12 @@ TEST_F(InitializerIntegrationTest, StartUpEndToEnd) {
     EXPECT_EQ(Initializer::m_setting.dpi, 160);
     EXPECT_EQ(Initializer::m_gVersion, InProcessMapService::kGlobalVersion);
     EXPECT_EQ(Initializer::m_lVersion, InProcessMapService::kLocalVersion);
-    ASSERT_NE(Initializer::m_global, nullptr);
-    EXPECT_FALSE(Initializer::m_global->getContents().empty());
+    const auto startup = Initializer::current();
+    ASSERT_NE(startup, nullptr);
+    ASSERT_NE(startup->global, nullptr);
+    EXPECT_FALSE(startup->global->getContents().empty());
+    EXPECT_EQ(startup->cid, InProcessMapService::kServiceId);
+    EXPECT_EQ(startup->designs, qiv::DesignController::current());
 
     // Caches: enabled with the granted 100 MiB, versions and global data on disk.
     EXPECT_TRUE(CacheController::m_isEnablelocalCache);
@@ -82,8 +87,8 @@ TEST_F(InitializerIntegrationTest, StartUpEndToEnd) {
     EXPECT_EQ(stored, InProcessMapService::kLocalVersion);
 
     // The background map arrives on its own thread.
-    ASSERT_TRUE(waitFor([] { return Initializer::m_bg.load() != nullptr; }));
-    EXPECT_FALSE(Initializer::m_bg.load()->getContents().empty());
+    ASSERT_TRUE(waitFor([] { return Initializer::background() != nullptr; }));
+    EXPECT_FALSE(Initializer::background()->getContents().empty());
 }
 
 TEST_F(InitializerIntegrationTest, FailuresGiveTheirStatus) {
@@ -115,12 +120,11 @@ TEST_F(InitializerIntegrationTest, FailuresGiveTheirStatus) {
     for (const Case& test : cases) {
         InProcessMapService service(test.options);
         ScratchDirectory cache;
+        const auto before = Initializer::current();
         const int status = startUp(service, "", test.badSecret ? "wrong-secret" : "", cache.path());
         EXPECT_EQ(status, test.status) << test.name;
         EXPECT_EQ(Initializer::m_status, test.status) << test.name;
-        if (test.status == Initializer::kGlobalDataFailed) {
-            EXPECT_EQ(Initializer::m_global, nullptr);
-        }
+        EXPECT_EQ(Initializer::current(), before) << test.name << ": a failed start-up publishes nothing";
     }
 }
 
@@ -159,7 +163,7 @@ TEST_F(InitializerIntegrationTest, NoGrantedCacheLeavesTheDiskCacheOffAndEmpty) 
     EXPECT_FALSE(CacheController::m_isEnablelocalCache);
     EXPECT_EQ(CacheController::m_localCache.limit(), 0u);
     EXPECT_FALSE(exists(globalFile));
-    ASSERT_NE(Initializer::m_global, nullptr) << "global data still comes from the service";
+    ASSERT_NE(Initializer::current()->global, nullptr) << "global data still comes from the service";
 }
 
 TEST_F(InitializerIntegrationTest, VersionChangeClearsTheCachedTilesAtStart) {

@@ -71,32 +71,21 @@ TEST(ThreadPoolTest, PoolWithoutThreadsKeepsTasksAndDropsThemUnrun) {
 TEST(ThreadPoolTest, DestructionFinishesTheRunningTaskAndDropsTheQueue) {
     RunLog log;
     std::promise<void> started;
-    std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
     auto token = std::make_shared<int>(0);
     auto pool = std::make_unique<ThreadPool>(1);
     ThreadPool* raw = pool.get();
     pool->enqueue([&, raw] {
         started.set_value();
-        gate.wait();
-        // Submitted while the pool is being destroyed: never run.
+        // Runs on until the pool's destruction has begun, then submits a task.
+        while (!raw->isStopping()) std::this_thread::yield();
         raw->enqueue(log.task("late"));
         log.task("long")();
     });
     started.get_future().wait();
+    EXPECT_FALSE(pool->isStopping());
     pool->enqueue(log.task("queued 1"));
     pool->enqueue([token, &log] { log.task("queued 2")(); });
-
-    std::promise<void> destroying;
-    std::thread destroyer([&] {
-        destroying.set_value();
-        pool.reset();
-    });
-    destroying.get_future().wait();
-    // Give the destructor time to raise its stop flag before the long task ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    release.set_value();
-    destroyer.join();
+    pool.reset();
 
     EXPECT_EQ((std::vector<std::string>{"long"}), log.names());
     EXPECT_EQ(1, token.use_count());

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,22 +171,25 @@ TEST_F(EngineFrameTest, MovingTheCameraChangesTheVisibleTiles) {
 
 TEST_F(EngineFrameTest, MissingTilesAreFetchedAndFoundByALaterFrame) {
     ASSERT_EQ(startUp(), 0);
-    VeltarEngine engine("render-engine");
-    ASSERT_EQ(engine.initializeMap(""), 0);
-    engine.setWindowSize(kWidth, kHeight);
-    engine.setPosition(CameraPosition(LatLng(20, 10), 2.3, 0, 0), 0, 0, Point(kWidth / 2, kHeight / 2));
-    const std::vector<std::string> visible = engine.getVisibleQuadKeys();
+    auto engine = std::make_unique<VeltarEngine>("render-engine");
+    ASSERT_EQ(engine->initializeMap(""), 0);
+    engine->setWindowSize(kWidth, kHeight);
+    engine->setPosition(CameraPosition(LatLng(20, 10), 2.3, 0, 0), 0, 0, Point(kWidth / 2, kHeight / 2));
+    const std::vector<std::string> visible = engine->getVisibleQuadKeys();
     ASSERT_FALSE(visible.empty());
 
-    EXPECT_EQ(engine.drawMap(), VeltarEngine::kFrameIncomplete);
+    EXPECT_EQ(engine->drawMap(), VeltarEngine::kFrameIncomplete);
     int result = VeltarEngine::kFrameIncomplete;
     for (int frame = 0; frame < 2000 && result != VeltarEngine::kFrameComplete; ++frame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        result = engine.drawMap();
+        result = engine->drawMap();
     }
     ASSERT_EQ(result, VeltarEngine::kFrameComplete) << s_service->serverOutput();
-    // Every tile was requested once, however many frames asked for it (the
-    // service logs an answer after sending it, so wait for the lines).
+    // Every tile was requested once, however many frames asked for it. The
+    // map goes first, so that its workers have received every answer they
+    // asked for; the service logs an answer after sending it, so the lines
+    // are waited for.
+    engine.reset();
     for (const std::string& key : visible) {
         for (int wait = 0; wait < 2000 && requestsFor(key) == 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -195,11 +199,11 @@ TEST_F(EngineFrameTest, MissingTilesAreFetchedAndFoundByALaterFrame) {
 
 TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
     ASSERT_EQ(startUp(), 0);
-    VeltarEngine engine("render-engine");
-    ASSERT_EQ(engine.initializeMap(""), 0);
-    engine.setWindowSize(kWidth, kHeight);
-    engine.setPosition(CameraPosition(kTokyo, 5.5, 0, 0), 0, 0, Point(kWidth / 2, kHeight / 2));
-    const std::vector<std::string> visible = engine.getVisibleQuadKeys();
+    auto engine = std::make_unique<VeltarEngine>("render-engine");
+    ASSERT_EQ(engine->initializeMap(""), 0);
+    engine->setWindowSize(kWidth, kHeight);
+    engine->setPosition(CameraPosition(kTokyo, 5.5, 0, 0), 0, 0, Point(kWidth / 2, kHeight / 2));
+    const std::vector<std::string> visible = engine->getVisibleQuadKeys();
     ASSERT_FALSE(visible.empty());
     // Every visible tile already in memory; one ancestor too, which is not asked for.
     const std::string held = visible.front().substr(0, 3);
@@ -207,12 +211,15 @@ TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
     inMemory.push_back(held);
     for (const std::string& key : inMemory) {
         const std::string bytes = tileBytes(key);
-        auto* tile = new K7DataCtg();
+        auto tile = std::make_shared<K7DataCtg>();
         ASSERT_TRUE(tile->setBinaryBounded(bytes.data(), bytes.size()));
         qiv::CacheController::putMemory({MapServiceFixture::kServiceId, key}, tile);
     }
 
-    EXPECT_EQ(engine.drawMap(), VeltarEngine::kFrameComplete);
+    EXPECT_EQ(engine->drawMap(), VeltarEngine::kFrameComplete);
+    // The map goes first: its workers have then sent every request it made,
+    // so an absent request is absent for good.
+    engine.reset();
     std::vector<std::string> expected;
     for (const std::string& key : visible) {
         for (const std::string& ancestor : {key.substr(0, 3), key.substr(0, 1)}) {

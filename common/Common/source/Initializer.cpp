@@ -30,8 +30,8 @@ std::string Initializer::m_cid;
 int Initializer::m_div = 0;
 std::string Initializer::m_gVersion;
 std::string Initializer::m_lVersion;
-K7DataCtg* Initializer::m_global = nullptr;
-std::atomic<K7DataCtg*> Initializer::m_bg(nullptr);
+std::shared_ptr<const Initializer::Startup> Initializer::s_startup;
+std::shared_ptr<K7DataCtg> Initializer::s_background;
 ThreadPool* Initializer::m_thPool = nullptr;
 std::atomic<int> Initializer::m_status(0);
 
@@ -126,8 +126,7 @@ int Initializer::run(const std::string& certDomain, const std::string& consumerK
         return kConfigurationFailed;
     }
     m_setting.dataHost = host->second;
-    CacheController::m_setting = m_setting;
-    CacheController::m_cid = m_cid;
+    CacheController::configure(m_setting, m_cid);
 
     DataSourceManager manager(0);
     manager.setInitParams(m_setting.mode, m_setting, m_cid, m_div, "", "");
@@ -135,12 +134,30 @@ int Initializer::run(const std::string& certDomain, const std::string& consumerK
     if (versions != kReady) return versions;
     manager.setInitParams(m_setting.mode, m_setting, m_cid, m_div, m_lVersion, m_gVersion);
     sizeCache(cacheMiB);
-    const int global = loadGlobal(&manager);
-    if (global != kReady) return global;
-    DesignController::createDesign(m_global, m_setting.userDesignPath);
+    std::shared_ptr<K7DataCtg> global;
+    const int loaded = loadGlobal(&manager, &global);
+    if (loaded != kReady) return loaded;
+    DesignController::createDesign(global.get(), m_setting.userDesignPath);
+    publish(std::move(global));
     startBackground();
     return kReady;
 }
+
+void Initializer::publish(std::shared_ptr<K7DataCtg> global) {
+    auto startup = std::make_shared<Startup>();
+    startup->setting = m_setting;
+    startup->cid = m_cid;
+    startup->div = m_div;
+    startup->lVersion = m_lVersion;
+    startup->gVersion = m_gVersion;
+    startup->global = std::move(global);
+    startup->designs = DesignController::current();
+    std::atomic_store(&s_startup, std::shared_ptr<const Startup>(std::move(startup)));
+}
+
+std::shared_ptr<const Initializer::Startup> Initializer::current() { return std::atomic_load(&s_startup); }
+
+std::shared_ptr<K7DataCtg> Initializer::background() { return std::atomic_load(&s_background); }
 
 bool Initializer::loadConfiguration() {
     HttpRequest request;
@@ -247,12 +264,12 @@ void Initializer::sizeCache(int cacheMiB) {
     CacheController::setSize(0);
 }
 
-int Initializer::loadGlobal(DataSourceManager* manager) {
-    delete m_global;
-    m_global = new K7DataCtg();
-    if (manager->getGlobalData(m_global) == 0) return kReady;
-    delete m_global;
-    m_global = nullptr;
+int Initializer::loadGlobal(DataSourceManager* manager, std::shared_ptr<K7DataCtg>* global) {
+    auto loaded = std::make_shared<K7DataCtg>();
+    if (manager->getGlobalData(loaded.get()) == 0) {
+        *global = std::move(loaded);
+        return kReady;
+    }
     K7D_LOG_ERROR("no global data in the disk cache or from the source");
     return kGlobalDataFailed;
 }
@@ -262,7 +279,7 @@ void Initializer::startBackground() {
         m_thPool = new ThreadPool(1);
         std::atexit(stopBackground);
     }
-    delete m_bg.exchange(nullptr);
+    std::atomic_store(&s_background, std::shared_ptr<K7DataCtg>());
     const std::string url = "https://" + m_setting.dataHost + m_setting.fileCgi + "?file=" +
                             m_setting.globalPath + "background.map.gz" + "&date=" + m_gVersion;
     const std::string caPath = m_setting.caPath;
@@ -286,13 +303,12 @@ void Initializer::_getBGData(const std::string& url, const std::string& caPath,
         std::vector<char> plain;
         if (body.empty() || FileManager::gzipUncompress(body.data(), static_cast<int>(body.size()), &plain) != 0)
             return;
-        auto* background = new K7DataCtg();
+        auto background = std::make_shared<K7DataCtg>();
         if (!background->setBinaryBounded(plain.data(), plain.size())) {
             K7D_LOG_WARNING("background map does not decode, bytes:", plain.size());
-            delete background;
             return;
         }
-        delete m_bg.exchange(background);
+        std::atomic_store(&s_background, std::move(background));
         return;
     }
 }

@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DesignController.h"
 #include "Settings.h"
 
 class K7DataCtg;
@@ -16,16 +18,34 @@ class DataSourceManager;
 class HttpRequest;
 class ThreadPool;
 
-// The start-up sequence, run once before any map is shown: configuration,
-// login, data host of the division, data versions against the disk cache,
-// cache sizing, global data and designs, then the background map on a
-// one-thread pool. Results stay in static members that the engine copies when
-// a map is initialised.
+// The start-up sequence, run before any map is shown and again whenever the
+// application asks: configuration, login, data host of the division, data
+// versions against the disk cache, cache sizing, global data and designs,
+// then the background map on a one-thread pool.
+//
+// A successful run publishes what it found as one immutable snapshot
+// (`current`), and the background map as another (`background`) once it
+// arrives; each is swapped atomically, and an engine takes the new ones at
+// the start of its next frame. A snapshot lives while anyone holds it, so a
+// run never frees data that a frame or a worker still reads.
 //
 // `initialize` runs on the caller's thread and never twice at once; the
-// status may be read from any thread.
+// status and the snapshots may be read from any thread.
 class Initializer {
 public:
+    // What one successful start-up found.
+    struct Startup {
+        Settings setting;
+        std::string cid;
+        int div = 0;
+        std::string lVersion;
+        std::string gVersion;
+        // The global record tree (design sets, icons); not changed once published.
+        std::shared_ptr<K7DataCtg> global;
+        // The design sets built from it.
+        DesignController::SetsRef designs;
+    };
+
     static constexpr int kReady = 0;
     static constexpr int kConfigurationFailed = 1;
     static constexpr int kGlobalDataFailed = 2;
@@ -42,11 +62,16 @@ public:
     // login hosts. False on a syntax error, a missing key or a value of the
     // wrong type.
     static bool parse(const std::vector<char>& body);
+    // The snapshot of the last successful start-up; null before the first.
+    static std::shared_ptr<const Startup> current();
+    // The background map of the last start-up once it arrived; else null.
+    static std::shared_ptr<K7DataCtg> background();
+
     // Stops the background task: drops a queued download and waits for a
     // running one. Runs by itself at process exit, before the TLS libraries'
     // own exit handlers, so no download is left inside them.
     static void stopBackground();
-    // The background task: fetches the background map into m_bg, up to 4 attempts.
+    // The background task: fetches and publishes the background map, up to 4 attempts.
     static void _getBGData(const std::string& url, const std::string& caPath,
                            const std::string& proxy);
 
@@ -59,9 +84,6 @@ public:
     static int m_div;
     static std::string m_gVersion;
     static std::string m_lVersion;
-    static K7DataCtg* m_global;
-    // Written once by the background task, read by the drawing thread.
-    static std::atomic<K7DataCtg*> m_bg;
     static ThreadPool* m_thPool;
     static std::atomic<int> m_status;
 
@@ -76,8 +98,13 @@ private:
     static bool decodeDivision(const std::string& certDomain);
     static int checkVersions(DataSourceManager* manager);
     static void sizeCache(int cacheMiB);
-    static int loadGlobal(DataSourceManager* manager);
+    static int loadGlobal(DataSourceManager* manager, std::shared_ptr<K7DataCtg>* global);
+    static void publish(std::shared_ptr<K7DataCtg> global);
     static void startBackground();
+
+    // Read and swapped with std::atomic_load / std::atomic_store only.
+    static std::shared_ptr<const Startup> s_startup;
+    static std::shared_ptr<K7DataCtg> s_background;
 };
 
 } // namespace qiv

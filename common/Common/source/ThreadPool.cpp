@@ -24,6 +24,11 @@ void ThreadPool::enqueue(std::function<void()> task) {
     m_condition.notify_one();
 }
 
+bool ThreadPool::isStopping() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_stop;
+}
+
 void ThreadPool::stopAndJoin() {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);

@@ -27,6 +27,9 @@ public:
 
     // Any thread. Queues `task` in front of the waiting ones and wakes one worker.
     void enqueue(std::function<void()> task);
+    // Any thread: whether destruction has begun, so that tasks queued from
+    // now on never run and a long task may end early.
+    bool isStopping();
 
 private:
     friend class Worker;

@@ -186,7 +186,7 @@ void MapDrawController::clearTextTextures() {
     m_textImageCount.clear();
 }
 
-void MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
+bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                                   const AtlasPlacementMap& placements,
                                   const AtlasImageMap& images,
                                   const std::vector<std::string>& withPixels) {
@@ -198,7 +198,14 @@ void MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& til
     }
     m_organizer->registratePointData();
     drawIcon();
-    drawText(images, withPixels);
+    return drawText(images, withPixels);
+}
+
+void MapDrawController::reserveTextTextures(size_t textures) {
+    const int needed = static_cast<int>(textures);
+    if (needed <= m_textTextureKeys.capacity()) return;
+    m_textTextureKeys.setCapacity(needed);
+    m_textureManager.reserveTextTextures(needed);
 }
 
 void MapDrawController::drawIcon() {
@@ -217,15 +224,23 @@ void MapDrawController::drawIcon() {
     atlas.draw();
 }
 
-void MapDrawController::drawText(const AtlasImageMap& images,
+bool MapDrawController::drawText(const AtlasImageMap& images,
                                  const std::vector<std::string>& withPixels) {
+    size_t frameImages = 0;
+    for (const auto& tile : images) frameImages += tile.second.size();
+    // One frame's textures never evict each other.
+    reserveTextTextures(frameImages);
     auto& atlas = drawer<GLAtlasPointSpriteDrawer>(ATLAS_POINT_SPRITE_OBJECT);
+    bool complete = true;
     for (const auto& [key, tileImages] : images) {
         const bool hasPixels =
             std::find(withPixels.begin(), withPixels.end(), key) != withPixels.end();
         // Without pixels an image whose texture left the cache cannot be
         // drawn; the next frame asks for its pixels.
-        if (!hasPixels && !hasTextTextures(key)) continue;
+        if (!hasPixels && !hasTextTextures(key)) {
+            complete = false;
+            continue;
+        }
         m_textImageCount[key] = tileImages.size();
         for (size_t index = 0; index < tileImages.size(); ++index) {
             const auto image = static_cast<uint16_t>(index);
@@ -240,6 +255,7 @@ void MapDrawController::drawText(const AtlasImageMap& images,
             atlas.draw();
         }
     }
+    return complete;
 }
 
 bool MapDrawController::hasTextTextures(const std::string& tileKey) const {

@@ -87,8 +87,10 @@ public:
     // Map labels of the frame's tiles (by key, in key order): places them
     // and draws the icons, then the texts of every atlas image. `images` are
     // the tiles' atlas images; only the keys in `withPixels` carry pixels,
-    // the others must have their textures cached.
-    void drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
+    // the others must have their textures cached. The label texture cache
+    // grows to hold every image of the frame. False when an image could not
+    // be drawn (its texture had left the cache and no pixels came with it).
+    bool drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                    const AtlasPlacementMap& placements, const AtlasImageMap& images,
                    const std::vector<std::string>& withPixels);
     // Whether every atlas image of a tile's labels has its texture cached,
@@ -137,7 +139,9 @@ private:
     bool registerUserObject(GLObject& object) const;
     float scaledZIndex(float zIndex) const { return kZIndexScale * zIndex; }
     void drawIcon();
-    void drawText(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
+    bool drawText(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
+    // Grows both label texture caches to hold `textures` at once.
+    void reserveTextTextures(size_t textures);
     // The cached texture of one atlas image, made from its pixels on a miss.
     GLuint cacheTextTexture(const std::string& tileKey, const AtlasImage& image, size_t index);
 

@@ -1,6 +1,7 @@
 #include "VeltarEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "AuthManager.h"
@@ -13,6 +14,7 @@
 #include "K7DataLn4.h"
 #include "K7DataLng.h"
 #include "K7DataQak.h"
+#include "Log.h"
 #include "NativeBridge.h"
 #include "TileRecords.h"
 #include "UnitConvertor.h"
@@ -76,11 +78,8 @@ int VeltarEngine::initializeMap(const std::string& designName) {
     std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
     const int status = CheckStatus();
     if (status != 0) return status;
-    m_globalData = Initializer::m_global;
-    m_setting = Initializer::m_setting;
-    m_dataSourceManager.setInitParams(m_setting.mode, m_setting, Initializer::m_cid,
-                                      Initializer::m_div, Initializer::m_lVersion,
-                                      Initializer::m_gVersion);
+    std::lock_guard<std::mutex> frameLock(m_frameMutex);
+    if (!adoptStartup() && !m_startup) return Initializer::kConfigurationFailed;
     m_dpi = static_cast<double>(m_setting.dpi);
     m_drawController.initialize(m_setting.dpi);
     // A surface sized before the density was known: the camera takes the
@@ -98,9 +97,34 @@ int VeltarEngine::initializeMap(const std::string& designName) {
 }
 
 void VeltarEngine::applyDesign(const std::string& designName) {
+    DesignController::Pin designs(m_startup->designs);
     m_drawController.clearTextTextures();
-    m_drawController.registrateIconTexture(m_globalData, designName);
+    m_drawController.registrateIconTexture(m_startup->global.get(), designName);
     m_drawController.getOrganizer().setDesignName(designName);
+}
+
+bool VeltarEngine::adoptStartup() {
+    std::shared_ptr<const Initializer::Startup> startup = Initializer::current();
+    if (!startup || startup == m_startup) return false;
+    m_startup = std::move(startup);
+    m_setting = m_startup->setting;
+    m_dataSourceManager.setInitParams(m_setting.mode, m_setting, m_startup->cid, m_startup->div,
+                                      m_startup->lVersion, m_startup->gVersion);
+    return true;
+}
+
+void VeltarEngine::checkCacheFits(size_t keys) {
+    const int needed = static_cast<int>(std::min<size_t>(keys, INT_MAX / 2)) * 2;
+    if (needed <= CacheController::memoryCapacity()) {
+        m_cacheTooSmallReported = false;
+        return;
+    }
+    const bool fits = CacheController::reserveMemory(needed);
+    if (!m_cacheTooSmallReported) {
+        K7D_LOG_WARNING("view lists more tiles than half the memory cache held; keys:", keys,
+                        "capacity now:", CacheController::memoryCapacity());
+    }
+    m_cacheTooSmallReported = !fits;
 }
 
 void VeltarEngine::setDesignFileName(const std::string& name) {
@@ -146,8 +170,9 @@ std::vector<std::pair<std::string, bool>> VeltarEngine::designCheck(const LatLng
     }
     std::vector<std::pair<std::string, bool>> found;
     std::lock_guard<std::mutex> frameLock(m_frameMutex);
-    K7DataCtg* tile = m_dataSourceManager.getData(UnitConvertor::LatLng2QuadKey(level, point));
-    if (!tile) return found;
+    const TileRef tile = m_dataSourceManager.getData(UnitConvertor::LatLng2QuadKey(level, point));
+    if (!tile || !m_startup) return found;
+    DesignController::Pin designs(m_startup->designs);
     double x = 0.0, y = 0.0;
     UnitConvertor::Latlng2FourByte(point, &x, &y);
     for (const std::string& name : UserDataController::designCheck(x, y, tolerancePixels * pixelSize.x, *tile)) {
@@ -287,15 +312,26 @@ int VeltarEngine::drawMap() {
     }
     const CameraSnapshot snapshot = takeCameraSnapshot();
     std::lock_guard<std::mutex> frameLock(m_frameMutex);
-    if (snapshot.designChanged) applyDesign(snapshot.designName);
+    const bool newStartup = adoptStartup();
+    adoptBackground();
+    if (!m_startup) {
+        clearFrame();
+        return Initializer::kConfigurationFailed;
+    }
+    DesignController::Pin designs(m_startup->designs);
+    // Atlases and drawables made with the designs of an earlier start-up go.
+    if (newStartup) CacheController::eraseMemoryAtlas(m_engineId, snapshot.designName);
+    if (snapshot.designChanged || newStartup) applyDesign(snapshot.designName);
     setFrameCamera(snapshot);
     clearFrame();
 
+    checkCacheFits(snapshot.quadKeys.size());
     const TileLookup lookup = lookUpTiles(snapshot.quadKeys);
     bool tilesComplete = requestTiles(snapshot.quadKeys, lookup);
-    if (!lookup.missing.empty()) drawQuadLine(lookup.missing);
+    std::vector<TileRef> ancestors;
+    if (!lookup.missing.empty()) drawQuadLine(lookup.missing, &ancestors);
     for (const auto& [key, tile] : lookup.tiles) {
-        tilesComplete = m_drawController.draw(tile, key, false) && tilesComplete;
+        tilesComplete = m_drawController.draw(tile.get(), key, false) && tilesComplete;
     }
     // Without a design set there are no labels to wait for.
     const bool textComplete = snapshot.designName.empty() ||
@@ -321,7 +357,7 @@ void VeltarEngine::setFrameCamera(const CameraSnapshot& snapshot) {
     m_drawController.setVisibleRegion(snapshot.region.data());
 }
 
-void VeltarEngine::drawQuadLine(const std::vector<std::string>& missing) {
+void VeltarEngine::drawQuadLine(const std::vector<std::string>& missing, std::vector<TileRef>* held) {
     for (const std::string& key : missing) {
         m_placeholderKey->editContents() = key;
         double x = 0.0;
@@ -335,12 +371,12 @@ void VeltarEngine::drawQuadLine(const std::vector<std::string>& missing) {
         outline.addCoord(x + side, y + side);
         outline.addCoord(x + side, y);
         outline.addCoord(x, y);
-        entryAncestor(key);
+        entryAncestor(key, held);
         m_drawController.draw(m_placeholderTile.get(), key, false);
     }
 }
 
-void VeltarEngine::entryAncestor(const std::string& key) {
+void VeltarEngine::entryAncestor(const std::string& key, std::vector<TileRef>* held) {
     for (std::string ancestor = key; ancestor.size() >= kShortestAncestor; ancestor.pop_back()) {
         if (K7DataGroup* tile = backgroundTile(ancestor)) {
             m_drawController.entry(tile, ancestor);
@@ -350,31 +386,35 @@ void VeltarEngine::entryAncestor(const std::string& key) {
         // would let a tile that arrives meanwhile into a frame that reports
         // it missing.
         if (ancestor == key) continue;
-        if (K7DataCtg* tile = m_dataSourceManager.getData(ancestor)) {
-            m_drawController.entry(tile, ancestor);
+        if (TileRef tile = m_dataSourceManager.getData(ancestor)) {
+            m_drawController.entry(tile.get(), ancestor);
+            held->push_back(std::move(tile));
             return;
         }
     }
 }
 
-K7DataGroup* VeltarEngine::backgroundTile(const std::string& key) {
-    K7DataCtg* background = Initializer::m_bg.load();
-    if (background == nullptr) return nullptr;
-    if (background != m_indexedBackground) {
-        // The background map arrives once; index its tiles the first time.
-        m_backgroundTiles.clear();
+void VeltarEngine::adoptBackground() {
+    TileRef background = Initializer::background();
+    // The map held here cannot be freed, so an equal pointer is the same map.
+    if (background == m_background) return;
+    m_backgroundTiles.clear();
+    if (background) {
         for (K7DataBase* child : background->getContents()) {
             auto* tile = dynamic_cast<K7DataGroup*>(child);
             if (tile) m_backgroundTiles.emplace(TileRecords::quadKey(tile), tile);
         }
-        m_indexedBackground = background;
     }
+    m_background = std::move(background);
+}
+
+K7DataGroup* VeltarEngine::backgroundTile(const std::string& key) {
     const auto found = m_backgroundTiles.find(key);
     return found == m_backgroundTiles.end() ? nullptr : found->second;
 }
 
 bool VeltarEngine::drawText(const std::string& designName, const std::vector<std::string>& keys,
-                            const std::map<std::string, K7DataCtg*>& tiles) {
+                            const std::map<std::string, TileRef>& tiles) {
     std::vector<std::string> withPixels;
     for (const std::string& key : keys) {
         if (!m_drawController.hasTextTextures(key)) withPixels.push_back(key);
@@ -386,10 +426,11 @@ bool VeltarEngine::drawText(const std::string& designName, const std::vector<std
     for (const std::string& key : keys) {
         if (placements.count(key) == 0) remaining.push_back(key);
     }
-    const std::map<std::string, K7DataGroup*> groups(tiles.begin(), tiles.end());
+    std::map<std::string, K7DataGroup*> groups;
+    for (const auto& [key, tile] : tiles) groups.emplace(key, tile.get());
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
-    m_drawController.drawPoint(groups, placements, images, withPixels);
-    return remaining.empty();
+    const bool labelsDrawn = m_drawController.drawPoint(groups, placements, images, withPixels);
+    return remaining.empty() && labelsDrawn;
 }
 
 void VeltarEngine::reportOutOfArea(bool outOfArea) {
@@ -405,12 +446,12 @@ void VeltarEngine::reportOutOfArea(bool outOfArea) {
 VeltarEngine::TileLookup VeltarEngine::lookUpTiles(const std::vector<std::string>& keys) {
     TileLookup lookup;
     for (const std::string& key : keys) {
-        K7DataCtg* tile = m_dataSourceManager.getData(key);
-        if (tile == nullptr) {
+        TileRef tile = m_dataSourceManager.getData(key);
+        if (!tile) {
             lookup.missing.push_back(key);
             continue;
         }
-        lookup.tiles[key] = tile;
+        lookup.tiles[key] = std::move(tile);
         lookup.found.push_back(key);
     }
     return lookup;

@@ -12,7 +12,10 @@
 #include "CoordTypes.h"
 #include "CoordsManager.h"
 #include "DataSourceManager.h"
+#include "DesignController.h"
+#include "Initializer.h"
 #include "MapDrawController.h"
+#include "MemoryCache.h"
 #include "Settings.h"
 #include "TextAtlasManager.h"
 
@@ -28,7 +31,9 @@ namespace qiv {
 // frame per display refresh. A frame draws the visible tiles that memory or
 // the disk cache hold, covers each missing one with its nearest ancestor
 // (clipped to its square) and its outline, requests what is missing, and
-// answers 101 until everything was there.
+// answers 101 until everything was there. A frame holds references to every
+// tile it reads until it ends, and takes a new start-up snapshot (global
+// data, designs, service settings) and background map at its start.
 //
 // Threads: construction, setWindowSize and drawMap run on the thread whose
 // GL context is current (the render thread). Camera operations may come from
@@ -72,7 +77,8 @@ public:
     // atlases of the current design. Render thread.
     void clearMemoryCache();
     // Whether the tile at `point` on `level` holds map content in the
-    // service's area. Asks the service: not for the render thread.
+    // service's area. Asks the service and waits for it, so it must not run
+    // on the render thread; any other thread, also while frames are drawn.
     bool checkMapArea(const LatLng& point, double level);
     // The design names of the map features within `tolerancePixels` of
     // `point`, from the tile under it at the camera's whole level, each with
@@ -139,9 +145,10 @@ private:
         bool designChanged = false;
     };
     // The visible tiles a frame found in the caches, by key and in key
-    // order, and the keys it did not find.
+    // order, and the keys it did not find; the references keep them alive
+    // until the frame ends.
     struct TileLookup {
-        std::map<std::string, K7DataCtg*> tiles;
+        std::map<std::string, TileRef> tiles;
         std::vector<std::string> found;
         std::vector<std::string> missing;
     };
@@ -155,6 +162,14 @@ private:
     void setFrameCamera(const CameraSnapshot& snapshot);
     // A new design set: icons, background, dropped label textures and tiles.
     void applyDesign(const std::string& designName);
+    // Takes a start-up snapshot newer than the one in use: the service
+    // settings for the tile supply, the global data and designs. False when
+    // there is none.
+    bool adoptStartup();
+    // Grows the memory cache to twice a view's keys when it holds fewer, so
+    // that the view's tiles and ancestors do not evict each other, and logs
+    // that (once per stay while it cannot grow enough).
+    void checkCacheFits(size_t keys);
     // Looks every visible key up in memory, else in the disk cache; never
     // the network. Records stay owned by the memory cache.
     TileLookup lookUpTiles(const std::vector<std::string>& keys);
@@ -165,17 +180,20 @@ private:
     // Ancestors two and four levels up of `keys` that memory lacks, each once.
     std::vector<std::string> ancestorsToPrefetch(const std::vector<std::string>& keys);
     // Draws each missing tile as its nearest available ancestor, clipped to
-    // the tile's square, or as its outline when there is none.
-    void drawQuadLine(const std::vector<std::string>& missing);
+    // the tile's square, or as its outline when there is none. The ancestors
+    // read are kept in `held` until the frame ends.
+    void drawQuadLine(const std::vector<std::string>& missing, std::vector<TileRef>* held);
     // Prepares the drawables of the nearest ancestor of `key` (the key
     // itself included) found in the background map or in memory.
-    void entryAncestor(const std::string& key);
-    // The tile of `key` in the start-up background map, or null.
+    void entryAncestor(const std::string& key, std::vector<TileRef>* held);
+    // Takes the background map published last, indexing its tiles.
+    void adoptBackground();
+    // The tile of `key` in the background map held, or null.
     K7DataGroup* backgroundTile(const std::string& key);
     // Places and draws the labels of the found tiles; false when an atlas is
-    // still missing (it is requested).
+    // still missing (it is requested) or an atlas image could not be drawn.
     bool drawText(const std::string& designName, const std::vector<std::string>& keys,
-                  const std::map<std::string, K7DataCtg*>& tiles);
+                  const std::map<std::string, TileRef>& tiles);
     // Tells the view once per stay at the movable area's border.
     void reportOutOfArea(bool outOfArea);
 
@@ -196,11 +214,13 @@ private:
     std::unique_ptr<K7DataCtg> m_placeholderTile;
     K7DataQak* m_placeholderKey = nullptr;
     K7DataLn4* m_placeholderOutline = nullptr;
-    // The start-up background map's tiles by quad key, for the map indexed.
+    // The background map's tiles by quad key, for the map held here.
     std::map<std::string, K7DataGroup*> m_backgroundTiles;
-    K7DataCtg* m_indexedBackground = nullptr;
-    // The global record tree of start-up; not owned.
-    K7DataCtg* m_globalData = nullptr;
+    TileRef m_background;
+    // The start-up snapshot in use; frames pin its designs.
+    std::shared_ptr<const Initializer::Startup> m_startup;
+    // A view listed more keys than the memory cache holds for it.
+    bool m_cacheTooSmallReported = false;
     Settings m_setting;
     MapDrawController m_drawController;
     CoordsManager m_coordsManager;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "CacheController.h"
+#include "DesignController.h"
 #include "DesignRecord.h"
 #include "K7DataGroup.h"
 #include "Log.h"
@@ -77,7 +78,10 @@ int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vect
             TextAtlasCreator::languageCodes(data ? DesignRecord::child(*data, LANGUAGE_SECTION) : nullptr);
         auto creator = std::make_shared<TextAtlasCreator>(m_name, design, key, copySection(tile, LABEL_SECTION),
                                                           m_fontPath);
-        m_pool->enqueue([creator, languages] { creator->create(languages); });
+        m_pool->enqueue([creator, languages, designs = DesignController::inUse()] {
+            DesignController::Pin pin(designs);
+            creator->create(languages);
+        });
         ++scheduled;
     }
     return scheduled;
@@ -93,7 +97,10 @@ int TextAtlasManager::getIndoorAtlasRequest(const std::string& design, int floor
         if (!markInFlight(design, indoorKey(key, floor))) continue;
         auto creator = std::make_shared<TextAtlasCreator>(
             m_name, design, key, copySection(tile, static_cast<size_t>(index->second) + 1), m_fontPath);
-        m_pool->enqueue([creator, floor] { creator->createIndoor(floor); });
+        m_pool->enqueue([creator, floor, designs = DesignController::inUse()] {
+            DesignController::Pin pin(designs);
+            creator->createIndoor(floor);
+        });
         ++scheduled;
     }
     return scheduled;

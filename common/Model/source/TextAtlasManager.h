@@ -25,7 +25,9 @@ using AtlasImageMap = std::map<std::string, std::vector<AtlasImage>>;
 // Hands out the label atlases of map tiles (and indoor floors) from the
 // memory atlas caches and makes the missing ones on its own three workers.
 // The owner name (the engine id) selects the engine's atlas caches. The
-// drawing thread calls everything; the font map is set between frames.
+// drawing thread calls everything; the font map is set between frames. A
+// task works on its own copy of the tile's label records and reads the
+// design sets the scheduling thread read, which it keeps alive until it ends.
 class TextAtlasManager {
 public:
     static constexpr unsigned WORKERS = 3;

@@ -34,17 +34,15 @@ void hammer(unsigned seed, const std::vector<std::string>& keys,
                                           static_cast<int>(tiles[pick].size()));
             break;
         case 1: {
-            K7DataCtg* record = nullptr;
-            if (CacheController::getLocalDrawRecord(key, value, record) == 0) delete record;
+            qiv::TileRef record;
+            CacheController::getLocalDrawRecord(key, value, record);
             break;
         }
-        case 2: {
-            K7DataCtg* record = new K7DataCtg();
-            CacheController::putMemory(key, record);
+        case 2:
+            CacheController::putMemory(key, std::make_shared<K7DataCtg>());
             break;
-        }
         case 3: {
-            K7DataCtg* record = nullptr;
+            qiv::TileRef record;
             CacheController::getMemory(key, record);
             break;
         }
@@ -105,10 +103,8 @@ TEST(CacheConcurrencyTest, ConcurrentOperationsKeepTheDiskIndexExact) {
     EXPECT_LE(onDisk, tiles[0].size() * 6);
     for (size_t i = 0; i < keys.size(); ++i) {
         StringPair key{"S", keys[i]};
-        K7DataCtg* record = nullptr;
-        if (CacheController::getLocalDrawRecord(key, LocalCache::createValue(key), record) == 0) {
-            delete record;
-        } else {
+        qiv::TileRef record;
+        if (CacheController::getLocalDrawRecord(key, LocalCache::createValue(key), record) != 0) {
             EXPECT_FALSE(CacheController::m_localCache.exist(key)) << keys[i];
         }
     }

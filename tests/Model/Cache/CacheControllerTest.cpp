@@ -79,35 +79,53 @@ protected:
 
 } // namespace
 
-TEST_F(CacheControllerTest, MemoryCacheKeepsThe128MostRecentTiles) {
-    for (int i = 0; i < 128; ++i) {
-        K7DataCtg* tile = new CountedTile();
-        CacheController::putMemory({"S", std::to_string(i)}, tile);
+TEST_F(CacheControllerTest, MemoryCacheKeepsTheMostRecentTilesAndHoldersKeepEvictedOnes) {
+    const int capacity = CacheController::memoryCapacity();
+    qiv::TileRef held = std::make_shared<CountedTile>();
+    CacheController::putMemory({"S", "0"}, held);
+    for (int i = 1; i < capacity; ++i) {
+        CacheController::putMemory({"S", std::to_string(i)}, std::make_shared<CountedTile>());
     }
-    K7DataCtg* first = nullptr;
-    ASSERT_EQ(0, CacheController::getMemory({"S", "0"}, first));  // now the most recent
-    K7DataCtg* extra = new CountedTile();
-    CacheController::putMemory({"S", "128"}, extra);
-    EXPECT_EQ(1, g_destroyed);
-    EXPECT_TRUE(CacheController::existMemory({"S", "0"}));
-    EXPECT_FALSE(CacheController::existMemory({"S", "1"}));
+    qiv::TileRef second;
+    ASSERT_EQ(0, CacheController::getMemory({"S", "1"}, second));  // now the most recent
+    CacheController::putMemory({"S", "extra"}, std::make_shared<CountedTile>());
+    CacheController::putMemory({"S", "extra2"}, std::make_shared<CountedTile>());
+    EXPECT_FALSE(CacheController::existMemory({"S", "0"}));
+    EXPECT_FALSE(CacheController::existMemory({"S", "2"}));
+    EXPECT_TRUE(CacheController::existMemory({"S", "1"}));
+    EXPECT_EQ(1, g_destroyed) << "an evicted tile lives while someone holds it";
+    held.reset();
+    EXPECT_EQ(2, g_destroyed);
 
-    K7DataCtg* replacement = new CountedTile();
-    CacheController::putMemory({"S", "128"}, replacement);
-    EXPECT_EQ(2, g_destroyed) << "the replaced record is released at once";
-    CacheController::eraseMemory({"S", "128"});
+    auto offered = std::make_shared<CountedTile>();
+    EXPECT_EQ(second, CacheController::putMemory({"S", "1"}, offered))
+        << "a tile cached under the key stays; the caller gets it";
+    CacheController::eraseMemory({"S", "1"});
+    EXPECT_EQ(2, g_destroyed) << "erasing drops only the cache's reference";
+    second.reset();
     EXPECT_EQ(3, g_destroyed);
     CacheController::clearMemory();
-    EXPECT_EQ(130, g_destroyed) << "every record put in is destroyed";
-    K7DataCtg* afterClear = new CountedTile();
-    CacheController::putMemory({"S", "x"}, afterClear);
+    EXPECT_EQ(capacity + 2, g_destroyed) << "every tile is destroyed once nobody holds it";
+    offered.reset();
+    EXPECT_EQ(capacity + 3, g_destroyed);
+    CacheController::putMemory({"S", "x"}, std::make_shared<CountedTile>());
     EXPECT_TRUE(CacheController::existMemory({"S", "x"})) << "clearing keeps the capacity";
 }
 
+TEST_F(CacheControllerTest, MemoryCacheGrowsToAViewsNeedUpToItsBound) {
+    const int initial = CacheController::memoryCapacity();
+    EXPECT_TRUE(CacheController::reserveMemory(initial - 1));
+    EXPECT_EQ(CacheController::memoryCapacity(), initial) << "never shrinks";
+    EXPECT_TRUE(CacheController::reserveMemory(initial + 100));
+    EXPECT_EQ(CacheController::memoryCapacity(), initial + 100);
+    EXPECT_FALSE(CacheController::reserveMemory(qiv::MemoryCache::MAX_CAPACITY + 1));
+    EXPECT_EQ(CacheController::memoryCapacity(), qiv::MemoryCache::MAX_CAPACITY);
+    CacheController::setMemoryCapacity(initial);
+}
+
 TEST_F(CacheControllerTest, MemoryEntryWithoutRecordIsAMissAndIsDropped) {
-    K7DataCtg* none = nullptr;
-    CacheController::putMemory({"S", "0"}, none);
-    K7DataCtg* found = nullptr;
+    CacheController::putMemory({"S", "0"}, nullptr);
+    qiv::TileRef found;
     EXPECT_EQ(-1, CacheController::getMemory({"S", "0"}, found));
     EXPECT_FALSE(CacheController::existMemory({"S", "0"}));
 }
@@ -143,11 +161,10 @@ TEST_F(CacheControllerTest, TilesSurviveARestartAndAreIndexedByTheirPath) {
 
 TEST_F(CacheControllerTest, CachedTileDecodesOrIsDropped) {
     std::string good = tileBytes("1302");
-    K7DataCtg* record = nullptr;
+    qiv::TileRef record;
     ASSERT_EQ(0, putTile("1302", good));
     ASSERT_EQ(0, CacheController::getLocalDrawRecord({"S", "1302"}, "4/S/1302", record));
-    EXPECT_EQ("1302", quadKeyOf(record));
-    delete record;
+    EXPECT_EQ("1302", quadKeyOf(record.get()));
 
     std::string longer = good;
     longer[3] = static_cast<char>(good.size());  // claims more than the file holds
@@ -163,7 +180,7 @@ TEST_F(CacheControllerTest, CachedTileDecodesOrIsDropped) {
     for (const Case& c : cases) {
         ASSERT_EQ(0, putTile("2031", good));
         std::ofstream(tileFile("2031"), std::ios::binary | std::ios::trunc) << c.bytes;
-        record = nullptr;
+        record.reset();
         EXPECT_EQ(-1, CacheController::getLocalDrawRecord({"S", "2031"}, "4/S/2031", record)) << c.name;
         EXPECT_EQ(nullptr, record) << c.name;
         EXPECT_FALSE(exists(tileFile("2031"))) << c.name << ": the file is dropped";

@@ -44,7 +44,7 @@ TEST(DataSourceManagerConcurrencyTest, FetchesCacheReadsAndFrameLookUpsRunTogeth
     size_t frames = 0;
     bool complete = false;
     const bool finished = DataSupplyFixture::waitFor([&] {
-        std::map<std::string, K7DataCtg*> found;
+        std::map<std::string, qiv::TileRef> found;
         first.getData(keys, &found);
         size_t records = 0;
         for (const auto& tile : found) records += tile.second->getContents().size();

@@ -40,7 +40,7 @@ protected:
         return count;
     }
     // The quad key held by a decoded tile.
-    static std::string keyOf(K7DataCtg* tile) {
+    static std::string keyOf(const qiv::TileRef& tile) {
         const char* bytes = tile->getBinary();
         const uint32_t header = tile->getSizeAll() - tile->getSize();
         return qiv::ServerDataSource::getQuadKey(bytes + header, tile->getSize());
@@ -78,7 +78,7 @@ TEST_F(DataSourceManagerIntegrationTest, MissingTilesAreFetchedInChunksIntoBothC
     std::sort(requested.begin(), requested.end());
     EXPECT_EQ(requested, keys);
 
-    std::map<std::string, K7DataCtg*> found;
+    std::map<std::string, qiv::TileRef> found;
     manager.getData(keys, &found);
     ASSERT_EQ(found.size(), keys.size());
     for (const auto& tile : found) EXPECT_EQ(keyOf(tile.second), tile.first);
@@ -91,7 +91,7 @@ TEST_F(DataSourceManagerIntegrationTest, MissingTilesAreFetchedInChunksIntoBothC
     // Memory emptied: the next look-up decodes the tile from disk, without a request.
     manager.clearMemoryCache();
     EXPECT_FALSE(manager.inMemory(keys[0]));
-    K7DataCtg* fromDisk = manager.getData(keys[0]);
+    const qiv::TileRef fromDisk = manager.getData(keys[0]);
     ASSERT_NE(fromDisk, nullptr);
     EXPECT_EQ(keyOf(fromDisk), keys[0]);
     EXPECT_TRUE(manager.inMemory(keys[0]));
@@ -168,7 +168,7 @@ TEST_F(DataSourceManagerIntegrationTest, DamagedDiskTileIsDroppedAndFetchedAgain
     ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
     manager.clearMemoryCache();
     for (const std::string& key : keys) {
-        K7DataCtg* tile = manager.getData(key);
+        const qiv::TileRef tile = manager.getData(key);
         ASSERT_NE(tile, nullptr) << key;
         EXPECT_EQ(keyOf(tile), key);
     }
@@ -275,21 +275,31 @@ TEST_F(DataSourceManagerIntegrationTest, ExpiredLoginCycleLogsInAgainOnEveryTile
     const std::string login = m_supply.m_setting.authDir + "?";
     ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(login) == 2; }));
     const int loginsBefore = 2;
-    DataSourceManager manager(1);
-    m_supply.configure(manager);
-    const std::vector<std::string> keys = levelTwoKeys(2);
-    manager.getDataRequest({keys[0]});
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(keys[0]); }));
-    EXPECT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(login) == loginsBefore + 1; }));
-    EXPECT_EQ(m_supply.logLines(login), loginsBefore + 1);
+    const std::vector<std::string> keys = levelTwoKeys(3);
+    {
+        DataSourceManager manager(1);
+        m_supply.configure(manager);
+        manager.getDataRequest({keys[0]});
+        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(keys[0]); }));
+    }
+    AuthManager::waitForRenewal();
+    EXPECT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(login) >= loginsBefore + 1; }));
+    EXPECT_EQ(m_supply.logLines(login), loginsBefore + 1) << "one renewal for one tile answer";
 
-    // The renewal is refused: the fetch fails, stores nothing, and the status says so.
+    // The renewal is refused: the status says so, and fetches answered after
+    // that store nothing.
     m_supply.setLogin("not-the-secret", 0.0);
-    manager.getDataRequest({keys[1]});
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return AuthManager::getStatus() == 3; }));
-    EXPECT_TRUE(DataSupplyFixture::waitFor([&] { return requestsFor(keys[1]) == 1; }));
-    EXPECT_FALSE(manager.inMemory(keys[1]));
-    EXPECT_NE(FileManager::isExist(m_supply.tileFile(keys[1]), nullptr), 0);
+    {
+        DataSourceManager manager(1);
+        m_supply.configure(manager);
+        manager.getDataRequest({keys[1]});
+        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return AuthManager::getStatus() == 3; }));
+        manager.getDataRequest({keys[2]});
+        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return requestsFor(keys[2]) == 1; }));
+    }  // the worker has finished with the answer
+    AuthManager::waitForRenewal();
+    EXPECT_FALSE(CacheController::existMemory({MapServiceFixture::kServiceId, keys[2]}));
+    EXPECT_NE(FileManager::isExist(m_supply.tileFile(keys[2]), nullptr), 0);
 }
 
 TEST_F(DataSourceManagerIntegrationTest, TilesFetchedBeforeARestartAreReadFromDisk) {
@@ -300,18 +310,23 @@ TEST_F(DataSourceManagerIntegrationTest, TilesFetchedBeforeARestartAreReadFromDi
         manager.getDataRequest(keys);
         ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
     }
+    // The first manager's workers are joined; its one request is logged
+    // after its answer was sent.
+    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
+    const size_t requestsBefore = m_supply.tileRequests().size();
     // A new start: the disk index is rebuilt from the files, memory is empty.
     CacheController::clearMemory();
     CacheController::createDirs();
-    DataSourceManager manager(3);
-    m_supply.configure(manager);
-    for (const std::string& key : keys) {
-        K7DataCtg* tile = manager.getData(key);
-        ASSERT_NE(tile, nullptr) << key;
-        EXPECT_EQ(keyOf(tile), key);
-    }
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
-    EXPECT_EQ(m_supply.tileRequests().size(), 1u);
+    {
+        DataSourceManager manager(3);
+        m_supply.configure(manager);
+        for (const std::string& key : keys) {
+            const qiv::TileRef tile = manager.getData(key);
+            ASSERT_NE(tile, nullptr) << key;
+            EXPECT_EQ(keyOf(tile), key);
+        }
+    }  // whatever its workers sent has been answered
+    EXPECT_EQ(m_supply.tileRequests().size(), requestsBefore) << "the tiles came from disk";
 }
 
 TEST_F(DataSourceManagerIntegrationTest, MapAreaSaysWhetherTheTileUnderAPointHoldsContent) {

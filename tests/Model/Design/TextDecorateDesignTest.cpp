@@ -102,8 +102,13 @@ TEST(TextDecorateDesignTest, StyleWithoutFontColourOrSizeIsNoLabelStyle) {
     for (const char* dropped : {"ftn", "anc", "ans"}) {
         std::unique_ptr<K7DataCtg> group(groupOf({record<K7DataLgt>(std::string("jpn"))}));
         std::unique_ptr<K7DataCtg> full(decoration("jpn"));
+        std::vector<std::unique_ptr<K7DataBase>> left;
         for (K7DataBase* child : full->getContents()) {
-            if (child->getType() != dropped && child->getType() != "lgt") group->addContents(child);
+            if (child->getType() != dropped && child->getType() != "lgt") {
+                group->addContents(child);
+            } else {
+                left.emplace_back(child);
+            }
         }
         full->clearContents();
         TextDecorateDesign style;

@@ -50,8 +50,8 @@ private:
 
 } // namespace
 
-// Tile workers that all see an expired login at once: one of them logs in
-// again while the others wait, and they then find the login fresh.
+// Tile workers that all see an expired login at once: none of them waits,
+// one renewal runs on the renewal worker, and the login is then fresh.
 TEST(AuthManagerConcurrencyTest, ExpiredLoginIsRenewedOnceForAllWorkers) {
     curl_global_init(CURL_GLOBAL_ALL);
     ClockedLogin endpoint;
@@ -77,6 +77,7 @@ TEST(AuthManagerConcurrencyTest, ExpiredLoginIsRenewedOnceForAllWorkers) {
         });
     }
     for (std::thread& worker : workers) worker.join();
+    AuthManager::waitForRenewal();
     EXPECT_EQ(0, failures.load());
     EXPECT_EQ(2u, server.targets().size()) << "one start-up login and one renewal";
     EXPECT_EQ(tileTime, AuthManager::m_lastTM);

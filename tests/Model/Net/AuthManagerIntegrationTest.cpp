@@ -53,5 +53,6 @@ TEST_F(AuthManagerIntegrationTest, ExpiredLoginIsRenewedWithAFreshSignature) {
     long login = AuthManager::m_lastTM;
     EXPECT_EQ(0, AuthManager::checkAuth(login + 24 * 3600 - 60)) << "still fresh";
     EXPECT_EQ(0, AuthManager::checkAuth(login + 24 * 3600)) << m_service.serverOutput();
-    EXPECT_EQ(0, AuthManager::getStatus());
+    AuthManager::waitForRenewal();
+    EXPECT_EQ(0, AuthManager::getStatus()) << m_service.serverOutput();
 }

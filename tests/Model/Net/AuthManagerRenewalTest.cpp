@@ -106,7 +106,7 @@ TEST_F(AuthManagerRenewalTest, RefusedLoginIsTriedFourTimes) {
     EXPECT_EQ(3, AuthManager::getStatus());
 }
 
-TEST_F(AuthManagerRenewalTest, CheckAuthLogsInAgainOnlyWhenTheCycleIsOver) {
+TEST_F(AuthManagerRenewalTest, CheckAuthRenewsOnTheWorkerOnlyWhenTheCycleIsOver) {
     std::string serviceId;
     int division = 0;
     int cache = 0;
@@ -114,16 +114,22 @@ TEST_F(AuthManagerRenewalTest, CheckAuthLogsInAgainOnlyWhenTheCycleIsOver) {
     long login = AuthManager::m_lastTM;
 
     EXPECT_EQ(0, AuthManager::checkAuth(login + 23 * 3600 + 59 * 60));
+    AuthManager::waitForRenewal();
     EXPECT_EQ(1u, requests());
     EXPECT_EQ(0, AuthManager::checkAuth(login + 24 * 3600));
+    AuthManager::waitForRenewal();
     EXPECT_EQ(2u, requests());
 
+    // A refused renewal shows in the status; the check answers the status it finds.
     m_endpoint.accept(false);
-    EXPECT_EQ(3, AuthManager::checkAuth(login + 48 * 3600));
+    EXPECT_EQ(0, AuthManager::checkAuth(login + 48 * 3600));
+    AuthManager::waitForRenewal();
     EXPECT_EQ(3, AuthManager::getStatus());
     m_endpoint.accept(true);
-    EXPECT_EQ(0, AuthManager::checkAuth(login + 48 * 3600));
+    EXPECT_EQ(3, AuthManager::checkAuth(login + 48 * 3600));
+    AuthManager::waitForRenewal();
     EXPECT_EQ(0, AuthManager::getStatus());
+    EXPECT_EQ(2u + 4u + 1u, requests()) << "the refused renewal tried four times";
 }
 
 TEST_F(AuthManagerRenewalTest, CycleZeroLogsInOnEveryServerTime) {
@@ -132,7 +138,10 @@ TEST_F(AuthManagerRenewalTest, CycleZeroLogsInOnEveryServerTime) {
     int division = 0;
     int cache = 0;
     ASSERT_EQ(0, AuthManager::Auth(&serviceId, &division, &cache));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(0, AuthManager::checkAuth(AuthManager::m_lastTM));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(0, AuthManager::checkAuth(AuthManager::m_lastTM));
+        AuthManager::waitForRenewal();
+    }
     EXPECT_EQ(4u, requests());
 }
 
@@ -145,5 +154,6 @@ TEST_F(AuthManagerRenewalTest, AnswerWithoutDateLeavesTheLoginUndated) {
     ASSERT_EQ(0, AuthManager::Auth(&serviceId, &division, &cache));
     EXPECT_EQ(0, AuthManager::m_lastTM);
     EXPECT_EQ(0, AuthManager::checkAuth(loginTime()));
+    AuthManager::waitForRenewal();
     EXPECT_EQ(2u, requests()) << "the first dated tile answer triggers a new login";
 }

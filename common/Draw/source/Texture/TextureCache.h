@@ -9,7 +9,8 @@
 
 namespace qiv {
 
-// Label atlas textures by key, the least recently used 50 kept. A texture
+// Label atlas textures by key, the least recently used kCapacity kept (more
+// when a frame needs more, see TextureManager::reserveTextTextures). A texture
 // leaves GL when its entry is evicted, replaced or cleared, and when the cache
 // is destroyed. Render thread only, with the context current.
 class TextureCache : public LRUCache<std::string, GLuint> {

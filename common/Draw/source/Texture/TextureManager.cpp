@@ -160,6 +160,10 @@ void TextureManager::clearTextTextureCache() {
     m_textTextureCache.clear();
 }
 
+void TextureManager::reserveTextTextures(int textures) {
+    if (textures > m_textTextureCache.capacity()) m_textTextureCache.setCapacity(textures);
+}
+
 void TextureManager::deleteTexture(GLuint texture) {
     glDeleteTextures(1, &texture);
 }

@@ -54,6 +54,8 @@ public:
     static std::string textTextureKey(const std::string& tileKey, size_t image);
     // Deletes every cached label texture.
     void clearTextTextureCache();
+    // Lets the label texture cache keep at least `textures` textures.
+    void reserveTextTextures(int textures);
 
     void deleteTexture(GLuint texture);
     // Deletes the icon atlases and forgets every icon.

@@ -1,5 +1,6 @@
 #include "CacheController.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +20,7 @@ std::atomic<bool> CacheController::m_isEnablelocalCache(false);
 std::string CacheController::m_cid;
 Settings CacheController::m_setting;
 std::mutex CacheController::m_mutex;
+std::mutex CacheController::m_diskMutex;
 
 std::string CacheController::tileRoot() { return m_setting.cacheDir + m_setting.localPath; }
 
@@ -31,33 +33,59 @@ std::string CacheController::globalFile() {
     return m_setting.cacheDir + m_setting.globalPath + m_cid + m_setting.globalDataExt;
 }
 
+void CacheController::configure(const Settings& settings, const std::string& cid) {
+    std::lock_guard<std::mutex> lock(m_diskMutex);
+    m_setting = settings;
+    m_cid = cid;
+}
+
 void CacheController::setSize(uint64_t bytes) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     m_localCache.setSize(bytes);
 }
 
 void CacheController::setEnabled(bool enabled) { m_isEnablelocalCache = enabled; }
 
-int CacheController::getMemory(const StringPair& key, K7DataCtg*& record) {
+int CacheController::getMemory(const StringPair& key, TileRef& tile) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    K7DataCtg* found = nullptr;
+    TileRef found;
     if (m_memoryCache.get(key, found) != 0) return -1;
-    if (found == nullptr) {
+    if (!found) {
         m_memoryCache.erase(key);
         return -1;
     }
-    record = found;
+    tile = std::move(found);
     return 0;
 }
 
-void CacheController::putMemory(const StringPair& key, K7DataCtg*& record) {
+TileRef CacheController::putMemory(const StringPair& key, TileRef tile) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_memoryCache.put(key, record);
+    TileRef cached;
+    if (m_memoryCache.get(key, cached) == 0 && cached) return cached;
+    m_memoryCache.put(key, tile);
+    return tile;
 }
 
 bool CacheController::existMemory(const StringPair& key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_memoryCache.exist(key);
+}
+
+int CacheController::memoryCapacity() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_memoryCache.capacity();
+}
+
+void CacheController::setMemoryCapacity(int capacity) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_memoryCache.setCapacity(capacity);
+}
+
+bool CacheController::reserveMemory(int tiles) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (tiles > m_memoryCache.capacity())
+        m_memoryCache.setCapacity(std::min(tiles, std::max(m_memoryCache.capacity(), MemoryCache::MAX_CAPACITY)));
+    return tiles <= m_memoryCache.capacity();
 }
 
 void CacheController::eraseMemory(const StringPair& key) {
@@ -138,45 +166,41 @@ CacheController::AtlasCache* CacheController::findAtlas(const std::string& owner
 
 int CacheController::getLocalDraw(const StringPair& key, const std::string& value, char*& buffer,
                                   int* length) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return m_localCache.get(key, value, buffer, length);
 }
 
-int CacheController::getLocalDrawRecord(const StringPair& key, const std::string& value,
-                                        K7DataCtg*& record) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_isEnablelocalCache) return -1;
+int CacheController::getLocalDrawRecord(const StringPair& key, const std::string& value, TileRef& tile) {
     char* buffer = nullptr;
     int length = 0;
-    if (m_localCache.get(key, value, buffer, &length) != 0) return -1;
-    auto* decoded = new K7DataCtg();
-    bool decodedWhole = decoded->setBinaryBounded(buffer, static_cast<size_t>(length));
+    if (getLocalDraw(key, value, buffer, &length) != 0) return -1;
+    auto decoded = std::make_shared<K7DataCtg>();
+    const bool decodedWhole = decoded->setBinaryBounded(buffer, static_cast<size_t>(length));
     delete[] buffer;
     if (!decodedWhole) {
         K7D_LOG_WARNING("dropping unreadable cached tile", value, "bytes", length);
-        delete decoded;
-        m_localCache.erase(key);
+        eraseLocalDraw(key);
         return -1;
     }
-    record = decoded;
+    tile = std::move(decoded);
     return 0;
 }
 
 int CacheController::putLocalDraw(const StringPair& key, const std::string& value,
                                   const char* data, int length) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return m_localCache.put(key, value, data, length);
 }
 
 void CacheController::eraseLocalDraw(const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     m_localCache.erase(key);
 }
 
 void CacheController::clearLocalDraw() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     // The index goes with the files, so that removed tiles are neither read
     // nor counted against the limit any more.
     m_localCache.forget();
@@ -184,7 +208,7 @@ void CacheController::clearLocalDraw() {
 }
 
 int CacheController::getLocalGlobal(char*& buffer, int* length) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     if (!m_isEnablelocalCache || FileManager::isExist(globalFile(), nullptr) != 0) return -1;
     int read = FileManager::read(globalFile(), &buffer);
     if (read <= 0) return -1;
@@ -193,18 +217,18 @@ int CacheController::getLocalGlobal(char*& buffer, int* length) {
 }
 
 int CacheController::putLocalGlobal(const char* data, int length) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return FileManager::write(globalFile(), data, length);
 }
 
 void CacheController::clearLocalGlobal() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     if (FileManager::isExist(globalFile(), nullptr) == 0) FileManager::removeDF(globalFile());
 }
 
 void CacheController::createDirs() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_diskMutex);
     createPath(m_setting.localPath);
     createPath(m_setting.globalPath);
     m_localCache.setPath(tileRoot());

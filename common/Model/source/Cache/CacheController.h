@@ -24,8 +24,9 @@ namespace qiv {
 // bytes on disk under a byte limit, the compressed global data file, and the
 // label atlases of map tiles (one cache per owner and design) and of indoor
 // floors.
-// Every operation but `setEnabled` runs under `m_mutex`, so each single
-// operation is atomic; callers lock around look-up-then-fill sequences.
+// Memory operations (tiles and atlases) run under `m_mutex`, disk operations
+// under `m_diskMutex`; neither is held while a tile is decoded, and the
+// memory lock, which every frame takes, is never held across disk I/O.
 // Paths start at the settings' cacheDir: tiles below cacheDir + localPath,
 // the global file at cacheDir + globalPath + m_cid + globalDataExt.
 class CacheController {
@@ -33,17 +34,27 @@ public:
     using AtlasCache = MemoryCacheAtlas<_TextAtlasInfo>;
     using AtlasImage = AtlasCache::AtlasImage;
 
+    // Takes the paths of the settings and the service id for the disk cache.
+    static void configure(const Settings& settings, const std::string& cid);
     // Sets the disk cache's byte limit and evicts least recently used tiles down to it.
     static void setSize(uint64_t bytes);
     // Switches the disk cache (tiles and global file) on or off.
     static void setEnabled(bool enabled);
 
-    // 0 and the tile when cached (it becomes the most recent; the cache keeps
-    // owning it); -1 otherwise. An entry holding no record is dropped.
-    static int getMemory(const StringPair& key, K7DataCtg*& record);
-    // Stores a decoded tile; the cache owns it from then on.
-    static void putMemory(const StringPair& key, K7DataCtg*& record);
+    // 0 and a reference to the tile when cached (it becomes the most
+    // recent); -1 otherwise. An entry holding no record is dropped.
+    static int getMemory(const StringPair& key, TileRef& tile);
+    // Stores a decoded tile unless one is cached under `key` already, and
+    // answers the cached one, so that a look-up and a fetch storing the same
+    // tile agree on one record.
+    static TileRef putMemory(const StringPair& key, TileRef tile);
     static bool existMemory(const StringPair& key);
+    // How many tiles the memory cache keeps, and a new bound (evicting down to it).
+    static int memoryCapacity();
+    static void setMemoryCapacity(int capacity);
+    // Grows the memory cache to keep at least `tiles` tiles, up to
+    // MemoryCache::MAX_CAPACITY; false when that bound is too small.
+    static bool reserveMemory(int tiles);
     static void eraseMemory(const StringPair& key);
     // Empties the memory tile cache and every map label atlas cache (their
     // capacities stay); the indoor atlas cache is left as it is.
@@ -54,10 +65,9 @@ public:
     static int getLocalDraw(const StringPair& key, const std::string& value, char*& buffer,
                             int* length);
     // The tile decoded from disk (bounded by the file's length) into a new
-    // record that the caller owns. A truncated or corrupt file is dropped, so
-    // the tile is fetched again. -1 when disabled, absent or dropped.
-    static int getLocalDrawRecord(const StringPair& key, const std::string& value,
-                                  K7DataCtg*& record);
+    // record; decoded outside both locks. A truncated or corrupt file is
+    // dropped, so the tile is fetched again. -1 when disabled, absent or dropped.
+    static int getLocalDrawRecord(const StringPair& key, const std::string& value, TileRef& tile);
     // Stores tile bytes on disk; -1 when disabled or not written.
     static int putLocalDraw(const StringPair& key, const std::string& value, const char* data,
                             int length);
@@ -111,7 +121,10 @@ public:
     static std::atomic<bool> m_isEnablelocalCache;
     static std::string m_cid;
     static Settings m_setting;
+    // Guards the memory tile cache and the atlas caches.
     static std::mutex m_mutex;
+    // Guards the disk cache's index and files.
+    static std::mutex m_diskMutex;
 
 private:
     // The atlas cache of (owner, design), or null. Under m_mutex.

@@ -73,6 +73,11 @@ public:
 
     int size() const { return static_cast<int>(m_list.size()); }
     int capacity() const { return m_capacity; }
+    // A new bound; evicts down to it at once.
+    void setCapacity(int capacity) {
+        m_capacity = capacity;
+        clean();
+    }
 
 protected:
     void evictOldest() {

@@ -16,11 +16,9 @@
 namespace qiv {
 
 // Tiles whose fetch is queued or running, as (service id, quad key), across
-// all managers; guarded by g_mutexList. g_mutexCache makes look-up-then-fill
-// and fill-then-store on the caches atomic. The two are never held together.
+// all managers; guarded by g_mutexList.
 std::vector<StringPair> g_threadList;
 std::mutex g_mutexList;
-std::mutex g_mutexCache;
 
 namespace {
 
@@ -57,34 +55,28 @@ void DataSourceManager::setInitParams(int mode, const Settings& settings, const 
     m_setting = settings;
     m_cid = cid;
     m_div = division;
+    std::lock_guard<std::mutex> lock(m_sourceMutex);
     m_dataSource = mode != 0 ? static_cast<IDataSource*>(&m_serverSource) : &m_localSource;
     m_localSource.m_setting = settings;
     m_serverSource.setParams(settings, cid, division, localVersion, globalVersion);
 }
 
-K7DataCtg* DataSourceManager::getData(const std::string& key) {
-    K7DataCtg* record = nullptr;
-    return getDrawDataCache(key, record) == 0 ? record : nullptr;
-}
+TileRef DataSourceManager::getData(const std::string& key) { return getDrawDataCache(key); }
 
 void DataSourceManager::getData(const std::vector<std::string>& keys,
-                                std::map<std::string, K7DataCtg*>* tiles) {
+                                std::map<std::string, TileRef>* tiles) {
     for (const std::string& key : keys) {
-        K7DataCtg* record = nullptr;
-        if (getDrawDataCache(key, record) == 0) (*tiles)[key] = record;
+        if (TileRef tile = getDrawDataCache(key)) (*tiles)[key] = std::move(tile);
     }
 }
 
-int DataSourceManager::getDrawDataCache(const std::string& key, K7DataCtg*& record) {
-    std::lock_guard<std::mutex> lock(g_mutexCache);
+TileRef DataSourceManager::getDrawDataCache(const std::string& key) {
     const StringPair pair = cacheKey(key);
-    if (CacheController::getMemory(pair, record) == 0) return 0;
-    K7DataCtg* decoded = nullptr;
-    if (CacheController::getLocalDrawRecord(pair, LocalCache::createValue(pair), decoded) != 0)
-        return -1;
-    CacheController::putMemory(pair, decoded);
-    record = decoded;
-    return 0;
+    TileRef tile;
+    if (CacheController::getMemory(pair, tile) == 0) return tile;
+    if (CacheController::getLocalDrawRecord(pair, LocalCache::createValue(pair), tile) != 0)
+        return nullptr;
+    return CacheController::putMemory(pair, std::move(tile));
 }
 
 bool DataSourceManager::inMemory(const std::string& key) const {
@@ -113,6 +105,7 @@ void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
 }
 
 std::shared_ptr<IDataSource> DataSourceManager::sourceSnapshot() const {
+    std::lock_guard<std::mutex> lock(m_sourceMutex);
     if (m_dataSource == &m_serverSource) return std::make_shared<ServerDataSource>(m_serverSource);
     return std::make_shared<LocalDataSource>(m_localSource);
 }
@@ -124,26 +117,20 @@ void DataSourceManager::getDrawDataSource(const FetchJob& job) {
 }
 
 void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* received) {
-    std::lock_guard<std::mutex> lock(g_mutexCache);
     for (auto& part : *received) {
         const StringPair pair(job.cid, part.first);
         const char* bytes = part.second.first;
         const int length = part.second.second;
-        auto* record = new K7DataCtg();
+        auto tile = std::make_shared<K7DataCtg>();
         // A tile that does not decode is neither cached nor kept on disk, so
         // that the next frame asks for it again.
-        if (!record->setBinaryBounded(bytes, static_cast<size_t>(length))) {
+        if (!tile->setBinaryBounded(bytes, static_cast<size_t>(length))) {
             K7D_LOG_WARNING("fetched tile does not decode:", part.first, "bytes:", length);
-            delete record;
             continue;
         }
         if (job.mode == kServiceMode)
             CacheController::putLocalDraw(pair, LocalCache::createValue(pair), bytes, length);
-        if (CacheController::existMemory(pair)) {
-            delete record;
-        } else {
-            CacheController::putMemory(pair, record);
-        }
+        CacheController::putMemory(pair, std::move(tile));
     }
 }
 
@@ -157,8 +144,7 @@ void DataSourceManager::endInFlight(const FetchJob& job) {
     }
 }
 
-int DataSourceManager::getGlobalData(K7DataCtg*& record) {
-    std::lock_guard<std::mutex> lock(g_mutexCache);
+int DataSourceManager::getGlobalData(K7DataCtg* record) {
     char* cached = nullptr;
     int cachedLength = 0;
     if (CacheController::getLocalGlobal(cached, &cachedLength) == 0) {
@@ -168,7 +154,7 @@ int DataSourceManager::getGlobalData(K7DataCtg*& record) {
     }
     char* fetched = nullptr;
     int fetchedLength = 0;
-    if (m_dataSource->getGlobalData(&fetched, &fetchedLength) != 0) return -1;
+    if (sourceSnapshot()->getGlobalData(&fetched, &fetchedLength) != 0) return -1;
     const bool filled = fillGlobal(fetched, fetchedLength, record);
     if (filled) CacheController::putLocalGlobal(fetched, fetchedLength);
     delete[] fetched;
@@ -225,7 +211,7 @@ std::string DataSourceManager::createLocalVersionPath(int kind) {
 
 int DataSourceManager::checkMapArea(const LatLng& position, double zoom) {
     const std::string key = UnitConvertor::LatLng2QuadKey(static_cast<int>(zoom), position);
-    return m_dataSource->checkMapArea(key);
+    return sourceSnapshot()->checkMapArea(key);
 }
 
 void DataSourceManager::getDetail(const std::vector<std::string>& keys,
@@ -244,9 +230,6 @@ void DataSourceManager::getDetail(const std::vector<std::string>& keys,
     IDataSource::freeReceived(&received);
 }
 
-void DataSourceManager::clearMemoryCache() {
-    std::lock_guard<std::mutex> lock(g_mutexCache);
-    CacheController::clearMemory();
-}
+void DataSourceManager::clearMemoryCache() { CacheController::clearMemory(); }
 
 } // namespace qiv

@@ -3,11 +3,13 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "CoordTypes.h"
 #include "LocalDataSource.h"
+#include "MemoryCache.h"
 #include "ServerDataSource.h"
 #include "Settings.h"
 #include "StringPairHash.h"
@@ -24,9 +26,11 @@ class ThreadPool;
 // worker pool into both caches, so that a later look-up finds them. A tile
 // whose fetch is queued or running is not requested again until it ends.
 //
-// Threads: getData, getDataRequest and checkMapArea on the drawing thread;
-// the fetches run on the workers. Configure with setInitParams before the
-// first request. Records answered by getData belong to the memory cache.
+// Threads: getData and getDataRequest on the drawing thread; the fetches
+// run on the workers. Configure with setInitParams before the first request.
+// getData answers shared references: a tile stays alive while its holder
+// keeps the reference, whatever the memory cache evicts meanwhile. No lock
+// that a look-up takes is held across a download, a disk write or a decode.
 class DataSourceManager {
 public:
     // `threads` fetch workers (0: requests are queued and never run).
@@ -43,16 +47,16 @@ public:
                        const std::string& localVersion, const std::string& globalVersion);
 
     // The cached tile of `key`, or null.
-    K7DataCtg* getData(const std::string& key);
+    TileRef getData(const std::string& key);
     // The cached tiles of `keys` into `tiles`; missing ones are left out.
-    void getData(const std::vector<std::string>& keys, std::map<std::string, K7DataCtg*>* tiles);
+    void getData(const std::vector<std::string>& keys, std::map<std::string, TileRef>* tiles);
     // Whether the decoded tile of `key` is in the memory cache; no decoding.
     bool inMemory(const std::string& key) const;
     // Queues one background fetch of the keys not already in flight.
     void getDataRequest(const std::vector<std::string>& keys);
     // Fills `record` (the caller's) with the global data from the disk cache,
     // else from the source (then cached on disk). 0 or -1.
-    int getGlobalData(K7DataCtg*& record);
+    int getGlobalData(K7DataCtg* record);
 
     // Compares the service's version of `kind` with the stored one; a change
     // clears that kind's disk cache and stores the new version. 0 (with the
@@ -67,7 +71,9 @@ public:
     std::string createLocalVersionPath(int kind);
 
     // Whether the tile under `position` at the whole level of `zoom` holds
-    // map content (1, 0, or -1 when unknown). Fetches on the calling thread.
+    // map content (1, 0, or -1 when unknown). Fetches on the calling thread,
+    // which must not be the drawing thread; safe on any other thread while
+    // frames are drawn, but not together with setInitParams.
     int checkMapArea(const LatLng& position, double zoom);
     // Detail data of `keys` from installed files into new records that the
     // caller owns; nothing is cached.
@@ -86,7 +92,7 @@ private:
         std::vector<std::string> keys;
     };
 
-    int getDrawDataCache(const std::string& key, K7DataCtg*& record);
+    TileRef getDrawDataCache(const std::string& key);
     std::shared_ptr<IDataSource> sourceSnapshot() const;
     static void getDrawDataSource(const FetchJob& job);
     static void storeFetched(const FetchJob& job, ReceivedTiles* received);
@@ -96,6 +102,8 @@ private:
     StringPair cacheKey(const std::string& key) const { return StringPair(m_cid, key); }
 
     int m_mode;
+    // Guards the sources, which checkMapArea copies from another thread.
+    mutable std::mutex m_sourceMutex;
     IDataSource* m_dataSource;
     LocalDataSource m_localSource;
     ServerDataSource m_serverSource;

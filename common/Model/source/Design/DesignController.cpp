@@ -14,8 +14,7 @@
 
 namespace qiv {
 
-std::unordered_map<std::string, DesignObject*> DesignController::m_design;
-std::unordered_map<std::string, DesignObject*> DesignController::m_userDesign;
+DesignController::SetsRef DesignController::m_sets = std::make_shared<const DesignController::Sets>();
 const std::vector<BaseDesign*> DesignController::not_found;
 
 namespace {
@@ -30,36 +29,51 @@ bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-void destroyAll(std::unordered_map<std::string, DesignObject*>& sets) {
-    for (auto& set : sets) delete set.second;
-    sets.clear();
+void store(std::unordered_map<std::string, std::unique_ptr<DesignObject>>& sets, DesignObject* set) {
+    sets[set->getName()].reset(set);
 }
 
-void store(std::unordered_map<std::string, DesignObject*>& sets, DesignObject* set) {
-    DesignObject*& slot = sets[set->getName()];
-    delete slot;
-    slot = set;
-}
+// The pinned generation of this thread (null: none) and the one it last read unpinned.
+thread_local DesignController::SetsRef t_pinned;
+thread_local DesignController::SetsRef t_lastRead;
 
 }  // namespace
 
-DesignController::~DesignController() { clear(); }
+DesignController::Sets::Sets() = default;
+DesignController::Sets::~Sets() = default;
 
-void DesignController::createDesign(K7DataCtg* global, const std::string& designDirectory) {
-    clear();
-    if (global == nullptr) {
-        K7D_LOG_ERROR("no global data, no design sets");
-        return;
-    }
-    for (K7DataBase* child : global->getContents()) {
-        auto set = std::make_unique<DesignObject>();
-        if (set->convert(dynamic_cast<K7DataGroup*>(child))) store(m_design, set.release());
-    }
-    if (!designDirectory.empty()) readUserDesigns(designDirectory);
+DesignController::Pin::Pin(SetsRef sets) : m_previous(std::move(t_pinned)) { t_pinned = std::move(sets); }
+
+DesignController::Pin::~Pin() { t_pinned = std::move(m_previous); }
+
+DesignController::SetsRef DesignController::current() { return std::atomic_load(&m_sets); }
+
+DesignController::SetsRef DesignController::inUse() { return t_pinned ? t_pinned : current(); }
+
+const DesignController::Sets& DesignController::reading() {
+    if (t_pinned) return *t_pinned;
+    t_lastRead = current();
+    return *t_lastRead;
 }
 
-void DesignController::readUserDesigns(const std::string& designDirectory) {
-    for (const auto& builtIn : m_design) {
+void DesignController::publish(SetsRef sets) { std::atomic_store(&m_sets, std::move(sets)); }
+
+void DesignController::createDesign(K7DataCtg* global, const std::string& designDirectory) {
+    auto sets = std::make_shared<Sets>();
+    if (global == nullptr) {
+        K7D_LOG_ERROR("no global data, no design sets");
+    } else {
+        for (K7DataBase* child : global->getContents()) {
+            auto set = std::make_unique<DesignObject>();
+            if (set->convert(dynamic_cast<K7DataGroup*>(child))) store(sets->builtIn, set.release());
+        }
+        if (!designDirectory.empty()) readUserDesigns(designDirectory, *sets);
+    }
+    publish(std::move(sets));
+}
+
+void DesignController::readUserDesigns(const std::string& designDirectory, Sets& sets) {
+    for (const auto& builtIn : sets.builtIn) {
         if (!isPlainFileName(builtIn.first)) continue;
         const std::string path = designDirectory + "/" + builtIn.first;
         if (!isRegularFile(path)) continue;
@@ -68,7 +82,7 @@ void DesignController::readUserDesigns(const std::string& designDirectory) {
             K7D_LOG_WARNING("design table refused, built-in designs kept:", path);
             continue;
         }
-        if (DesignObject* set = makeUserSet(*builtIn.second, designs.release())) store(m_userDesign, set);
+        if (DesignObject* set = makeUserSet(*builtIn.second, designs.release())) store(sets.user, set);
     }
 }
 
@@ -90,10 +104,11 @@ DesignObject* DesignController::makeUserSet(const DesignObject& builtIn, K7DataC
 
 const std::vector<BaseDesign*>& DesignController::getDesign(const std::string& setName, uint8_t scaleLevel,
                                                             const std::string& name) {
-    auto set = m_userDesign.find(setName);
-    if (set == m_userDesign.end()) {
-        set = m_design.find(setName);
-        if (set == m_design.end()) return not_found;
+    const Sets& sets = reading();
+    auto set = sets.user.find(setName);
+    if (set == sets.user.end()) {
+        set = sets.builtIn.find(setName);
+        if (set == sets.builtIn.end()) return not_found;
     }
     const std::vector<BaseDesign*>& designs = set->second->getDesign(scaleLevel, name);
     return designs.empty() ? not_found : designs;
@@ -101,16 +116,13 @@ const std::vector<BaseDesign*>& DesignController::getDesign(const std::string& s
 
 std::vector<std::string> DesignController::getDesignFileList() {
     std::vector<std::string> names;
-    for (const auto& set : m_design) names.push_back(set.first);
+    for (const auto& set : current()->builtIn) names.push_back(set.first);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 K7DataCtg* DesignController::readUserDesign(const std::string& path) { return ReadDataDesign::readTable(path); }
 
-void DesignController::clear() {
-    destroyAll(m_userDesign);
-    destroyAll(m_design);
-}
+void DesignController::clear() { publish(std::make_shared<const Sets>()); }
 
 }  // namespace qiv

@@ -2,6 +2,7 @@
 #define TOLKMAPS_MODEL_DESIGNCONTROLLER_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,14 +14,41 @@ namespace qiv {
 class BaseDesign;
 class DesignObject;
 
-// The process's design sets, built once at start-up from the global data
-// (one set group per child) and, where the application's design directory
-// holds a design table named exactly like a set, from that table instead.
-// Lookups afterwards need no lock: nothing changes until the next
-// createDesign, which must not run while frames are being built.
+// The process's design sets, built at start-up from the global data (one set
+// group per child) and, where the application's design directory holds a
+// design table named exactly like a set, from that table instead.
+//
+// Every createDesign publishes a new immutable generation of sets; the old
+// one lives on while a thread still pins it. A thread that pins a generation
+// (a frame, an atlas task) reads only that one, so a start-up running again
+// never frees designs under it. Lookups take no lock.
 class DesignController {
 public:
-    ~DesignController();
+    // One generation of sets by name: built-in, and those replaced by a table.
+    struct Sets {
+        Sets();
+        ~Sets();
+        std::unordered_map<std::string, std::unique_ptr<DesignObject>> builtIn;
+        std::unordered_map<std::string, std::unique_ptr<DesignObject>> user;
+    };
+    using SetsRef = std::shared_ptr<const Sets>;
+
+    // Makes the calling thread read `sets` until the pin ends; pins nest.
+    class Pin {
+    public:
+        explicit Pin(SetsRef sets);
+        ~Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        SetsRef m_previous;
+    };
+
+    // The newest generation.
+    static SetsRef current();
+    // The generation the calling thread reads: its pin, else the newest.
+    static SetsRef inUse();
 
     // Rebuilds every set from `global` (may be null: no sets) and the design
     // tables in `designDirectory` (empty: none). A table that cannot be read
@@ -37,15 +65,17 @@ public:
     // Reads one design table (lines ended by "\r\n"); a new tree owned by the
     // caller, or null when the table cannot be read or has a bad row.
     static K7DataCtg* readUserDesign(const std::string& path);
-    // Destroys every set.
+    // Publishes an empty generation.
     static void clear();
 
 private:
-    static void readUserDesigns(const std::string& designDirectory);
+    static void readUserDesigns(const std::string& designDirectory, Sets& sets);
     static DesignObject* makeUserSet(const DesignObject& builtIn, K7DataCtg* designs);
+    static void publish(SetsRef sets);
+    // The generation this thread reads, kept alive for the references handed out.
+    static const Sets& reading();
 
-    static std::unordered_map<std::string, DesignObject*> m_design;
-    static std::unordered_map<std::string, DesignObject*> m_userDesign;
+    static SetsRef m_sets;
     static const std::vector<BaseDesign*> not_found;
 };
 

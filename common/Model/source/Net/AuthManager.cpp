@@ -10,6 +10,7 @@
 
 #include "HttpRequest.h"
 #include "Log.h"
+#include "ThreadPool.h"
 
 namespace qiv {
 
@@ -20,14 +21,20 @@ double AuthManager::m_authCycle = 0.0;
 std::string AuthManager::m_caPath;
 std::string AuthManager::m_proxy;
 long AuthManager::m_lastTM = 0;
-int AuthManager::m_status = 3;
+std::atomic<int> AuthManager::m_status(3);
 std::mutex AuthManager::m_mutex;
+bool AuthManager::m_renewing = false;
+std::condition_variable AuthManager::m_renewed;
 
 namespace {
 
 constexpr int kAttempts = 4;
 constexpr int kLoggedIn = 0;
 constexpr int kLoggedOut = 3;
+
+// The one thread that renews the login; made at the first renewal.
+ThreadPool* g_renewalWorker = nullptr;
+std::mutex g_renewalWorkerMutex;
 
 // liboauth hands out malloc'd strings; copies one and frees it.
 std::string takeString(char* text) {
@@ -55,6 +62,7 @@ bool readInt(const picojson::value& object, const std::string& key, int* out) {
 void AuthManager::setParams(const std::string& uri, const std::string& consumerKey,
                             const std::string& consumerSecret, double cycle,
                             const std::string& caPath, const std::string& proxy) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_uri = uri;
     m_consumer_key = consumerKey;
     m_consumer_secret = consumerSecret;
@@ -64,47 +72,89 @@ void AuthManager::setParams(const std::string& uri, const std::string& consumerK
 }
 
 int AuthManager::Auth(std::string* serviceId, int* division, int* cacheSize) {
-    m_status = oauth(serviceId, division, cacheSize) ? kLoggedIn : kLoggedOut;
+    long serverTime = 0;
+    const bool success = oauth(serviceId, division, cacheSize, &serverTime);
+    recordLogin(success, serverTime);
     return m_status;
 }
 
 int AuthManager::checkAuth(long serverTime) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    double elapsedHours = difftime(static_cast<time_t>(serverTime),
-                                   static_cast<time_t>(m_lastTM)) / 60 / 60;
-    if (m_authCycle > elapsedHours) return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const double elapsedHours =
+            difftime(static_cast<time_t>(serverTime), static_cast<time_t>(m_lastTM)) / 60 / 60;
+        if (m_authCycle > elapsedHours || m_renewing) return m_status;
+        m_renewing = true;
+    }
+    std::lock_guard<std::mutex> lock(g_renewalWorkerMutex);
+    if (g_renewalWorker == nullptr) {
+        g_renewalWorker = new ThreadPool(1);
+        std::atexit(stopRenewal);
+    }
+    g_renewalWorker->enqueue(renew);
+    return m_status;
+}
+
+void AuthManager::renew() {
     std::string serviceId;
     int division = 0;
     int cacheSize = 0;
-    m_status = oauth(&serviceId, &division, &cacheSize) ? kLoggedIn : kLoggedOut;
-    return m_status;
-}
-
-int AuthManager::getStatus() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_status;
-}
-
-std::string AuthManager::signedLoginUrl() {
-    std::string url = m_uri + "?if_clientid=" + takeString(oauth_url_escape(m_consumer_key.c_str()));
-    return takeString(oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr,
-                                      m_consumer_key.c_str(), m_consumer_secret.c_str(), nullptr,
-                                      nullptr));
-}
-
-bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize) {
-    HttpRequest request;
-    request.m_caPath = m_caPath;
-    request.m_proxy = m_proxy;
     long serverTime = 0;
+    const bool success = oauth(&serviceId, &division, &cacheSize, &serverTime);
+    recordLogin(success, serverTime);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_renewing = false;
+    }
+    m_renewed.notify_all();
+}
+
+void AuthManager::recordLogin(bool success, long serverTime) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (success) m_lastTM = serverTime;
+    m_status = success ? kLoggedIn : kLoggedOut;
+}
+
+int AuthManager::getStatus() { return m_status; }
+
+void AuthManager::waitForRenewal() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_renewed.wait(lock, [] { return !m_renewing; });
+}
+
+void AuthManager::stopRenewal() {
+    std::lock_guard<std::mutex> lock(g_renewalWorkerMutex);
+    delete g_renewalWorker;
+    g_renewalWorker = nullptr;
+    // A renewal dropped from the queue never ran; let the next check start one.
+    std::lock_guard<std::mutex> state(m_mutex);
+    m_renewing = false;
+    m_renewed.notify_all();
+}
+
+std::string AuthManager::signedLoginUrl(const LoginParams& params) {
+    std::string url = params.uri + "?if_clientid=" + takeString(oauth_url_escape(params.consumerKey.c_str()));
+    return takeString(oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr, params.consumerKey.c_str(),
+                                      params.consumerSecret.c_str(), nullptr, nullptr));
+}
+
+bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize, long* serverTime) {
+    LoginParams params;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        params = {m_uri, m_consumer_key, m_consumer_secret, m_caPath, m_proxy};
+    }
+    HttpRequest request;
+    request.m_caPath = params.caPath;
+    request.m_proxy = params.proxy;
     std::vector<char> body;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // Signed anew for every attempt: the service refuses a nonce it has
         // seen, so a repeated URL could never succeed once it had arrived.
-        std::string url = signedLoginUrl();
+        std::string url = signedLoginUrl(params);
         if (url.empty()) return false;
-        if (request.single(url, &body, &serverTime) && parse(body, serviceId, division, cacheSize)) {
-            m_lastTM = serverTime;
+        *serverTime = 0;
+        if (request.single(url, &body, serverTime) && parse(body, serviceId, division, cacheSize)) {
             return true;
         }
         body.clear();

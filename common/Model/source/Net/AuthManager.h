@@ -1,6 +1,8 @@
 #ifndef TOLKMAPS_MODEL_AUTHMANAGER_H
 #define TOLKMAPS_MODEL_AUTHMANAGER_H
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@ namespace qiv {
 // Logs the application in to the map service with an OAuth 1.0 signed GET
 // (HMAC-SHA1, consumer key and secret, no token) and keeps the login fresh:
 // tile answers carry the server clock, and once the configured cycle has run
-// out since the last login the next check logs in again. Process-wide state.
+// out since the last login the next check starts a renewal on the renewal
+// worker. No lock is held across the network, so the status that every frame
+// reads is answered at once while a renewal waits on the service.
+// Process-wide state.
 class AuthManager {
 public:
     // Start-up thread, before any worker exists. `uri` is the login URL
@@ -25,14 +30,22 @@ public:
     // Logs in once (up to 4 attempts). 0 on success with the account's service
     // id, division and disk cache size in MiB; 3 on failure. Start-up thread.
     static int Auth(std::string* serviceId, int* division, int* cacheSize);
-    // Any thread: logs in again when `serverTime` (as HttpRequest::getTime
-    // gives it) is at least the cycle past the last login. 0 when the login
-    // is fresh or renewed, 3 when the renewal failed.
+    // Any thread, never waits on the network: starts a renewal on the
+    // renewal worker when `serverTime` (as HttpRequest::getTime gives it) is
+    // at least the cycle past the last login and none is running. Answers
+    // the status as it is now (0 logged in, 3 the last login failed).
     static int checkAuth(long serverTime);
-    // 0 logged in, 3 not. Any thread.
+    // 0 logged in, 3 not. Any thread, lock-free.
     static int getStatus();
+    // Waits until no renewal is queued or running.
+    static void waitForRenewal();
+    // Stops the renewal worker (waits for a running renewal). Runs by itself
+    // at process exit, before the TLS libraries' own exit handlers.
+    static void stopRenewal();
 
-    static bool oauth(std::string* serviceId, int* division, int* cacheSize);
+    // Logs in (up to 4 attempts) on the calling thread; on success the
+    // account's values and the server time of the answer (0 when undated).
+    static bool oauth(std::string* serviceId, int* division, int* cacheSize, long* serverTime);
     // Reads a login answer; true only for "status" {"code": "success",
     // "text": "OK"} with a complete "result". Other shapes and types: false.
     static bool parse(const std::vector<char>& body, std::string* serviceId, int* division,
@@ -40,18 +53,35 @@ public:
     // True when `object` holds `key` with a value other than null.
     static bool checkKV(const picojson::value& object, const std::string& key);
 
+    // Login parameters; under m_mutex.
     static std::string m_uri;
     static std::string m_consumer_key;
     static std::string m_consumer_secret;
     static double m_authCycle;
     static std::string m_caPath;
     static std::string m_proxy;
+    // Server time of the last login; under m_mutex.
     static long m_lastTM;
-    static int m_status;
+    static std::atomic<int> m_status;
     static std::mutex m_mutex;
 
 private:
-    static std::string signedLoginUrl();
+    // The login parameters, copied under the lock for one login.
+    struct LoginParams {
+        std::string uri;
+        std::string consumerKey;
+        std::string consumerSecret;
+        std::string caPath;
+        std::string proxy;
+    };
+    static std::string signedLoginUrl(const LoginParams& params);
+    // The renewal worker's task: logs in and records the outcome.
+    static void renew();
+    static void recordLogin(bool success, long serverTime);
+
+    // A renewal is queued or running; under m_mutex.
+    static bool m_renewing;
+    static std::condition_variable m_renewed;
 };
 
 } // namespace qiv
