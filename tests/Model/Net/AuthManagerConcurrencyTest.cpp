@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AuthManager.h"
+#include "HttpDateReader.h"
 #include "ScratchDirectory.h"
 #include "TlsTestServer.h"
 
@@ -22,10 +23,9 @@ const char* const kAccepted =
     R"({"status": {"code": "success", "text": "OK"}, "result": {"service_id": "S1", "division": 12, "cache": 64}})";
 
 long parseDate(const std::string& line) {
-    struct tm fields;
-    std::memset(&fields, 0, sizeof(fields));
-    strptime(line.c_str(), "Date: %a, %d %b %Y %T GMT", &fields);
-    return static_cast<long>(mktime(&fields));
+    long time = 0;
+    qiv::HttpDateReader::parse(line.substr(std::strlen("Date: ")), &time);
+    return time;
 }
 
 // Answers every login with the clock the test sets.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AuthManager.h"
+#include "HttpDateReader.h"
 #include "ScratchDirectory.h"
 #include "TlsTestServer.h"
 
@@ -21,10 +22,9 @@ const char* const kAccepted =
 const char* const kRefused = R"({"status": {"code": "error", "text": "bad signature"}})";
 
 long loginTime() {
-    struct tm fields;
-    std::memset(&fields, 0, sizeof(fields));
-    strptime(kDateLine, "Date: %a, %d %b %Y %T GMT", &fields);
-    return static_cast<long>(mktime(&fields));
+    long time = 0;
+    qiv::HttpDateReader::parse(std::string(kDateLine).substr(std::strlen("Date: ")), &time);
+    return time;
 }
 
 // A login endpoint whose verdict the test switches.

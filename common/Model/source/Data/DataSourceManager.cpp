@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CacheController.h"
+#include "CacheNames.h"
 #include "FileManager.h"
 #include "K7DataCtg.h"
 #include "LocalCache.h"
@@ -204,6 +205,8 @@ void DataSourceManager::saveVersion(int kind, const std::string& version) {
 }
 
 std::string DataSourceManager::createLocalVersionPath(int kind) {
+    // The service id comes from the service; it names a file only when safe.
+    if (!CacheNames::isSafeName(m_cid)) return std::string();
     const std::string directory = m_setting.cacheDir + m_setting.kindPath(kind);
     if (FileManager::isExist(directory, nullptr) != 0) FileManager::makedirs(directory);
     return directory + m_cid + m_setting.versionExtension(m_div, kind);

@@ -67,7 +67,7 @@ public:
     std::string getVersion(int kind);
     void saveVersion(int kind, const std::string& version);
     // cacheDir + kind path + service id + version extension; its directory is
-    // created when missing.
+    // created when missing. Empty when the service id is not a safe file name.
     std::string createLocalVersionPath(int kind);
 
     // Whether the tile under `position` at the whole level of `zoom` holds
