@@ -16,6 +16,7 @@
 #include "GLTestContext.h"
 #include "InProcessMapService.h"
 #include "Initializer.h"
+#include "MapDrawController.h"
 #include "ScratchDirectory.h"
 #include "VeltarEngine.h"
 

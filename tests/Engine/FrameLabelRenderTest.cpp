@@ -218,7 +218,8 @@ const NeighbourPair kNeighbours[] = {
 
 TEST_F(FrameLabelRenderTest, LabelsWhoseBoxesOverlapNeverBothShow) {
     MapSnapshot map("overlap-test", kWidth, kHeight);
-    const LabelRun run = drawView(map, "day", CameraPosition(LatLng(37.8071, -122.3005), 16, 0, 0));
+    // At 17 a 1x image shows these neighbours as far apart as the pairs say.
+    const LabelRun run = drawView(map, "day", CameraPosition(LatLng(37.8071, -122.3005), 17, 0, 0));
     for (const NeighbourPair& pair : kNeighbours) {
         SCOPED_TRACE(pair.what);
         const bool firstShown = iconShown(run, map.engine().LatLng2Screen(pair.first.anchor));

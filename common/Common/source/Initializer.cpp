@@ -37,7 +37,6 @@ std::atomic<int> Initializer::m_status(0);
 
 namespace {
 
-const int kAttempts = 4;
 const uint64_t kBytesPerMiB = 1048576;
 
 // The value at `path` below `root`, or null when a step is missing or not an object.
@@ -164,7 +163,7 @@ bool Initializer::loadConfiguration() {
     request.m_caPath = m_setting.caPath;
     request.m_proxy = m_setting.proxy;
     const std::string url = "https://" + m_setting.configHost + m_setting.configPath;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
         std::vector<char> body;
         if (request.single(url, &body, nullptr) && parse(body)) return true;
     }
@@ -297,7 +296,7 @@ void Initializer::_getBGData(const std::string& url, const std::string& caPath,
     HttpRequest request;
     request.m_caPath = caPath;
     request.m_proxy = proxy;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
         std::vector<char> body;
         if (!request.single(url, &body, nullptr)) continue;
         std::vector<char> plain;

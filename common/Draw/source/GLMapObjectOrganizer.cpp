@@ -10,6 +10,7 @@
 #include "GLPolygonObject.h"
 #include "K7DataGroup.h"
 #include "K7DataLn4.h"
+#include "K7DataTile.h"
 #include "LineDesign.h"
 #include "Log.h"
 #include "MapObjectType.h"
@@ -97,16 +98,16 @@ bool GLMapObjectOrganizer::setK7DataGround(K7DataGroup* tile, const std::string&
                                            bool& needMask) {
     // A header without a key would make the tile the whole world; the key
     // the tile was looked up by stands in for it.
-    m_currentKey = TileRecords::quadKey(tile);
+    m_currentKey = K7DataTile::quadKey(tile);
     if (m_currentKey.empty()) m_currentKey = key;
     m_quadLevel = static_cast<double>(m_currentKey.size());
     GLCoord northWest, southEast;
     createQuadPolygonFromQuadKey(m_currentKey, m_tileSouthWest, northWest, southEast,
                                  m_tileNorthEast);
 
-    K7DataGroup* background = TileRecords::section(tile, 1);
-    K7DataGroup* ground = TileRecords::section(tile, 2);
-    if (isEmpty(background) && isEmpty(ground) && isEmpty(TileRecords::section(tile, 3))) {
+    K7DataGroup* background = K7DataTile::section(tile, K7DataTile::BACKGROUND_SECTION);
+    K7DataGroup* ground = K7DataTile::section(tile, K7DataTile::GROUND_SECTION);
+    if (isEmpty(background) && isEmpty(ground) && isEmpty(K7DataTile::section(tile, K7DataTile::POINT_SECTION))) {
         return true;
     }
     const bool groundComplete = extract(ground, true, false, false, needMask);
@@ -370,9 +371,9 @@ void GLMapObjectOrganizer::setTextureAtlasImage(const AtlasImageMap& images) {
 }
 
 void GLMapObjectOrganizer::setPointData(K7DataGroup* tile) {
-    K7DataGroup* points = TileRecords::section(tile, 3);
+    K7DataGroup* points = K7DataTile::section(tile, K7DataTile::POINT_SECTION);
     if (!points) return;
-    m_pointOrganizer->setKey(TileRecords::quadKey(tile));
+    m_pointOrganizer->setKey(K7DataTile::quadKey(tile));
     for (K7DataBase* record : points->getContents()) m_pointOrganizer->parsePointData(record);
 }
 

@@ -19,6 +19,7 @@
 #include "GLTexturedPolygonDrawer.h"
 #include "K7DataCtg.h"
 #include "K7DataPyc.h"
+#include "K7DataTile.h"
 #include "Log.h"
 #include "ShaderController.h"
 #include "TexturedPolygonBuffer.h"
@@ -317,7 +318,7 @@ void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
 }
 
 void MapDrawController::setQuadMask(K7DataGroup* tile, const std::string& key) {
-    std::string tileKey = TileRecords::quadKey(tile);
+    std::string tileKey = K7DataTile::quadKey(tile);
     if (tileKey.empty()) tileKey = key;
     GLCoord southWest, northWest, southEast, northEast;
     m_organizer->createQuadPolygonFromQuadKey(tileKey, southWest, northWest, southEast,

@@ -22,12 +22,4 @@ const std::string* TileRecords::text(K7DataGroup& group, const char* tag) {
     return record ? &record->getContents() : nullptr;
 }
 
-std::string TileRecords::quadKey(K7DataGroup* tile) {
-    return K7DataTile::quadKey(tile);
-}
-
-K7DataGroup* TileRecords::section(K7DataGroup* tile, size_t index) {
-    return K7DataTile::section(tile, static_cast<K7DataTile::Section>(index));
-}
-
 }  // namespace qiv

@@ -22,10 +22,6 @@ public:
     static K7DataGroup* category(K7DataGroup& group, size_t index);
     // The text of the first text record with `tag`, or null.
     static const std::string* text(K7DataGroup& group, const char* tag);
-    // The quad key in a tile's header; empty when there is none.
-    static std::string quadKey(K7DataGroup* tile);
-    // The index-th section of a tile's body (a K7DataTile::Section), or null.
-    static K7DataGroup* section(K7DataGroup* tile, size_t index);
 };
 
 }  // namespace qiv

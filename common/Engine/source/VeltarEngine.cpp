@@ -14,9 +14,10 @@
 #include "K7DataLn4.h"
 #include "K7DataLng.h"
 #include "K7DataQak.h"
+#include "K7DataTile.h"
 #include "Log.h"
+#include "MapDrawController.h"
 #include "NativeBridge.h"
-#include "TileRecords.h"
 #include "UnitConvertor.h"
 #include "UserDataController.h"
 
@@ -37,13 +38,12 @@ const int kPrefetchSteps = 2;
 const size_t kShortestPrefetchedFrom = 3;
 // The shortest key an ancestor search tries.
 const size_t kShortestAncestor = 2;
-// Sections of a tile's body: indoor, background, ground, points.
-const int kTileSections = 4;
-const size_t kBackgroundSection = 1;
 }  // namespace
 
 VeltarEngine::VeltarEngine(const std::string& engineId)
-    : m_engineId(engineId), m_textAtlasManager(engineId) {
+    : m_engineId(engineId),
+      m_drawController(std::make_unique<MapDrawController>()),
+      m_textAtlasManager(engineId) {
     buildPlaceholderTile();
 }
 
@@ -56,7 +56,7 @@ void VeltarEngine::buildPlaceholderTile() {
     header->addContents(m_placeholderKey);
     m_placeholderTile->addContents(header);
     auto* body = new K7DataCtg();
-    for (int section = 0; section < kTileSections; ++section) body->addContents(new K7DataCtg());
+    for (size_t section = 0; section < K7DataTile::SECTION_COUNT; ++section) body->addContents(new K7DataCtg());
     m_placeholderTile->addContents(body);
     auto* outline = new K7DataLng();
     auto* lines = new K7DataCtg();
@@ -66,7 +66,7 @@ void VeltarEngine::buildPlaceholderTile() {
     auto* name = new K7DataDcn();
     name->editContents() = GLMapObjectOrganizer::QUAD_LINE;
     outline->addContents(name);
-    TileRecords::section(m_placeholderTile.get(), kBackgroundSection)->addContents(outline);
+    K7DataTile::section(m_placeholderTile.get(), K7DataTile::BACKGROUND_SECTION)->addContents(outline);
 }
 
 int VeltarEngine::CheckStatus() {
@@ -81,11 +81,11 @@ int VeltarEngine::initializeMap(const std::string& designName) {
     std::lock_guard<std::mutex> frameLock(m_frameMutex);
     if (!adoptStartup() && !m_startup) return Initializer::kConfigurationFailed;
     m_dpi = static_cast<double>(m_setting.dpi);
-    m_drawController.initialize(m_setting.dpi);
+    m_drawController->initialize(m_setting.dpi);
     // A surface sized before the density was known: the camera takes the
     // density at its next move, as the drawers have now.
-    const int width = m_drawController.getWindowWidth();
-    const int height = m_drawController.getWindowHeight();
+    const int width = m_drawController->getWindowWidth();
+    const int height = m_drawController->getWindowHeight();
     if (width > 0 && height > 0) {
         m_coordsManager.setWindowSize(width, height, fieldOfView(width, height), m_dpi);
     }
@@ -98,9 +98,9 @@ int VeltarEngine::initializeMap(const std::string& designName) {
 
 void VeltarEngine::applyDesign(const std::string& designName) {
     DesignController::Pin designs(m_startup->designs);
-    m_drawController.clearTextTextures();
-    m_drawController.registrateIconTexture(m_startup->global.get(), designName);
-    m_drawController.getOrganizer().setDesignName(designName);
+    m_drawController->clearTextTextures();
+    m_drawController->registrateIconTexture(m_startup->global.get(), designName);
+    m_drawController->getOrganizer().setDesignName(designName);
 }
 
 bool VeltarEngine::adoptStartup() {
@@ -150,7 +150,7 @@ void VeltarEngine::clearMemoryCache() {
     }
     std::lock_guard<std::mutex> frameLock(m_frameMutex);
     CacheController::eraseMemoryAtlas(m_engineId, designName);
-    m_drawController.clearMemoryCache();
+    m_drawController->clearMemoryCache();
 }
 
 bool VeltarEngine::checkMapArea(const LatLng& point, double level) {
@@ -188,7 +188,7 @@ void VeltarEngine::setWindowSize(int width, int height) {
         m_coordsManager.setWindowSize(width, height, fieldOfView(width, height), m_dpi);
     }
     // The drawers take the GL lock, which is never held with the camera lock.
-    m_drawController.setWindowSize(width, height);
+    m_drawController->setWindowSize(width, height);
 }
 
 float VeltarEngine::calcZoomLevel(double level, double scale) {
@@ -331,7 +331,7 @@ int VeltarEngine::drawMap() {
     std::vector<TileRef> ancestors;
     if (!lookup.missing.empty()) drawQuadLine(lookup.missing, &ancestors);
     for (const auto& [key, tile] : lookup.tiles) {
-        tilesComplete = m_drawController.draw(tile.get(), key, false) && tilesComplete;
+        tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
     // Without a design set there are no labels to wait for.
     const bool textComplete = snapshot.designName.empty() ||
@@ -341,20 +341,20 @@ int VeltarEngine::drawMap() {
 }
 
 void VeltarEngine::clearFrame() {
-    m_drawController.clearBuffer();
-    MapObjectOrganizer& organizer = m_drawController.getOrganizer();
-    organizer.setOverlapArea(m_drawController.getWindowWidth(), m_drawController.getWindowHeight());
+    m_drawController->clearBuffer();
+    MapObjectOrganizer& organizer = m_drawController->getOrganizer();
+    organizer.setOverlapArea(m_drawController->getWindowWidth(), m_drawController->getWindowHeight());
     organizer.clearMapPoint();
 }
 
 void VeltarEngine::setFrameCamera(const CameraSnapshot& snapshot) {
-    m_drawController.setPixelDistance(snapshot.pixelSize.x, snapshot.pixelSize.y);
-    m_drawController.getOrganizer().setFragmentDistance(snapshot.pixelSize.x, snapshot.pixelSize.y);
+    m_drawController->setPixelDistance(snapshot.pixelSize.x, snapshot.pixelSize.y);
+    m_drawController->getOrganizer().setFragmentDistance(snapshot.pixelSize.x, snapshot.pixelSize.y);
     // The near-left corner of the view is the origin of the frame's floats.
     const GLCoord& origin = snapshot.region[1];
-    m_drawController.setCamera(snapshot.camera, origin.x, origin.y, snapshot.position.bearing,
+    m_drawController->setCamera(snapshot.camera, origin.x, origin.y, snapshot.position.bearing,
                                snapshot.position.tilt, snapshot.position.zoom);
-    m_drawController.setVisibleRegion(snapshot.region.data());
+    m_drawController->setVisibleRegion(snapshot.region.data());
 }
 
 void VeltarEngine::drawQuadLine(const std::vector<std::string>& missing, std::vector<TileRef>* held) {
@@ -372,14 +372,14 @@ void VeltarEngine::drawQuadLine(const std::vector<std::string>& missing, std::ve
         outline.addCoord(x + side, y);
         outline.addCoord(x, y);
         entryAncestor(key, held);
-        m_drawController.draw(m_placeholderTile.get(), key, false);
+        m_drawController->draw(m_placeholderTile.get(), key, false);
     }
 }
 
 void VeltarEngine::entryAncestor(const std::string& key, std::vector<TileRef>* held) {
     for (std::string ancestor = key; ancestor.size() >= kShortestAncestor; ancestor.pop_back()) {
         if (K7DataGroup* tile = backgroundTile(ancestor)) {
-            m_drawController.entry(tile, ancestor);
+            m_drawController->entry(tile, ancestor);
             return;
         }
         // The frame's look-up has just missed the key itself; asking again
@@ -387,7 +387,7 @@ void VeltarEngine::entryAncestor(const std::string& key, std::vector<TileRef>* h
         // it missing.
         if (ancestor == key) continue;
         if (TileRef tile = m_dataSourceManager.getData(ancestor)) {
-            m_drawController.entry(tile.get(), ancestor);
+            m_drawController->entry(tile.get(), ancestor);
             held->push_back(std::move(tile));
             return;
         }
@@ -402,7 +402,7 @@ void VeltarEngine::adoptBackground() {
     if (background) {
         for (K7DataBase* child : background->getContents()) {
             auto* tile = dynamic_cast<K7DataGroup*>(child);
-            if (tile) m_backgroundTiles.emplace(TileRecords::quadKey(tile), tile);
+            if (tile) m_backgroundTiles.emplace(K7DataTile::quadKey(tile), tile);
         }
     }
     m_background = std::move(background);
@@ -417,7 +417,7 @@ bool VeltarEngine::drawText(const std::string& designName, const std::vector<std
                             const std::map<std::string, TileRef>& tiles) {
     std::vector<std::string> withPixels;
     for (const std::string& key : keys) {
-        if (!m_drawController.hasTextTextures(key)) withPixels.push_back(key);
+        if (!m_drawController->hasTextTextures(key)) withPixels.push_back(key);
     }
     AtlasPlacementMap placements;
     AtlasImageMap images;
@@ -429,7 +429,7 @@ bool VeltarEngine::drawText(const std::string& designName, const std::vector<std
     std::map<std::string, K7DataGroup*> groups;
     for (const auto& [key, tile] : tiles) groups.emplace(key, tile.get());
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
-    const bool labelsDrawn = m_drawController.drawPoint(groups, placements, images, withPixels);
+    const bool labelsDrawn = m_drawController->drawPoint(groups, placements, images, withPixels);
     return remaining.empty() && labelsDrawn;
 }
 

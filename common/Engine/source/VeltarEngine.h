@@ -14,7 +14,6 @@
 #include "DataSourceManager.h"
 #include "DesignController.h"
 #include "Initializer.h"
-#include "MapDrawController.h"
 #include "MemoryCache.h"
 #include "Settings.h"
 #include "TextAtlasManager.h"
@@ -25,6 +24,8 @@ class K7DataLn4;
 class K7DataQak;
 
 namespace qiv {
+
+class MapDrawController;
 
 // The object through which a map view drives one map: it owns the camera
 // model, the tile supply, the label atlases and the renderer and runs one
@@ -222,7 +223,8 @@ private:
     // A view listed more keys than the memory cache holds for it.
     bool m_cacheTooSmallReported = false;
     Settings m_setting;
-    MapDrawController m_drawController;
+    // The renderer; behind a pointer so that this header reaches no GL.
+    std::unique_ptr<MapDrawController> m_drawController;
     CoordsManager m_coordsManager;
     DataSourceManager m_dataSourceManager{kTileWorkers};
     TextAtlasManager m_textAtlasManager;

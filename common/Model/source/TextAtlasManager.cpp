@@ -7,6 +7,7 @@
 #include "DesignController.h"
 #include "DesignRecord.h"
 #include "K7DataGroup.h"
+#include "K7DataTile.h"
 #include "Log.h"
 #include "TextAtlasCreator.h"
 #include "ThreadPool.h"
@@ -15,10 +16,8 @@ namespace qiv {
 
 namespace {
 
-// Children of a tile's data group: the language header first, the label
-// records fourth; an indoor floor f is child f + 1.
-constexpr size_t LANGUAGE_SECTION = 0;
-constexpr size_t LABEL_SECTION = 3;
+// In the body of an indoor tile, floor f is child f + 1.
+constexpr size_t kFirstFloorChild = 1;
 
 bool contains(const std::vector<std::string>& keys, const std::string& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -75,8 +74,8 @@ int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vect
         if (!contains(missing, key) || !markInFlight(design, key)) continue;
         K7DataGroup* data = dataGroup(tile);
         const std::vector<std::string> languages =
-            TextAtlasCreator::languageCodes(data ? DesignRecord::child(*data, LANGUAGE_SECTION) : nullptr);
-        auto creator = std::make_shared<TextAtlasCreator>(m_name, design, key, copySection(tile, LABEL_SECTION),
+            TextAtlasCreator::languageCodes(data ? DesignRecord::child(*data, K7DataTile::INDOOR_SECTION) : nullptr);
+        auto creator = std::make_shared<TextAtlasCreator>(m_name, design, key, copySection(tile, K7DataTile::POINT_SECTION),
                                                           m_fontPath);
         m_pool->enqueue([creator, languages, designs = DesignController::inUse()] {
             DesignController::Pin pin(designs);
@@ -96,7 +95,7 @@ int TextAtlasManager::getIndoorAtlasRequest(const std::string& design, int floor
         if (index == floors.end() || index->second < 0) continue;
         if (!markInFlight(design, indoorKey(key, floor))) continue;
         auto creator = std::make_shared<TextAtlasCreator>(
-            m_name, design, key, copySection(tile, static_cast<size_t>(index->second) + 1), m_fontPath);
+            m_name, design, key, copySection(tile, static_cast<size_t>(index->second) + kFirstFloorChild), m_fontPath);
         m_pool->enqueue([creator, floor, designs = DesignController::inUse()] {
             DesignController::Pin pin(designs);
             creator->createIndoor(floor);
@@ -124,7 +123,7 @@ void TextAtlasManager::releaseAllInFlight() const {
 }
 
 K7DataGroup* TextAtlasManager::dataGroup(K7DataGroup* tile) {
-    return tile ? DesignRecord::child(*tile, 1) : nullptr;
+    return K7DataTile::body(tile);
 }
 
 std::shared_ptr<K7DataGroup> TextAtlasManager::copySection(K7DataGroup* tile, size_t index) {

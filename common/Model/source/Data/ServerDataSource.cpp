@@ -8,42 +8,22 @@
 #include "AuthManager.h"
 #include "HttpRequest.h"
 #include "K7DataCtg.h"
+#include "K7DataRecordHeader.h"
+#include "K7DataTile.h"
 #include "Log.h"
 
 namespace qiv {
 
 namespace {
 
-const int kAttempts = 4;
 // Marks "no server time came back", which no Date header yields.
 const long kNoServerTime = LONG_MIN;
-const char kGroupTag[] = "ctg";
-const char kQuadKeyTag[] = "qak";
-
-// Where one encoded record lies: header length and content length.
-struct RecordSpan {
-    size_t header = 0;
-    size_t content = 0;
-    size_t total() const { return header + content; }
-};
-
 // Reads the header of a record with `tag` at `record`, `left` bytes before the
 // end of what may be read. False when the tag differs or the header or the
 // content would reach past `left`.
-bool readRecord(const char* record, size_t left, const char* tag, RecordSpan* span) {
-    if (left < 4 || std::memcmp(record, tag, 3) != 0) return false;
-    const auto lengthByte = static_cast<unsigned char>(record[3]);
-    if (lengthByte != 255) {
-        span->header = 4;
-        span->content = lengthByte;
-    } else {
-        if (left < 8) return false;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(record + 4);
-        span->header = 8;
-        span->content = static_cast<size_t>(bytes[0]) | static_cast<size_t>(bytes[1]) << 8 |
-                        static_cast<size_t>(bytes[2]) << 16 | static_cast<size_t>(bytes[3]) << 24;
-    }
-    return span->content <= left - span->header;
+bool readRecord(const char* record, size_t left, const char* tag, K7DataRecordHeader* header) {
+    return K7DataRecordHeader::read(record, left, header) == K7DataRecordHeader::Fault::NONE &&
+           header->hasTag(tag);
 }
 
 // Drops the tiles of `received` that were not asked for (logged): only a
@@ -145,7 +125,7 @@ int ServerDataSource::getGlobalData(char** buffer, int* length) {
     HttpRequest request;
     request.m_caPath = m_setting.caPath;
     request.m_proxy = m_setting.proxy;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
         std::vector<char> body;
         if (!request.single(url, &body, nullptr)) continue;
         if (body.empty()) return -1;
@@ -182,7 +162,7 @@ std::string ServerDataSource::getVersion(int kind) {
     HttpRequest request;
     request.m_caPath = m_setting.caPath;
     request.m_proxy = m_setting.proxy;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
         std::vector<char> body;
         if (!request.single(url, &body, nullptr)) continue;
         std::string version(body.begin(), body.end());
@@ -195,36 +175,41 @@ std::string ServerDataSource::getVersion(int kind) {
 }
 
 bool ServerDataSource::dataSplit(const char* body, size_t length, ReceivedTiles* received) {
-    RecordSpan container;
-    if (!readRecord(body, length, kGroupTag, &container)) {
+    K7DataRecordHeader container;
+    if (!readRecord(body, length, K7DataTile::GROUP_TAG, &container)) {
         K7D_LOG_WARNING("tile answer is no whole container, bytes:", length);
         return false;
     }
-    if (container.content == 0) return true;
-    size_t offset = container.header;
+    if (container.contentLength() == 0) return true;
+    size_t offset = container.headerLength();
     while (offset < length) {
-        RecordSpan tile;
-        if (!readRecord(body + offset, length - offset, kGroupTag, &tile)) {
+        K7DataRecordHeader tile;
+        if (!readRecord(body + offset, length - offset, K7DataTile::GROUP_TAG, &tile)) {
             K7D_LOG_WARNING("tile record is cut or not a group at offset", offset, "bytes:", length);
             return false;
         }
-        const std::string key = getQuadKey(body + offset + tile.header, tile.content);
+        const std::string key = getQuadKey(body + offset + tile.headerLength(), tile.contentLength());
         if (key.empty()) {
             K7D_LOG_WARNING("tile record without quad key at offset", offset);
             return false;
         }
-        storePart(key, body + offset, tile.total(), received);
-        offset += tile.total();
+        storePart(key, body + offset, tile.recordLength(), received);
+        offset += tile.recordLength();
     }
     return true;
 }
 
 std::string ServerDataSource::getQuadKey(const char* content, size_t length) {
-    RecordSpan head;
-    if (!readRecord(content, length, kGroupTag, &head) || head.content == 0) return std::string();
-    RecordSpan key;
-    if (!readRecord(content + head.header, head.content, kQuadKeyTag, &key)) return std::string();
-    return std::string(content + head.header + key.header, key.content);
+    K7DataRecordHeader head;
+    if (!readRecord(content, length, K7DataTile::GROUP_TAG, &head) || head.contentLength() == 0) {
+        return std::string();
+    }
+    const char* keyRecord = content + head.headerLength();
+    K7DataRecordHeader key;
+    if (!readRecord(keyRecord, head.contentLength(), K7DataTile::QUAD_KEY_TAG, &key)) {
+        return std::string();
+    }
+    return std::string(keyRecord + key.headerLength(), key.contentLength());
 }
 
 bool ServerDataSource::loginStillValid(long serverTime) {

@@ -28,7 +28,6 @@ std::condition_variable AuthManager::m_renewed;
 
 namespace {
 
-constexpr int kAttempts = 4;
 constexpr int kLoggedIn = 0;
 constexpr int kLoggedOut = 3;
 
@@ -148,7 +147,7 @@ bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize, l
     request.m_caPath = params.caPath;
     request.m_proxy = params.proxy;
     std::vector<char> body;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
         // Signed anew for every attempt: the service refuses a nonce it has
         // seen, so a repeated URL could never succeed once it had arrived.
         std::string url = signedLoginUrl(params);
@@ -159,7 +158,7 @@ bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize, l
         }
         body.clear();
     }
-    K7D_LOG_WARNING("login refused after attempts:", kAttempts);
+    K7D_LOG_WARNING("login refused after attempts:", HttpRequest::kAttempts);
     return false;
 }
 

@@ -17,6 +17,9 @@ namespace qiv {
 // store. Only an explicit `setPeerVerification(false)` turns that off.
 class HttpRequest {
 public:
+    // How many times a request to the service is tried before it counts as failed.
+    static constexpr int kAttempts = 4;
+
     // `m_verifyPeer` starts as the process-wide setting.
     HttpRequest();
     virtual ~HttpRequest();
