@@ -19,8 +19,8 @@ enum ANNOTATIONPOS_TYPE {
     ANNOTATIONPOS_BOTTOM = 4,
 };
 
-// Character filter sets offered by TextFilter.
-enum TEXT_FILTER {
+// Character filter sets offered by TextFilter; any other int means none.
+enum TEXT_FILTER : int {
     TEXT_FILTER_NONE = 0,
     TEXT_FILTER_CMDN = 1,
 };
