@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CacheController.h"
@@ -15,6 +13,7 @@
 #include "LocalCache.h"
 #include "ScratchDirectory.h"
 #include "TlsTestServer.h"
+#include "WaitFor.h"
 
 using qiv::CacheController;
 using qiv::FileManager;
@@ -46,14 +45,6 @@ protected:
     ScratchDirectory m_cache;
 };
 
-bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 } // namespace
 

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CacheController.h"
@@ -18,6 +16,7 @@
 #include "TileBytes.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
+#include "WaitFor.h"
 
 using qiv::CameraPosition;
 using qiv::LatLng;
@@ -179,20 +178,15 @@ TEST_F(EngineFrameTest, MissingTilesAreFetchedAndFoundByALaterFrame) {
     ASSERT_FALSE(visible.empty());
 
     EXPECT_EQ(engine->drawMap(), VeltarEngine::kFrameIncomplete);
-    int result = VeltarEngine::kFrameIncomplete;
-    for (int frame = 0; frame < 2000 && result != VeltarEngine::kFrameComplete; ++frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        result = engine->drawMap();
-    }
-    ASSERT_EQ(result, VeltarEngine::kFrameComplete) << s_service->serverOutput();
+    ASSERT_TRUE(waitFor([&] { return engine->drawMap() == VeltarEngine::kFrameComplete; }))
+        << s_service->serverOutput();
     // Every tile was requested once, however many frames asked for it. The
     // map goes first, so that its workers have received every answer they
     // asked for; the service logs an answer after sending it, so the lines
     // are waited for.
     engine.reset();
     for (const std::string& key : visible) {
-        for (int wait = 0; wait < 2000 && requestsFor(key) == 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitFor([&] { return requestsFor(key) != 0; });
         EXPECT_EQ(requestsFor(key), 1) << key;
     }
 }
@@ -228,12 +222,8 @@ TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
         }
     }
     for (const std::string& ancestor : expected) {
-        int requests = 0;
-        for (int wait = 0; wait < 2000 && requests == 0; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            requests = requestsFor(ancestor);
-        }
-        EXPECT_EQ(requests, 1) << ancestor;
+        waitFor([&] { return requestsFor(ancestor) != 0; });
+        EXPECT_EQ(requestsFor(ancestor), 1) << ancestor;
     }
     EXPECT_EQ(requestsFor(held), 0);
     for (const std::string& key : visible) EXPECT_EQ(requestsFor(key), 0) << key;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "TextAtlasCreator.h"
 #include "TextAtlasManager.h"
 #include "TextAtlasTileFixture.h"
+#include "WaitFor.h"
 
 using namespace qiv;
 using namespace text_atlas_test;
@@ -54,14 +56,9 @@ protected:
         });
     }
 
-    template <typename Condition>
-    static bool waitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+    // Atlas workers are slow under the thread sanitizer: a minute each.
+    static bool waitUntil(const std::function<bool()>& condition) {
+        return waitFor(condition, std::chrono::seconds(60));
     }
 
     // Asks for the atlases of every key until all are cached (or time is up).

@@ -43,7 +43,7 @@ TEST(DataSourceManagerConcurrencyTest, FetchesCacheReadsAndFrameLookUpsRunTogeth
     // The drawing thread: the only one that holds records between look-ups.
     size_t frames = 0;
     bool complete = false;
-    const bool finished = DataSupplyFixture::waitFor([&] {
+    const bool finished = waitFor([&] {
         std::map<std::string, qiv::TileRef> found;
         first.getData(keys, &found);
         size_t records = 0;

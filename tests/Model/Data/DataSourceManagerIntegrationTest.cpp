@@ -59,12 +59,12 @@ TEST_F(DataSourceManagerIntegrationTest, MissingTilesAreFetchedInChunksIntoBothC
     for (const std::string& key : keys) EXPECT_EQ(manager.getData(key), nullptr) << key;
 
     manager.getDataRequest(keys);
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }))
+    ASSERT_TRUE(waitFor([&] { return allInMemory(manager, keys); }))
         << m_supply.m_service.serverOutput();
 
     // quad_num 4: one task, three URLs of 4, 4 and 2 keys, together the keys
     // in order. The service logs an answer after sending it: wait for the lines.
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.tileRequests().size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return m_supply.tileRequests().size() >= 3; }));
     const auto requests = m_supply.tileRequests();
     ASSERT_EQ(requests.size(), 3u);
     std::vector<size_t> sizes;
@@ -110,15 +110,15 @@ TEST_F(DataSourceManagerIntegrationTest, KeyInFlightIsNotRequestedTwice) {
         m_supply.configure(manager);
         manager.getDataRequest(keys);
         manager.getDataRequest(keys);
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(keys[2]); }));
+        ASSERT_TRUE(waitFor([&] { return !m_supply.tileRequests().empty(); }));
+        ASSERT_TRUE(waitFor([&] { return manager.inMemory(keys[2]); }));
         EXPECT_EQ(m_supply.tileRequests(), (std::vector<std::vector<std::string>>{{keys[2]}}));
     }
     // The dropped fetch no longer holds its keys: they are requested again.
     DataSourceManager manager(3);
     m_supply.configure(manager);
     manager.getDataRequest({keys[0], keys[1]});
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, {keys[0], keys[1]}); }));
+    ASSERT_TRUE(waitFor([&] { return allInMemory(manager, {keys[0], keys[1]}); }));
 }
 
 TEST_F(DataSourceManagerIntegrationTest, FailedFetchStoresNothingAndIsRequestedAgain) {
@@ -129,7 +129,7 @@ TEST_F(DataSourceManagerIntegrationTest, FailedFetchStoresNothingAndIsRequestedA
         m_supply.configure(stale, "19990101");
         stale.getDataRequest({key});
         // Once the failed fetch has ended the key is free for the next frame.
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             stale.getDataRequest({key});
             return requestsFor(key) >= 2;
         })) << m_supply.m_service.serverOutput();
@@ -141,7 +141,7 @@ TEST_F(DataSourceManagerIntegrationTest, FailedFetchStoresNothingAndIsRequestedA
     DataSourceManager manager(1);
     m_supply.configure(manager);
     manager.getDataRequest({key});
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(key); }));
+    ASSERT_TRUE(waitFor([&] { return manager.inMemory(key); }));
     EXPECT_EQ(FileManager::isExist(m_supply.tileFile(key), nullptr), 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(DataSourceManagerIntegrationTest, DamagedDiskTileIsDroppedAndFetchedAgain
     DataSourceManager manager(2);
     m_supply.configure(manager);
     manager.getDataRequest(keys);
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
+    ASSERT_TRUE(waitFor([&] { return allInMemory(manager, keys); }));
     manager.clearMemoryCache();
 
     // One file cut short, one with its inner lengths overwritten.
@@ -165,7 +165,7 @@ TEST_F(DataSourceManagerIntegrationTest, DamagedDiskTileIsDroppedAndFetchedAgain
         EXPECT_NE(FileManager::isExist(m_supply.tileFile(key), nullptr), 0) << "dropped: " << key;
     }
     manager.getDataRequest(keys);
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
+    ASSERT_TRUE(waitFor([&] { return allInMemory(manager, keys); }));
     manager.clearMemoryCache();
     for (const std::string& key : keys) {
         const qiv::TileRef tile = manager.getData(key);
@@ -238,7 +238,7 @@ TEST_F(DataSourceManagerIntegrationTest, InstalledModeAsksNoVersionAndWritesNoDi
     EXPECT_EQ(manager.checkVersion(Settings::kLocalKind, &version), 0);
     EXPECT_EQ(version, "untouched");
     manager.getDataRequest({key, "0000"});
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(key); }));
+    ASSERT_TRUE(waitFor([&] { return manager.inMemory(key); }));
     EXPECT_FALSE(manager.inMemory("0000"));
     EXPECT_NE(FileManager::isExist(m_supply.tileFile(key), nullptr), 0);
     EXPECT_TRUE(m_supply.tileRequests().empty());
@@ -252,7 +252,7 @@ TEST_F(DataSourceManagerIntegrationTest, GlobalDataComesFromTheServiceThenFromDi
     ASSERT_EQ(manager.getGlobalData(record), 0);
     EXPECT_FALSE(record->getContents().empty());
     const std::string fileRequest = m_supply.m_setting.fileCgi + "?file=";
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(fileRequest) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return m_supply.logLines(fileRequest) == 1; }));
     const int fetches = 1;
 
     auto again = std::make_unique<K7DataCtg>();
@@ -266,24 +266,24 @@ TEST_F(DataSourceManagerIntegrationTest, GlobalDataComesFromTheServiceThenFromDi
     auto repaired = std::make_unique<K7DataCtg>();
     record = repaired.get();
     ASSERT_EQ(manager.getGlobalData(record), 0);
-    EXPECT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(fileRequest) == fetches + 1; }));
+    EXPECT_TRUE(waitFor([&] { return m_supply.logLines(fileRequest) == fetches + 1; }));
 }
 
 TEST_F(DataSourceManagerIntegrationTest, ExpiredLoginCycleLogsInAgainOnEveryTileAnswer) {
     ASSERT_EQ(m_supply.logIn(m_supply.m_service.account().consumerSecret, 0.0), 0);
     // The fixture's login and this one; the service logs each after answering.
     const std::string login = m_supply.m_setting.authDir + "?";
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(login) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return m_supply.logLines(login) == 2; }));
     const int loginsBefore = 2;
     const std::vector<std::string> keys = levelTwoKeys(3);
     {
         DataSourceManager manager(1);
         m_supply.configure(manager);
         manager.getDataRequest({keys[0]});
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return manager.inMemory(keys[0]); }));
+        ASSERT_TRUE(waitFor([&] { return manager.inMemory(keys[0]); }));
     }
     AuthManager::waitForRenewal();
-    EXPECT_TRUE(DataSupplyFixture::waitFor([&] { return m_supply.logLines(login) >= loginsBefore + 1; }));
+    EXPECT_TRUE(waitFor([&] { return m_supply.logLines(login) >= loginsBefore + 1; }));
     EXPECT_EQ(m_supply.logLines(login), loginsBefore + 1) << "one renewal for one tile answer";
 
     // The renewal is refused: the status says so, and fetches answered after
@@ -293,9 +293,9 @@ TEST_F(DataSourceManagerIntegrationTest, ExpiredLoginCycleLogsInAgainOnEveryTile
         DataSourceManager manager(1);
         m_supply.configure(manager);
         manager.getDataRequest({keys[1]});
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return AuthManager::getStatus() == 3; }));
+        ASSERT_TRUE(waitFor([&] { return AuthManager::getStatus() == 3; }));
         manager.getDataRequest({keys[2]});
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return requestsFor(keys[2]) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return requestsFor(keys[2]) == 1; }));
     }  // the worker has finished with the answer
     AuthManager::waitForRenewal();
     EXPECT_FALSE(CacheController::existMemory({MapServiceFixture::kServiceId, keys[2]}));
@@ -308,11 +308,11 @@ TEST_F(DataSourceManagerIntegrationTest, TilesFetchedBeforeARestartAreReadFromDi
         DataSourceManager manager(3);
         m_supply.configure(manager);
         manager.getDataRequest(keys);
-        ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return allInMemory(manager, keys); }));
+        ASSERT_TRUE(waitFor([&] { return allInMemory(manager, keys); }));
     }
     // The first manager's workers are joined; its one request is logged
     // after its answer was sent.
-    ASSERT_TRUE(DataSupplyFixture::waitFor([&] { return !m_supply.tileRequests().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !m_supply.tileRequests().empty(); }));
     const size_t requestsBefore = m_supply.tileRequests().size();
     // A new start: the disk index is rebuilt from the files, memory is empty.
     CacheController::clearMemory();

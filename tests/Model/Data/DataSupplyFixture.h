@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AuthManager.h"
@@ -19,6 +16,7 @@
 #include "MapServiceFixture.h"
 #include "ScratchDirectory.h"
 #include "Settings.h"
+#include "WaitFor.h"
 
 // The tile supply wired to the real map service, as start-up leaves it: the
 // settings read from the served configuration, logged in, the disk cache
@@ -74,16 +72,6 @@ public:
     std::string tileFile(const std::string& key) const {
         return m_setting.cacheDir + m_setting.localPath + "/" +
                qiv::LocalCache::createValue(cacheKey(key)) + "/local.dat";
-    }
-
-    // Polls `done` until it holds or 20 s have passed.
-    static bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     // The quad keys of each tile request the server logged, in arrival order.
