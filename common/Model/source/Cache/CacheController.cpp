@@ -209,8 +209,10 @@ void CacheController::clearLocalDraw() {
 
 int CacheController::getLocalGlobal(char*& buffer, int* length) {
     std::lock_guard<std::mutex> lock(m_diskMutex);
-    if (!m_isEnablelocalCache || FileManager::isExist(globalFile(), nullptr) != 0) return -1;
-    int read = FileManager::read(globalFile(), &buffer);
+    if (!m_isEnablelocalCache) return -1;
+    const std::string file = globalFile();
+    if (FileManager::isExist(file, nullptr) != 0) return -1;
+    int read = FileManager::read(file, &buffer);
     if (read <= 0) return -1;
     *length = read;
     return 0;
@@ -224,7 +226,8 @@ int CacheController::putLocalGlobal(const char* data, int length) {
 
 void CacheController::clearLocalGlobal() {
     std::lock_guard<std::mutex> lock(m_diskMutex);
-    if (FileManager::isExist(globalFile(), nullptr) == 0) FileManager::removeDF(globalFile());
+    const std::string file = globalFile();
+    if (FileManager::isExist(file, nullptr) == 0) FileManager::removeDF(file);
 }
 
 void CacheController::createDirs() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 
 namespace qiv {
 
@@ -45,18 +46,6 @@ int daysInMonth(int year, int month) {
     return month == 1 && isLeapYear(year) ? 29 : kDays[month];
 }
 
-// Days from 1970-01-01 to the date (month 0-based), proleptic Gregorian.
-long daysSinceEpoch(int year, int month, int day) {
-    // Counted in years starting in March, so the leap day comes last.
-    const long y = month < 2 ? year - 1 : year;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yearOfEra = y - era * 400;
-    const long shiftedMonth = (month + 10) % 12;
-    const long dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 bool hasSeparators(const char* text) {
     return text[3] == ',' && text[4] == ' ' && text[7] == ' ' && text[11] == ' ' &&
            text[16] == ' ' && text[19] == ':' && text[22] == ':' &&
@@ -78,7 +67,15 @@ bool HttpDateReader::parse(const std::string& text, long* time) {
     if (month < 0 || year < 0 || day < 1 || day > daysInMonth(year, month)) return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60)
         return false;
-    *time = daysSinceEpoch(year, month, day) * 86400L + hour * 3600L + minute * 60L + second;
+    struct tm fields {};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    // timegm reads the fields as UTC, whatever the process time zone.
+    *time = static_cast<long>(timegm(&fields));
     return true;
 }
 
