@@ -16,9 +16,6 @@ const uint32_t kMaxLevel = 21;
 const uint32_t kMinLevel = 2;
 // Box fitting refines the level until its step would drop to this.
 const double kFinestFitStep = 0.00001;
-// The steepest tilt the renderer draws, in degrees; the camera takes no more
-// so that the tiles it lists are the ground that is drawn.
-const double kMaxTilt = 60.0;
 
 // Rotates (dx, dy) by `bearing` degrees about (originX, originY).
 GLCoord rotatedCorner(double originX, double originY, double dx, double dy, double bearing) {

@@ -19,6 +19,10 @@ namespace qiv {
 // No lock of its own: the engine calls it under its camera lock.
 class CoordsManager {
 public:
+    // The steepest tilt in degrees: the camera takes no more and the
+    // renderer draws no more, so the tiles listed are the ground drawn.
+    static constexpr double kMaxTilt = 60.0;
+
     // Everything the camera shows, as the last move left it.
     struct CoordsObject {
         int width = 0;

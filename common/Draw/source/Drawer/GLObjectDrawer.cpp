@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "CoordsManager.h"
 #include "GLErrorCheck.h"
 
 namespace qiv {
 
 namespace {
 
-// Tilts steeper than this are drawn at this angle.
-const double kSteepestTilt = -60.0;
+// Tilts steeper than this are drawn at this angle (drawers take the tilt negated).
+const double kSteepestTilt = -CoordsManager::kMaxTilt;
 
 }  // namespace
 
