@@ -23,6 +23,12 @@ cmake -S . -B build-fuzz -G Ninja -DTOLKMAPS_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j "$jobs"
 
+# The layer libraries build with clang too, which checks the lock
+# annotations (-Wthread-safety) as errors.
+cmake -S . -B build-clang -G Ninja -DTOLKMAPS_TESTS=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-clang -j "$jobs" --target tolkmaps_engine
+
 # Code that shares data across threads runs its concurrency tests under
 # ThreadSanitizer in a third tree that builds only those test programs.
 tsan_targets=()

@@ -1,6 +1,10 @@
-# Warnings that every target of the project's own code compiles with.
+# Warnings that every target of the project's own code compiles with; clang
+# also checks the lock annotations (ThreadSafety.h).
 function(tolkmaps_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Wthread-safety)
+    endif()
 endfunction()
 
 # Sources of a layer: every .cpp below the given folders, picked up as files

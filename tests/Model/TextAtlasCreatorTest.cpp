@@ -11,6 +11,7 @@
 #include "DesignRecord.h"
 #include "K7DataDtp.h"
 #include "K7DataIu1.h"
+#include "Mutex.h"
 #include "TextAtlasCreator.h"
 #include "TextAtlasManager.h"
 #include "TextAtlasTileFixture.h"
@@ -184,12 +185,12 @@ TEST_F(TextAtlasCreatorTest, AnAtlasAlreadyCachedIsKeptAndTheInFlightEntryIsRele
     ASSERT_TRUE(makeAtlas({pointRecord("city", {Label{1, {"Tokyo"}}})}, {"jpn"}));
     const std::vector<_TextAtlasInfo> first = m_infos;
     {
-        std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+        MutexLock lock(g_mutexAtlasList);
         g_threadListAtlas.emplace_back(OWNER, DESIGN, KEY);
     }
     ASSERT_TRUE(makeAtlas({pointRecord("city", {Label{2, {"Osaka"}}, Label{3, {"Kyoto"}}})}, {"jpn"}));
     EXPECT_EQ(m_infos, first);
-    std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+    MutexLock lock(g_mutexAtlasList);
     EXPECT_EQ(std::count(g_threadListAtlas.begin(), g_threadListAtlas.end(), AtlasInFlight(OWNER, DESIGN, KEY)), 0);
 }
 
@@ -197,13 +198,13 @@ TEST_F(TextAtlasCreatorTest, ATextThatGivesNoPlateLeavesTheOtherLabelsInAStoredA
     // Two empty lines measure 0 pixels wide: no plate. Trying again would
     // fail the same way, so the atlas is stored without that text.
     {
-        std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+        MutexLock lock(g_mutexAtlasList);
         g_threadListAtlas.emplace_back(OWNER, DESIGN, KEY);
     }
     ASSERT_TRUE(makeAtlas({pointRecord("city", {Label{1, {"\n"}}, Label{2, {"Tokyo"}}})}, {"jpn"}));
     EXPECT_TRUE(placementsOf(1).empty());
     EXPECT_EQ(placementsOf(2).size(), 1u);
-    std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+    MutexLock lock(g_mutexAtlasList);
     EXPECT_EQ(std::count(g_threadListAtlas.begin(), g_threadListAtlas.end(), AtlasInFlight(OWNER, DESIGN, KEY)), 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "CacheController.h"
 #include "DesignController.h"
+#include "Mutex.h"
 #include "TextAtlasCreator.h"
 #include "TextAtlasManager.h"
 #include "TextAtlasTileFixture.h"
@@ -50,7 +51,7 @@ protected:
     }
 
     static size_t inFlight(const std::string& design) {
-        std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+        MutexLock lock(g_mutexAtlasList);
         return std::count_if(g_threadListAtlas.begin(), g_threadListAtlas.end(), [&](const AtlasInFlight& entry) {
             return std::get<0>(entry) == OWNER && std::get<1>(entry) == design;
         });
@@ -112,7 +113,7 @@ TEST_F(TextAtlasManagerConcurrencyTest, ATileInFlightIsNotScheduledTwiceHoweverM
     {
         // Rasterizing waits while the test holds the renderer, so every
         // request below finds the tile still in flight.
-        std::unique_lock<std::mutex> renderer(g_mutexCreateText);
+        std::unique_lock<Mutex> renderer(g_mutexCreateText);
         EXPECT_EQ(manager->getAtlasRequest("day", {"122"}, tiles()), 1);
         for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(manager->getAtlasRequest("day", {"122"}, tiles()), 0);
         EXPECT_EQ(inFlight("day"), 1u);
@@ -138,7 +139,7 @@ TEST_F(TextAtlasManagerConcurrencyTest, AtlasesOfOneDesignAreNotHandedOutForAnot
 
 TEST_F(TextAtlasManagerConcurrencyTest, DestroyingTheManagerReleasesTheAtlasesItDroppedFromItsQueue) {
     auto manager = makeManager();
-    std::unique_lock<std::mutex> renderer(g_mutexCreateText);
+    std::unique_lock<Mutex> renderer(g_mutexCreateText);
     ASSERT_EQ(manager->getAtlasRequest("day", m_keys, tiles()), 5);
     // Three workers wait for the renderer; two tiles wait in the queue and
     // are dropped when the pool stops.

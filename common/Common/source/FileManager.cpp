@@ -17,7 +17,7 @@
 
 namespace qiv {
 
-std::mutex FileManager::m_mutex;
+Mutex FileManager::m_mutex;
 
 namespace {
 
@@ -76,7 +76,7 @@ bool forEachVisibleEntry(const std::string& directory, Visit visit) {
 } // namespace
 
 int FileManager::read(const std::string& path, char** buffer) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     std::ifstream file(path, std::ios::binary);
     std::streampos start = file.tellg();
     file.seekg(0, std::ios::end);
@@ -97,7 +97,7 @@ int FileManager::read(const std::string& path, char** buffer) {
 }
 
 int FileManager::write(const std::string& path, const char* data, int length) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (length < 0) return -1;
     const int descriptor = createFile(path);
     if (descriptor < 0) return -1;
@@ -107,7 +107,7 @@ int FileManager::write(const std::string& path, const char* data, int length) {
 }
 
 int FileManager::makedir(const std::string& path) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return __makedir(path);
 }
 
@@ -116,7 +116,7 @@ int FileManager::__makedir(const std::string& path) {
 }
 
 int FileManager::makedirs(const std::string& path) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     std::string prefix;
     for (const std::string& part : splitPath(path)) {
         prefix += "/" + part;
@@ -128,7 +128,7 @@ int FileManager::makedirs(const std::string& path) {
 }
 
 int FileManager::isExist(const std::string& path, int* type) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return _isExist(path, type);
 }
 
@@ -144,14 +144,14 @@ int FileManager::_isExist(const std::string& path, int* type) {
 }
 
 int FileManager::removeDF(const std::string& path) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return _removedf(path);
 }
 
 int FileManager::_removedf(const std::string& path) { return std::remove(path.c_str()); }
 
 int FileManager::removeAll(const std::string& path) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return _removeall(path);
 }
 
@@ -166,7 +166,7 @@ int FileManager::_removeall(const std::string& path) {
 }
 
 int FileManager::fileList(const std::string& directory, std::vector<std::string>* files) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return _fileList(directory, files);
 }
 

@@ -2,7 +2,7 @@
 #define TOLKMAPS_COMMON_FILEMANAGER_H
 
 #include <cstdint>
-#include <mutex>
+#include "Mutex.h"
 #include <string>
 #include <vector>
 
@@ -20,31 +20,25 @@ public:
     // Hands over a buffer allocated with new[] (free with delete[]) holding the
     // whole file and answers its length. An empty file answers 0 and leaves
     // `buffer` untouched; -1 and a null buffer when opening or reading fails.
-    static int read(const std::string& path, char** buffer);
+    static int read(const std::string& path, char** buffer) TM_EXCLUDES(m_mutex);
     // Creates (mode 0600) or truncates the file and writes `length` bytes; 0 or -1.
-    static int write(const std::string& path, const char* data, int length);
+    static int write(const std::string& path, const char* data, int length) TM_EXCLUDES(m_mutex);
     // One directory, mode 0700; mkdir's result.
-    static int makedir(const std::string& path);
+    static int makedir(const std::string& path) TM_EXCLUDES(m_mutex);
     // Every missing directory along the path, always taken as absolute:
     // "a//b/" makes "/a" and "/a/b". Stops at the first failure and answers it.
-    static int makedirs(const std::string& path);
+    static int makedirs(const std::string& path) TM_EXCLUDES(m_mutex);
     // 0 when the path exists, else -1; `type` (may be null) becomes 2 for a
     // directory, 1 for a regular file, 3 for anything else.
-    static int isExist(const std::string& path, int* type);
+    static int isExist(const std::string& path, int* type) TM_EXCLUDES(m_mutex);
     // One file or empty directory; remove's result.
-    static int removeDF(const std::string& path);
+    static int removeDF(const std::string& path) TM_EXCLUDES(m_mutex);
     // A directory tree. Entries whose names start with "." are kept, and so is
     // a directory that still holds one. -1 when the directory cannot be opened.
-    static int removeAll(const std::string& path);
+    static int removeAll(const std::string& path) TM_EXCLUDES(m_mutex);
     // Appends directory + "/" + name for every file below `directory`,
     // recursively, skipping names that start with "."; -1 when it cannot be opened.
-    static int fileList(const std::string& directory, std::vector<std::string>* files);
-
-    static int _isExist(const std::string& path, int* type);
-    static int _removedf(const std::string& path);
-    static int _removeall(const std::string& path);
-    static int _fileList(const std::string& directory, std::vector<std::string>* files);
-    static int __makedir(const std::string& path);
+    static int fileList(const std::string& directory, std::vector<std::string>* files) TM_EXCLUDES(m_mutex);
 
     // Size in bytes, or -1 when the path does not exist. No lock.
     static int64_t filesize(const std::string& path);
@@ -75,7 +69,15 @@ public:
                                       std::vector<unsigned char>* pixels, const char* data,
                                       int length);
 
-    static std::mutex m_mutex;
+private:
+    // The lock-free twins, for recursion and for callers holding the lock.
+    static int _isExist(const std::string& path, int* type);
+    static int _removedf(const std::string& path);
+    static int _removeall(const std::string& path);
+    static int _fileList(const std::string& directory, std::vector<std::string>* files);
+    static int __makedir(const std::string& path);
+
+    static Mutex m_mutex;
 };
 
 } // namespace qiv

@@ -18,20 +18,20 @@ ThreadPool::~ThreadPool() { stopAndJoin(); }
 
 void ThreadPool::enqueue(std::function<void()> task) {
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_tasks.push_front(std::move(task));
     }
     m_condition.notify_one();
 }
 
 bool ThreadPool::isStopping() {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
+    MutexLock lock(m_queueMutex);
     return m_stop;
 }
 
 void ThreadPool::stopAndJoin() {
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_stop = true;
     }
     m_condition.notify_all();

@@ -4,9 +4,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "Mutex.h"
 
 namespace qiv {
 
@@ -37,10 +38,10 @@ private:
     void stopAndJoin();
 
     std::vector<std::thread> m_workers;
-    std::deque<std::function<void()>> m_tasks;
-    std::mutex m_queueMutex;
+    Mutex m_queueMutex;
+    std::deque<std::function<void()>> m_tasks TM_GUARDED_BY(m_queueMutex);
     std::condition_variable m_condition;
-    bool m_stop;
+    bool m_stop TM_GUARDED_BY(m_queueMutex);
 };
 
 } // namespace qiv

@@ -1,7 +1,6 @@
 #include "MapDrawController.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "GLAtlasPointSpriteDrawer.h"
 #include "GLCircleDrawer.h"
@@ -21,6 +20,7 @@
 #include "K7DataPyc.h"
 #include "K7DataTile.h"
 #include "Log.h"
+#include "Mutex.h"
 #include "ShaderController.h"
 #include "TexturedPolygonBuffer.h"
 #include "TileRecords.h"
@@ -97,7 +97,7 @@ Drawer& MapDrawController::drawer(MapObjectType kind) const {
 
 void MapDrawController::initialize(int dpi) {
     {
-        std::lock_guard<std::mutex> lock(GLObjectDrawer::mtx);
+        MutexLock lock(GLObjectDrawer::mtx);
         if (m_shaderController->getShaderProgram(POLYGON_OBJECT)) {
             m_shaderController->reCreateProgram();
         } else {
@@ -168,7 +168,7 @@ void MapDrawController::setVisibleRegion(const GLCoord* corners) {
 }
 
 void MapDrawController::clearBuffer() {
-    std::lock_guard<std::mutex> lock(GLObjectDrawer::mtx);
+    MutexLock lock(GLObjectDrawer::mtx);
     glClearColor(m_backgroundColor[0], m_backgroundColor[1], m_backgroundColor[2],
                  m_backgroundColor[3]);
     glClear(kClearAll);

@@ -2,8 +2,9 @@
 #define TOLKMAPS_ENGINE_NATIVEBRIDGE_H
 
 #include <functional>
-#include <mutex>
 #include <string>
+
+#include "Mutex.h"
 
 namespace qiv {
 
@@ -20,8 +21,8 @@ public:
     static void setOutOfAreaHandler(OutOfAreaHandler handler);
 
 private:
-    static std::mutex m_mutex;
-    static OutOfAreaHandler m_outOfArea;
+    static Mutex m_mutex;
+    static OutOfAreaHandler m_outOfArea TM_GUARDED_BY(m_mutex);
 };
 
 }  // namespace qiv

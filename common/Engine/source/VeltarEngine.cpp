@@ -44,6 +44,7 @@ VeltarEngine::VeltarEngine(const std::string& engineId)
     : m_engineId(engineId),
       m_drawController(std::make_unique<MapDrawController>()),
       m_textAtlasManager(engineId) {
+    MutexLock frameLock(m_frameMutex);
     buildPlaceholderTile();
 }
 
@@ -75,10 +76,10 @@ int VeltarEngine::CheckStatus() {
 }
 
 int VeltarEngine::initializeMap(const std::string& designName) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     const int status = CheckStatus();
     if (status != 0) return status;
-    std::lock_guard<std::mutex> frameLock(m_frameMutex);
+    MutexLock frameLock(m_frameMutex);
     if (!adoptStartup() && !m_startup) return Initializer::kConfigurationFailed;
     m_dpi = static_cast<double>(m_setting.dpi);
     m_drawController->initialize(m_setting.dpi);
@@ -129,7 +130,7 @@ void VeltarEngine::checkCacheFits(size_t keys) {
 
 void VeltarEngine::setDesignFileName(const std::string& name) {
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         if (name == m_designName) return;
         m_designName = name;
         m_designChanged = true;
@@ -138,17 +139,18 @@ void VeltarEngine::setDesignFileName(const std::string& name) {
 }
 
 void VeltarEngine::setFontPath(const std::map<std::string, std::string>& fonts) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    // Frames use the label atlases under the frame lock.
+    MutexLock frameLock(m_frameMutex);
     m_textAtlasManager.setFontPath(fonts);
 }
 
 void VeltarEngine::clearMemoryCache() {
     std::string designName;
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         designName = m_designName;
     }
-    std::lock_guard<std::mutex> frameLock(m_frameMutex);
+    MutexLock frameLock(m_frameMutex);
     CacheController::eraseMemoryAtlas(m_engineId, designName);
     m_drawController->clearMemoryCache();
 }
@@ -163,13 +165,13 @@ std::vector<std::pair<std::string, bool>> VeltarEngine::designCheck(const LatLng
     Vector3d pixelSize;
     std::string designName;
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         level = static_cast<int>(m_coordsManager.getCameraPosition().zoom);
         m_coordsManager.getPixel2FourByteDist(&pixelSize);
         designName = m_designName;
     }
     std::vector<std::pair<std::string, bool>> found;
-    std::lock_guard<std::mutex> frameLock(m_frameMutex);
+    MutexLock frameLock(m_frameMutex);
     const TileRef tile = m_dataSourceManager.getData(UnitConvertor::LatLng2QuadKey(level, point));
     if (!tile || !m_startup) return found;
     DesignController::Pin designs(m_startup->designs);
@@ -184,21 +186,23 @@ std::vector<std::pair<std::string, bool>> VeltarEngine::designCheck(const LatLng
 
 void VeltarEngine::setWindowSize(int width, int height) {
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         m_coordsManager.setWindowSize(width, height, fieldOfView(width, height), m_dpi);
     }
-    // The drawers take the GL lock, which is never held with the camera lock.
+    // The drawers take the GL lock, which is never held with the camera lock;
+    // the frame lock keeps a frame from drawing with half of the new size.
+    MutexLock frameLock(m_frameMutex);
     m_drawController->setWindowSize(width, height);
 }
 
 float VeltarEngine::calcZoomLevel(double level, double scale) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.calcZoomLevel(level, static_cast<float>(scale));
 }
 
 CameraPosition VeltarEngine::setPosition(const CameraPosition& position, float dx, float dy,
                                          Point anchor) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setPosition(position, anchor, dx, dy);
     return m_coordsManager.getCameraPosition();
 }
@@ -206,7 +210,7 @@ CameraPosition VeltarEngine::setPosition(const CameraPosition& position, float d
 CameraPosition VeltarEngine::setPositionWithPadding(const CameraPosition& position, float dx,
                                                     float dy, Point anchor, float padX,
                                                     float padY) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setPosition(position, anchor, dx, dy);
     const CameraPosition placed = m_coordsManager.getCameraPosition();
     const Point shifted(anchor.x + static_cast<int>(padX), anchor.y + static_cast<int>(padY));
@@ -215,54 +219,54 @@ CameraPosition VeltarEngine::setPositionWithPadding(const CameraPosition& positi
 }
 
 CameraPosition VeltarEngine::setPosition(const BoundingBox& box, int padding) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setPosition(box, padding);
     return m_coordsManager.getCameraPosition();
 }
 
 CameraPosition VeltarEngine::setPosition(const BoundingBox& box, int width, int height) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setPosition(box, width, height);
     return m_coordsManager.getCameraPosition();
 }
 
 LatLng VeltarEngine::screen2LatLng(const Point& point) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.screen2LatLng(point);
 }
 
 Point VeltarEngine::LatLng2Screen(const LatLng& latLng) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.LatLng2Screen(latLng);
 }
 
 void VeltarEngine::setMovableArea(const LatLng& southWest, const LatLng& northEast) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setMovableArea(southWest, northEast);
 }
 
 int VeltarEngine::setZoomLevelBeginValue(int level, int value) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.setZoomLevelBeginValue(level, value);
 }
 
 int VeltarEngine::getZoomLevelBeginValue(int level) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.getZoomLevelBeginValue(level);
 }
 
 double VeltarEngine::zoom2Level(double height) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.zoom2Level(height);
 }
 
 double VeltarEngine::level2Zoom(double level) {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     return m_coordsManager.level2Zoom(level);
 }
 
 double VeltarEngine::getPixelDistance() {
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     Vector3d pixelSize;
     m_coordsManager.getPixel2FourByteDist(&pixelSize);
     const double latitude = m_coordsManager.getCameraPosition().target.latitude;
@@ -272,7 +276,7 @@ double VeltarEngine::getPixelDistance() {
 std::array<LatLng, 4> VeltarEngine::getVisibleRegion() {
     std::array<GLCoord, 4> region;
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         m_coordsManager.getVisibleRegion(&region);
     }
     std::array<LatLng, 4> corners;
@@ -284,7 +288,7 @@ std::array<LatLng, 4> VeltarEngine::getVisibleRegion() {
 
 std::vector<std::string> VeltarEngine::getVisibleQuadKeys() {
     std::vector<std::string> keys;
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.getQuadList(&keys);
     return keys;
 }
@@ -307,11 +311,12 @@ double VeltarEngine::calcDistance(const LatLng& a, const LatLng& b, double level
 int VeltarEngine::drawMap() {
     const int status = CheckStatus();
     if (status != 0) {
+        MutexLock frameLock(m_frameMutex);
         clearFrame();
         return status;
     }
     const CameraSnapshot snapshot = takeCameraSnapshot();
-    std::lock_guard<std::mutex> frameLock(m_frameMutex);
+    MutexLock frameLock(m_frameMutex);
     const bool newStartup = adoptStartup();
     adoptBackground();
     if (!m_startup) {
@@ -484,7 +489,7 @@ std::vector<std::string> VeltarEngine::ancestorsToPrefetch(const std::vector<std
 
 VeltarEngine::CameraSnapshot VeltarEngine::takeCameraSnapshot() {
     CameraSnapshot snapshot;
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.getQuadList(&snapshot.quadKeys);
     m_coordsManager.getCameraCoord(&snapshot.camera);
     m_coordsManager.getVisibleRegion(&snapshot.region);

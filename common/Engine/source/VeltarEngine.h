@@ -4,7 +4,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "DesignController.h"
 #include "Initializer.h"
 #include "MemoryCache.h"
+#include "Mutex.h"
 #include "Settings.h"
 #include "TextAtlasManager.h"
 
@@ -156,21 +156,21 @@ private:
 
     CameraSnapshot takeCameraSnapshot();
     // Builds the record tree that stands in for a missing tile.
-    void buildPlaceholderTile();
+    void buildPlaceholderTile() TM_REQUIRES(m_frameMutex);
     // Clears the screen and the label area; all a frame does without service.
-    void clearFrame();
+    void clearFrame() TM_REQUIRES(m_frameMutex);
     // Hands the frame's camera to the renderer.
-    void setFrameCamera(const CameraSnapshot& snapshot);
+    void setFrameCamera(const CameraSnapshot& snapshot) TM_REQUIRES(m_frameMutex);
     // A new design set: icons, background, dropped label textures and tiles.
-    void applyDesign(const std::string& designName);
+    void applyDesign(const std::string& designName) TM_REQUIRES(m_frameMutex);
     // Takes a start-up snapshot newer than the one in use: the service
     // settings for the tile supply, the global data and designs. False when
     // there is none.
-    bool adoptStartup();
+    bool adoptStartup() TM_REQUIRES(m_frameMutex);
     // Grows the memory cache to twice a view's keys when it holds fewer, so
     // that the view's tiles and ancestors do not evict each other, and logs
     // that (once per stay while it cannot grow enough).
-    void checkCacheFits(size_t keys);
+    void checkCacheFits(size_t keys) TM_REQUIRES(m_frameMutex);
     // Looks every visible key up in memory, else in the disk cache; never
     // the network. Records stay owned by the memory cache.
     TileLookup lookUpTiles(const std::vector<std::string>& keys);
@@ -183,51 +183,54 @@ private:
     // Draws each missing tile as its nearest available ancestor, clipped to
     // the tile's square, or as its outline when there is none. The ancestors
     // read are kept in `held` until the frame ends.
-    void drawQuadLine(const std::vector<std::string>& missing, std::vector<TileRef>* held);
+    void drawQuadLine(const std::vector<std::string>& missing, std::vector<TileRef>* held)
+        TM_REQUIRES(m_frameMutex);
     // Prepares the drawables of the nearest ancestor of `key` (the key
     // itself included) found in the background map or in memory.
-    void entryAncestor(const std::string& key, std::vector<TileRef>* held);
+    void entryAncestor(const std::string& key, std::vector<TileRef>* held)
+        TM_REQUIRES(m_frameMutex);
     // Takes the background map published last, indexing its tiles.
-    void adoptBackground();
+    void adoptBackground() TM_REQUIRES(m_frameMutex);
     // The tile of `key` in the background map held, or null.
-    K7DataGroup* backgroundTile(const std::string& key);
+    K7DataGroup* backgroundTile(const std::string& key) TM_REQUIRES(m_frameMutex);
     // Places and draws the labels of the found tiles; false when an atlas is
     // still missing (it is requested) or an atlas image could not be drawn.
     bool drawText(const std::string& designName, const std::vector<std::string>& keys,
-                  const std::map<std::string, TileRef>& tiles);
+                  const std::map<std::string, TileRef>& tiles) TM_REQUIRES(m_frameMutex);
     // Tells the view once per stay at the movable area's border.
-    void reportOutOfArea(bool outOfArea);
+    void reportOutOfArea(bool outOfArea) TM_REQUIRES(m_frameMutex);
 
     const std::string m_engineId;
-    // Guards the camera model; never held together with the frame lock.
-    std::mutex m_cameraMutex;
+    // Guards the camera model. Only start-up holds it together with the frame
+    // lock, and takes it first.
+    Mutex m_cameraMutex;
     // Held for the drawing part of a frame.
-    std::mutex m_frameMutex;
-    // Name of the current design set; empty until set. Camera lock.
-    std::string m_designName;
-    // Set by setDesignFileName, taken by the next frame. Camera lock.
-    bool m_designChanged = false;
+    Mutex m_frameMutex;
+    // Name of the current design set; empty until set.
+    std::string m_designName TM_GUARDED_BY(m_cameraMutex);
+    // Set by setDesignFileName, taken by the next frame.
+    bool m_designChanged TM_GUARDED_BY(m_cameraMutex) = false;
     // Screen density from the start-up settings; 0 until known.
-    double m_dpi = 0.0;
+    double m_dpi TM_GUARDED_BY(m_cameraMutex) = 0.0;
     // The view was told that the camera is held at the area's border.
-    bool m_outOfAreaReported = false;
+    bool m_outOfAreaReported TM_GUARDED_BY(m_frameMutex) = false;
     // Stands in for a missing tile: its key and outline are rewritten per use.
-    std::unique_ptr<K7DataCtg> m_placeholderTile;
-    K7DataQak* m_placeholderKey = nullptr;
-    K7DataLn4* m_placeholderOutline = nullptr;
+    std::unique_ptr<K7DataCtg> m_placeholderTile TM_GUARDED_BY(m_frameMutex);
+    K7DataQak* m_placeholderKey TM_GUARDED_BY(m_frameMutex) = nullptr;
+    K7DataLn4* m_placeholderOutline TM_GUARDED_BY(m_frameMutex) = nullptr;
     // The background map's tiles by quad key, for the map held here.
-    std::map<std::string, K7DataGroup*> m_backgroundTiles;
-    TileRef m_background;
+    std::map<std::string, K7DataGroup*> m_backgroundTiles TM_GUARDED_BY(m_frameMutex);
+    TileRef m_background TM_GUARDED_BY(m_frameMutex);
     // The start-up snapshot in use; frames pin its designs.
-    std::shared_ptr<const Initializer::Startup> m_startup;
+    std::shared_ptr<const Initializer::Startup> m_startup TM_GUARDED_BY(m_frameMutex);
     // A view listed more keys than the memory cache holds for it.
-    bool m_cacheTooSmallReported = false;
-    Settings m_setting;
+    bool m_cacheTooSmallReported TM_GUARDED_BY(m_frameMutex) = false;
+    Settings m_setting TM_GUARDED_BY(m_frameMutex);
     // The renderer; behind a pointer so that this header reaches no GL.
-    std::unique_ptr<MapDrawController> m_drawController;
-    CoordsManager m_coordsManager;
+    std::unique_ptr<MapDrawController> m_drawController TM_GUARDED_BY(m_frameMutex);
+    CoordsManager m_coordsManager TM_GUARDED_BY(m_cameraMutex);
     DataSourceManager m_dataSourceManager{kTileWorkers};
-    TextAtlasManager m_textAtlasManager;
+    TextAtlasManager m_textAtlasManager TM_GUARDED_BY(m_frameMutex);
 };
 
 }  // namespace qiv

@@ -23,10 +23,10 @@
 
 namespace qiv {
 
+Mutex g_mutexAtlasList;
 std::vector<AtlasInFlight> g_threadListAtlas;
-std::mutex g_mutexAtlasList;
-std::mutex g_mutexAtlasCache;
-std::mutex g_mutexCreateText;
+Mutex g_mutexAtlasCache;
+Mutex g_mutexCreateText;
 
 namespace {
 
@@ -180,7 +180,7 @@ bool TextAtlasCreator::createTexture(const std::string& text, const std::string&
         decoration->addContents(record);
     }
 
-    std::lock_guard<std::mutex> lock(g_mutexCreateText);
+    MutexLock lock(g_mutexCreateText);
     TextDecorate decorate;
     decorate.setInfo(decoration);
     decorate.setText(text);
@@ -217,7 +217,7 @@ void TextAtlasCreator::storeAtlas(const StringPair& key, bool indoor, std::vecto
     pixels.reserve(atlases.size());
     for (K7DataIu1* atlas : atlases) pixels.push_back(std::move(atlas->editContents()));
 
-    std::lock_guard<std::mutex> lock(g_mutexAtlasCache);
+    MutexLock lock(g_mutexAtlasCache);
     if (indoor) {
         if (!CacheController::existAtlasIndoor(key)) CacheController::putMemoryAtlasIndoor(key, &infos, &pixels);
     } else if (!CacheController::existAtlas(m_name, m_design, key)) {
@@ -227,7 +227,7 @@ void TextAtlasCreator::storeAtlas(const StringPair& key, bool indoor, std::vecto
 
 void TextAtlasCreator::releaseInFlight(const std::string& atlasKey) const {
     const AtlasInFlight entry{m_name, m_design, atlasKey};
-    std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+    MutexLock lock(g_mutexAtlasList);
     g_threadListAtlas.erase(std::remove(g_threadListAtlas.begin(), g_threadListAtlas.end(), entry),
                             g_threadListAtlas.end());
 }

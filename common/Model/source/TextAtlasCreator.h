@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "K7D_STR_DFG.h"
+#include "Mutex.h"
 #include "StringPairHash.h"
 #include "TextAtlasInfo.h"
 
@@ -26,14 +26,14 @@ class TextDesign;
 // (the quad key, or quad key + "_" + floor for an indoor floor).
 using AtlasInFlight = std::tuple<std::string, std::string, std::string>;
 
-// Atlases being made by any text atlas manager, guarded by g_mutexAtlasList.
-extern std::vector<AtlasInFlight> g_threadListAtlas;
-extern std::mutex g_mutexAtlasList;
+// Atlases being made by any text atlas manager.
+extern Mutex g_mutexAtlasList;
+extern std::vector<AtlasInFlight> g_threadListAtlas TM_GUARDED_BY(g_mutexAtlasList);
 // Held while atlases are looked up in or stored into the atlas caches.
-extern std::mutex g_mutexAtlasCache;
+extern Mutex g_mutexAtlasCache;
 // Held for each rasterization of one text: the glyph renderer runs on one
 // thread at a time.
-extern std::mutex g_mutexCreateText;
+extern Mutex g_mutexCreateText;
 
 // Makes the label atlas of one tile (or of one indoor floor of a tile): every
 // label text is rasterized into an RGBA plate with the label style its design

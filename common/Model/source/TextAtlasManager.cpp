@@ -1,7 +1,6 @@
 #include "TextAtlasManager.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "CacheController.h"
 #include "DesignController.h"
@@ -9,6 +8,7 @@
 #include "K7DataGroup.h"
 #include "K7DataTile.h"
 #include "Log.h"
+#include "Mutex.h"
 #include "TextAtlasCreator.h"
 #include "ThreadPool.h"
 
@@ -40,7 +40,7 @@ std::string TextAtlasManager::indoorKey(const std::string& key, int floor) {
 void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std::string>& keys,
                                 AtlasPlacementMap& infos, AtlasImageMap& images,
                                 const std::vector<std::string>& withPixels) const {
-    std::lock_guard<std::mutex> lock(g_mutexAtlasCache);
+    MutexLock lock(g_mutexAtlasCache);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
@@ -55,7 +55,7 @@ void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std
 
 void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vector<std::string>& keys, int floor,
                                       AtlasPlacementMap& infos, AtlasImageMap& images) const {
-    std::lock_guard<std::mutex> lock(g_mutexAtlasCache);
+    MutexLock lock(g_mutexAtlasCache);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
@@ -107,7 +107,7 @@ int TextAtlasManager::getIndoorAtlasRequest(const std::string& design, int floor
 
 bool TextAtlasManager::markInFlight(const std::string& design, const std::string& atlasKey) const {
     const AtlasInFlight entry{m_name, design, atlasKey};
-    std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+    MutexLock lock(g_mutexAtlasList);
     if (std::find(g_threadListAtlas.begin(), g_threadListAtlas.end(), entry) != g_threadListAtlas.end()) {
         return false;
     }
@@ -116,7 +116,7 @@ bool TextAtlasManager::markInFlight(const std::string& design, const std::string
 }
 
 void TextAtlasManager::releaseAllInFlight() const {
-    std::lock_guard<std::mutex> lock(g_mutexAtlasList);
+    MutexLock lock(g_mutexAtlasList);
     g_threadListAtlas.erase(std::remove_if(g_threadListAtlas.begin(), g_threadListAtlas.end(),
                                            [this](const AtlasInFlight& entry) { return std::get<0>(entry) == m_name; }),
                             g_threadListAtlas.end());

@@ -14,10 +14,10 @@ const double kSteepestTilt = -CoordsManager::kMaxTilt;
 
 }  // namespace
 
-std::mutex GLObjectDrawer::mtx;
+Mutex GLObjectDrawer::mtx;
 
 GLObjectDrawer::GLObjectDrawer() {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     glViewport(0, 0, 0, 0);
 }
 
@@ -54,7 +54,7 @@ void GLObjectDrawer::setWindowSize(int width, int height) {
 
 void GLObjectDrawer::updateView() {
     {
-        std::lock_guard<std::mutex> lock(mtx);
+        MutexLock lock(mtx);
         glViewport(0, 0, m_windowWidth, m_windowHeight);
     }
     m_view.compute(m_camera, m_tiltValue, m_bearingValue, m_windowWidth, m_windowHeight,
@@ -78,8 +78,12 @@ GLObjectDrawer::DrawCall GLObjectDrawer::bufferCall(const BaseShader& program, c
 }
 
 bool GLObjectDrawer::run(const DrawCall& call) const {
-    std::unique_lock<std::mutex> lock(mtx, std::defer_lock);
-    if (call.locks) lock.lock();
+    if (!call.locks) return issueWithState(call);
+    MutexLock lock(mtx);
+    return issueWithState(call);
+}
+
+bool GLObjectDrawer::issueWithState(const DrawCall& call) const {
     setState(call);
     for (const VertexAttribute& attribute : call.attributes) enableAttribute(attribute);
     uploadViewAndDepth(call.program);

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "BaseShader.h"
 #include "CoordTypes.h"
+#include "Mutex.h"
 #include "ViewMatrices.h"
 
 namespace qiv {
@@ -93,7 +93,7 @@ public:
     double getPixelFactor() const { return m_pixelFactor; }
 
     // The one GL mutex shared by all drawers and the draw controller.
-    static std::mutex mtx;
+    static Mutex mtx;
 
 protected:
     // One vertex attribute of a draw: `size` floats per vertex read from
@@ -188,6 +188,8 @@ protected:
     double m_bearingValue = 0.0;
 
 private:
+    // run's work once the lock question is settled.
+    bool issueWithState(const DrawCall& call) const;
     void setState(const DrawCall& call) const;
     void resetState(const DrawCall& call) const;
     // "uMVMatrix", "uPMatrix" and "uRotateOrigin" (the camera's ground point);

@@ -10,7 +10,7 @@ namespace qiv {
 
 namespace {
 
-std::mutex g_buildMutex;
+Mutex g_buildMutex;
 
 // The view every vertex source starts with.
 const char* const kViewPreamble =
@@ -84,10 +84,10 @@ std::string vertexSource(const char* vertexMain, bool depth, bool sprite) {
 
 }  // namespace
 
-std::mutex BaseShader::mtx;
+Mutex BaseShader::mtx;
 
 BaseShader::~BaseShader() {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
 }
 
 void BaseShader::reCreateProgram() {
@@ -131,7 +131,7 @@ GLuint BaseShader::createProgram(const char* vertexSource, const char* fragmentS
 }
 
 void BaseShader::buildInConstructor() {
-    std::lock_guard<std::mutex> lock(g_buildMutex);
+    MutexLock lock(g_buildMutex);
     initializeProgram();
 }
 

@@ -4,7 +4,8 @@
 #include <GLES2/gl2.h>
 
 #include <initializer_list>
-#include <mutex>
+
+#include "Mutex.h"
 
 namespace qiv {
 
@@ -52,7 +53,7 @@ public:
 
     // Taken by the destructor, so that a program is not torn down while another
     // thread holds this lock.
-    static std::mutex mtx;
+    static Mutex mtx;
 
 protected:
     // What a vertex source takes from the shared preamble besides the view

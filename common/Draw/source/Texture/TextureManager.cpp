@@ -47,14 +47,14 @@ textureInfo iconRecord(const textureInfo& atlas, const K7D_STR_IML& place, int W
 
 }  // namespace
 
-std::mutex TextureManager::mtx;
+Mutex TextureManager::mtx;
 
 TextureManager::~TextureManager() {
     deleteIconTextures();
 }
 
 bool TextureManager::createIconAtlasTexture(K7DataGroup* icons) {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
     releaseIconTextures();
@@ -118,7 +118,7 @@ void TextureManager::addIconRecords(K7DataGroup* atlas, const textureInfo& atlas
 }
 
 textureInfo TextureManager::getTextureInformation(unsigned icon) const {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     const auto found = m_iconInformation.find(icon);
     if (found != m_iconInformation.end()) return found->second;
     textureInfo unknown;
@@ -127,12 +127,12 @@ textureInfo TextureManager::getTextureInformation(unsigned icon) const {
 }
 
 std::map<unsigned, textureInfo> TextureManager::getTextureInformationMap() const {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     return m_iconInformation;
 }
 
 std::vector<GLuint> TextureManager::getIconTextures() const {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     return m_iconTextures;
 }
 
@@ -169,7 +169,7 @@ void TextureManager::deleteTexture(GLuint texture) {
 }
 
 void TextureManager::deleteIconTextures() {
-    std::lock_guard<std::mutex> lock(mtx);
+    MutexLock lock(mtx);
     releaseIconTextures();
 }
 

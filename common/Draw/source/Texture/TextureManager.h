@@ -4,10 +4,10 @@
 #include <GLES2/gl2.h>
 
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Mutex.h"
 #include "TextureCache.h"
 #include "textureInfo.h"
 
@@ -66,17 +66,18 @@ public:
     static GLenum convertColorChannel(int samplesPerPixel);
 
     // Guards the icon records and atlases.
-    static std::mutex mtx;
+    static Mutex mtx;
 
 private:
     // Adds one atlas and its icons; false when the atlas is refused.
-    bool addIconAtlas(K7DataGroup* atlas, size_t index);
-    void addIconRecords(K7DataGroup* atlas, const textureInfo& atlasRecord, int width, int height);
-    void releaseIconTextures();
+    bool addIconAtlas(K7DataGroup* atlas, size_t index) TM_REQUIRES(mtx);
+    void addIconRecords(K7DataGroup* atlas, const textureInfo& atlasRecord, int width, int height)
+        TM_REQUIRES(mtx);
+    void releaseIconTextures() TM_REQUIRES(mtx);
     static GLuint loadTexture(const unsigned char* pixels, int width, int height, GLenum format);
 
-    std::map<unsigned, textureInfo> m_iconInformation;
-    std::vector<GLuint> m_iconTextures;
+    std::map<unsigned, textureInfo> m_iconInformation TM_GUARDED_BY(mtx);
+    std::vector<GLuint> m_iconTextures TM_GUARDED_BY(mtx);
     TextureCache m_textTextureCache;
 };
 

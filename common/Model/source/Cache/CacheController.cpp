@@ -19,8 +19,8 @@ LocalCache CacheController::m_localCache(0);
 std::atomic<bool> CacheController::m_isEnablelocalCache(false);
 std::string CacheController::m_cid;
 Settings CacheController::m_setting;
-std::mutex CacheController::m_mutex;
-std::mutex CacheController::m_diskMutex;
+Mutex CacheController::m_mutex;
+Mutex CacheController::m_diskMutex;
 
 std::string CacheController::tileRoot() { return m_setting.cacheDir + m_setting.localPath; }
 
@@ -34,20 +34,20 @@ std::string CacheController::globalFile() {
 }
 
 void CacheController::configure(const Settings& settings, const std::string& cid) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     m_setting = settings;
     m_cid = cid;
 }
 
 void CacheController::setSize(uint64_t bytes) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     m_localCache.setSize(bytes);
 }
 
 void CacheController::setEnabled(bool enabled) { m_isEnablelocalCache = enabled; }
 
 int CacheController::getMemory(const StringPair& key, TileRef& tile) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     TileRef found;
     if (m_memoryCache.get(key, found) != 0) return -1;
     if (!found) {
@@ -59,7 +59,7 @@ int CacheController::getMemory(const StringPair& key, TileRef& tile) {
 }
 
 TileRef CacheController::putMemory(const StringPair& key, TileRef tile) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     TileRef cached;
     if (m_memoryCache.get(key, cached) == 0 && cached) return cached;
     m_memoryCache.put(key, tile);
@@ -67,41 +67,41 @@ TileRef CacheController::putMemory(const StringPair& key, TileRef tile) {
 }
 
 bool CacheController::existMemory(const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_memoryCache.exist(key);
 }
 
 int CacheController::memoryCapacity() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_memoryCache.capacity();
 }
 
 void CacheController::setMemoryCapacity(int capacity) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_memoryCache.setCapacity(capacity);
 }
 
 bool CacheController::reserveMemory(int tiles) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (tiles > m_memoryCache.capacity())
         m_memoryCache.setCapacity(std::min(tiles, std::max(m_memoryCache.capacity(), MemoryCache::MAX_CAPACITY)));
     return tiles <= m_memoryCache.capacity();
 }
 
 void CacheController::eraseMemory(const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_memoryCache.erase(key);
 }
 
 void CacheController::clearMemory() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_memoryCache.clear();
     for (auto& owner : m_mCacheAtlas)
         for (auto& design : owner.second) design.second->clear();
 }
 
 void CacheController::createMemoryAtlas(const std::string& owner, const std::string& design) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     std::unique_ptr<AtlasCache>& cache = m_mCacheAtlas[owner][design];
     if (!cache) cache.reset(new AtlasCache());
 }
@@ -109,7 +109,7 @@ void CacheController::createMemoryAtlas(const std::string& owner, const std::str
 int CacheController::getMemoryAtlas(const std::string& owner, const std::string& design,
                                     const StringPair& key, std::vector<_TextAtlasInfo>* infos,
                                     std::vector<AtlasImage>* images, bool withPixels) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     AtlasCache* cache = findAtlas(owner, design);
     return cache == nullptr ? -1 : cache->get(key, infos, images, withPixels);
 }
@@ -117,42 +117,42 @@ int CacheController::getMemoryAtlas(const std::string& owner, const std::string&
 void CacheController::putMemoryAtlas(const std::string& owner, const std::string& design,
                                      const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (AtlasCache* cache = findAtlas(owner, design)) cache->put(key, infos, images);
 }
 
 bool CacheController::existAtlas(const std::string& owner, const std::string& design,
                                  const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     AtlasCache* cache = findAtlas(owner, design);
     return cache != nullptr && cache->exist(key);
 }
 
 void CacheController::eraseMemoryAtlas(const std::string& owner) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_mCacheAtlas.erase(owner);
 }
 
 void CacheController::eraseMemoryAtlas(const std::string& owner, const std::string& design) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (AtlasCache* cache = findAtlas(owner, design)) cache->clear();
 }
 
 int CacheController::getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
                                           std::vector<AtlasImage>* images) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_mCacheAtlasIndoor.get(key, infos, images, true);
 }
 
 void CacheController::putMemoryAtlasIndoor(const StringPair& key,
                                            const std::vector<_TextAtlasInfo>* infos,
                                            const std::vector<AtlasImage>* images) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_mCacheAtlasIndoor.put(key, infos, images);
 }
 
 bool CacheController::existAtlasIndoor(const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     return m_mCacheAtlasIndoor.exist(key);
 }
 
@@ -166,7 +166,7 @@ CacheController::AtlasCache* CacheController::findAtlas(const std::string& owner
 
 int CacheController::getLocalDraw(const StringPair& key, const std::string& value, char*& buffer,
                                   int* length) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return m_localCache.get(key, value, buffer, length);
 }
@@ -189,18 +189,18 @@ int CacheController::getLocalDrawRecord(const StringPair& key, const std::string
 
 int CacheController::putLocalDraw(const StringPair& key, const std::string& value,
                                   const char* data, int length) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return m_localCache.put(key, value, data, length);
 }
 
 void CacheController::eraseLocalDraw(const StringPair& key) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     m_localCache.erase(key);
 }
 
 void CacheController::clearLocalDraw() {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     // The index goes with the files, so that removed tiles are neither read
     // nor counted against the limit any more.
     m_localCache.forget();
@@ -208,7 +208,7 @@ void CacheController::clearLocalDraw() {
 }
 
 int CacheController::getLocalGlobal(char*& buffer, int* length) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     const std::string file = globalFile();
     if (FileManager::isExist(file, nullptr) != 0) return -1;
@@ -219,25 +219,30 @@ int CacheController::getLocalGlobal(char*& buffer, int* length) {
 }
 
 int CacheController::putLocalGlobal(const char* data, int length) {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     if (!m_isEnablelocalCache) return -1;
     return FileManager::write(globalFile(), data, length);
 }
 
 void CacheController::clearLocalGlobal() {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
+    MutexLock lock(m_diskMutex);
     const std::string file = globalFile();
     if (FileManager::isExist(file, nullptr) == 0) FileManager::removeDF(file);
 }
 
 void CacheController::createDirs() {
-    std::lock_guard<std::mutex> lock(m_diskMutex);
-    createPath(m_setting.localPath);
-    createPath(m_setting.globalPath);
+    MutexLock lock(m_diskMutex);
+    makePath(m_setting.localPath);
+    makePath(m_setting.globalPath);
     m_localCache.setPath(tileRoot());
 }
 
 void CacheController::createPath(const std::string& relative) {
+    MutexLock lock(m_diskMutex);
+    makePath(relative);
+}
+
+void CacheController::makePath(const std::string& relative) {
     std::string path = m_setting.cacheDir;
     if (FileManager::isExist(path + "/" + relative, nullptr) == 0) return;
     std::istringstream parts(relative);

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "LocalCache.h"
 #include "MemoryCache.h"
 #include "MemoryCacheAtlas.h"
+#include "Mutex.h"
 #include "Settings.h"
 #include "StringPairHash.h"
 #include "TextAtlasInfo.h"
@@ -113,24 +113,28 @@ public:
                                      const std::vector<AtlasImage>* images);
     static bool existAtlasIndoor(const StringPair& key);
 
-    static MemoryCache m_memoryCache;
-    // Owner name to design name to that design's label atlases.
-    static std::map<std::string, std::map<std::string, std::unique_ptr<AtlasCache>>> m_mCacheAtlas;
-    static AtlasCache m_mCacheAtlasIndoor;
-    static LocalCache m_localCache;
-    static std::atomic<bool> m_isEnablelocalCache;
-    static std::string m_cid;
-    static Settings m_setting;
     // Guards the memory tile cache and the atlas caches.
-    static std::mutex m_mutex;
-    // Guards the disk cache's index and files.
-    static std::mutex m_diskMutex;
+    static Mutex m_mutex;
+    // Guards the disk cache's index, files and paths.
+    static Mutex m_diskMutex;
+
+    static MemoryCache m_memoryCache TM_GUARDED_BY(m_mutex);
+    // Owner name to design name to that design's label atlases.
+    static std::map<std::string, std::map<std::string, std::unique_ptr<AtlasCache>>> m_mCacheAtlas
+        TM_GUARDED_BY(m_mutex);
+    static AtlasCache m_mCacheAtlasIndoor TM_GUARDED_BY(m_mutex);
+    static LocalCache m_localCache TM_GUARDED_BY(m_diskMutex);
+    static std::atomic<bool> m_isEnablelocalCache;
+    static std::string m_cid TM_GUARDED_BY(m_diskMutex);
+    static Settings m_setting TM_GUARDED_BY(m_diskMutex);
 
 private:
-    // The atlas cache of (owner, design), or null. Under m_mutex.
-    static AtlasCache* findAtlas(const std::string& owner, const std::string& design);
-    static std::string tileRoot();
-    static std::string globalFile();
+    // The atlas cache of (owner, design), or null.
+    static AtlasCache* findAtlas(const std::string& owner, const std::string& design)
+        TM_REQUIRES(m_mutex);
+    static void makePath(const std::string& relative) TM_REQUIRES(m_diskMutex);
+    static std::string tileRoot() TM_REQUIRES(m_diskMutex);
+    static std::string globalFile() TM_REQUIRES(m_diskMutex);
 };
 
 } // namespace qiv

@@ -52,6 +52,10 @@ public:
     uint64_t limit() const { return m_limit; }
 
 private:
+    // The index's own look-up and store, which know nothing of the files.
+    using LRUCache::get;
+    using LRUCache::put;
+
     // root/value when `value` is what a valid key makes and a root is set;
     // false otherwise. The only place that joins a name to the root.
     bool tileDirectory(const std::string& value, std::string* directory) const;

@@ -1,7 +1,6 @@
 #include "DataSourceManager.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "CacheController.h"
@@ -16,10 +15,10 @@
 
 namespace qiv {
 
+Mutex g_mutexList;
 // Tiles whose fetch is queued or running, as (service id, quad key), across
-// all managers; guarded by g_mutexList.
-std::vector<StringPair> g_threadList;
-std::mutex g_mutexList;
+// all managers.
+std::vector<StringPair> g_threadList TM_GUARDED_BY(g_mutexList);
 
 namespace {
 
@@ -43,7 +42,7 @@ DataSourceManager::DataSourceManager(int threads)
 DataSourceManager::~DataSourceManager() {
     m_thPool.reset();
     {
-        std::lock_guard<std::mutex> lock(g_mutexList);
+        MutexLock lock(g_mutexList);
         for (const StringPair& pair : m_inFlight) removeOnce(&g_threadList, pair);
     }
     thread_cleanup();
@@ -56,7 +55,7 @@ void DataSourceManager::setInitParams(int mode, const Settings& settings, const 
     m_setting = settings;
     m_cid = cid;
     m_div = division;
-    std::lock_guard<std::mutex> lock(m_sourceMutex);
+    MutexLock lock(m_sourceMutex);
     m_dataSource = mode != 0 ? static_cast<IDataSource*>(&m_serverSource) : &m_localSource;
     m_localSource.m_setting = settings;
     m_serverSource.setParams(settings, cid, division, localVersion, globalVersion);
@@ -87,7 +86,7 @@ bool DataSourceManager::inMemory(const std::string& key) const {
 void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
     FetchJob job{nullptr, m_mode, m_cid, {}};
     {
-        std::lock_guard<std::mutex> lock(g_mutexList);
+        MutexLock lock(g_mutexList);
         for (const std::string& key : keys) {
             const StringPair pair = cacheKey(key);
             if (std::find(g_threadList.begin(), g_threadList.end(), pair) != g_threadList.end())
@@ -106,9 +105,19 @@ void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
 }
 
 std::shared_ptr<IDataSource> DataSourceManager::sourceSnapshot() const {
-    std::lock_guard<std::mutex> lock(m_sourceMutex);
+    MutexLock lock(m_sourceMutex);
     if (m_dataSource == &m_serverSource) return std::make_shared<ServerDataSource>(m_serverSource);
     return std::make_shared<LocalDataSource>(m_localSource);
+}
+
+ServerDataSource DataSourceManager::serverSource() const {
+    MutexLock lock(m_sourceMutex);
+    return m_serverSource;
+}
+
+LocalDataSource DataSourceManager::localSource() const {
+    MutexLock lock(m_sourceMutex);
+    return m_localSource;
 }
 
 void DataSourceManager::getDrawDataSource(const FetchJob& job) {
@@ -136,7 +145,7 @@ void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* receive
 }
 
 void DataSourceManager::endInFlight(const FetchJob& job) {
-    std::lock_guard<std::mutex> lock(g_mutexList);
+    MutexLock lock(g_mutexList);
     for (const std::string& key : job.keys) {
         const StringPair pair(job.cid, key);
         g_threadList.erase(std::remove(g_threadList.begin(), g_threadList.end(), pair),
@@ -174,7 +183,7 @@ bool DataSourceManager::fillGlobal(const char* data, int length, K7DataCtg* reco
 int DataSourceManager::checkVersion(int kind, std::string* version) {
     if (kind > Settings::kLocalKind) return -1;
     if (m_mode == 0) return 0;
-    const std::string served = m_serverSource.getVersion(kind);
+    const std::string served = serverSource().getVersion(kind);
     if (served.empty()) return -1;
     if (getVersion(kind) != served) {
         if (kind == Settings::kLocalKind) {
@@ -220,7 +229,7 @@ int DataSourceManager::checkMapArea(const LatLng& position, double zoom) {
 void DataSourceManager::getDetail(const std::vector<std::string>& keys,
                                   std::map<std::string, K7DataCtg*>* tiles) {
     ReceivedTiles received;
-    m_localSource.getDetailData(keys, &received);
+    localSource().getDetailData(keys, &received);
     for (auto& part : received) {
         auto* record = new K7DataCtg();
         if (record->setBinaryBounded(part.second.first, static_cast<size_t>(part.second.second))) {

@@ -3,13 +3,13 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "CoordTypes.h"
 #include "LocalDataSource.h"
 #include "MemoryCache.h"
+#include "Mutex.h"
 #include "ServerDataSource.h"
 #include "Settings.h"
 #include "StringPairHash.h"
@@ -94,6 +94,10 @@ private:
 
     TileRef getDrawDataCache(const std::string& key);
     std::shared_ptr<IDataSource> sourceSnapshot() const;
+    // Copies of one source, taken under the source lock, for work that may
+    // wait on the network or the disk without holding it.
+    ServerDataSource serverSource() const;
+    LocalDataSource localSource() const;
     static void getDrawDataSource(const FetchJob& job);
     static void storeFetched(const FetchJob& job, ReceivedTiles* received);
     void endInFlight(const FetchJob& job);
@@ -103,10 +107,10 @@ private:
 
     int m_mode;
     // Guards the sources, which checkMapArea copies from another thread.
-    mutable std::mutex m_sourceMutex;
-    IDataSource* m_dataSource;
-    LocalDataSource m_localSource;
-    ServerDataSource m_serverSource;
+    mutable Mutex m_sourceMutex;
+    IDataSource* m_dataSource TM_GUARDED_BY(m_sourceMutex);
+    LocalDataSource m_localSource TM_GUARDED_BY(m_sourceMutex);
+    ServerDataSource m_serverSource TM_GUARDED_BY(m_sourceMutex);
     std::unique_ptr<ThreadPool> m_thPool;
     int m_div;
     std::string m_cid;

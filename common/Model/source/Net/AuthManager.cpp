@@ -22,7 +22,7 @@ std::string AuthManager::m_caPath;
 std::string AuthManager::m_proxy;
 long AuthManager::m_lastTM = 0;
 std::atomic<int> AuthManager::m_status(3);
-std::mutex AuthManager::m_mutex;
+Mutex AuthManager::m_mutex;
 bool AuthManager::m_renewing = false;
 std::condition_variable AuthManager::m_renewed;
 
@@ -33,7 +33,7 @@ constexpr int kLoggedOut = 3;
 
 // The one thread that renews the login; made at the first renewal.
 ThreadPool* g_renewalWorker = nullptr;
-std::mutex g_renewalWorkerMutex;
+Mutex g_renewalWorkerMutex;
 
 // liboauth hands out malloc'd strings; copies one and frees it.
 std::string takeString(char* text) {
@@ -61,7 +61,7 @@ bool readInt(const picojson::value& object, const std::string& key, int* out) {
 void AuthManager::setParams(const std::string& uri, const std::string& consumerKey,
                             const std::string& consumerSecret, double cycle,
                             const std::string& caPath, const std::string& proxy) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     m_uri = uri;
     m_consumer_key = consumerKey;
     m_consumer_secret = consumerSecret;
@@ -79,13 +79,13 @@ int AuthManager::Auth(std::string* serviceId, int* division, int* cacheSize) {
 
 int AuthManager::checkAuth(long serverTime) {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         const double elapsedHours =
             difftime(static_cast<time_t>(serverTime), static_cast<time_t>(m_lastTM)) / 60 / 60;
         if (m_authCycle > elapsedHours || m_renewing) return m_status;
         m_renewing = true;
     }
-    std::lock_guard<std::mutex> lock(g_renewalWorkerMutex);
+    MutexLock lock(g_renewalWorkerMutex);
     if (g_renewalWorker == nullptr) {
         g_renewalWorker = new ThreadPool(1);
         std::atexit(stopRenewal);
@@ -102,14 +102,14 @@ void AuthManager::renew() {
     const bool success = oauth(&serviceId, &division, &cacheSize, &serverTime);
     recordLogin(success, serverTime);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_renewing = false;
     }
     m_renewed.notify_all();
 }
 
 void AuthManager::recordLogin(bool success, long serverTime) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    MutexLock lock(m_mutex);
     if (success) m_lastTM = serverTime;
     m_status = success ? kLoggedIn : kLoggedOut;
 }
@@ -117,16 +117,16 @@ void AuthManager::recordLogin(bool success, long serverTime) {
 int AuthManager::getStatus() { return m_status; }
 
 void AuthManager::waitForRenewal() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_renewed.wait(lock, [] { return !m_renewing; });
+    MutexLock lock(m_mutex);
+    while (m_renewing) lock.wait(m_renewed);
 }
 
 void AuthManager::stopRenewal() {
-    std::lock_guard<std::mutex> lock(g_renewalWorkerMutex);
+    MutexLock lock(g_renewalWorkerMutex);
     delete g_renewalWorker;
     g_renewalWorker = nullptr;
     // A renewal dropped from the queue never ran; let the next check start one.
-    std::lock_guard<std::mutex> state(m_mutex);
+    MutexLock state(m_mutex);
     m_renewing = false;
     m_renewed.notify_all();
 }
@@ -140,7 +140,7 @@ std::string AuthManager::signedLoginUrl(const LoginParams& params) {
 bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize, long* serverTime) {
     LoginParams params;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         params = {m_uri, m_consumer_key, m_consumer_secret, m_caPath, m_proxy};
     }
     HttpRequest request;

@@ -3,9 +3,10 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "Mutex.h"
 
 namespace picojson {
 class value;
@@ -38,7 +39,7 @@ public:
     // 0 logged in, 3 not. Any thread, lock-free.
     static int getStatus();
     // Waits until no renewal is queued or running.
-    static void waitForRenewal();
+    static void waitForRenewal() TM_EXCLUDES(m_mutex);
     // Stops the renewal worker (waits for a running renewal). Runs by itself
     // at process exit, before the TLS libraries' own exit handlers.
     static void stopRenewal();
@@ -53,17 +54,17 @@ public:
     // True when `object` holds `key` with a value other than null.
     static bool checkKV(const picojson::value& object, const std::string& key);
 
-    // Login parameters; under m_mutex.
-    static std::string m_uri;
-    static std::string m_consumer_key;
-    static std::string m_consumer_secret;
-    static double m_authCycle;
-    static std::string m_caPath;
-    static std::string m_proxy;
-    // Server time of the last login; under m_mutex.
-    static long m_lastTM;
+    static Mutex m_mutex;
+    // Login parameters.
+    static std::string m_uri TM_GUARDED_BY(m_mutex);
+    static std::string m_consumer_key TM_GUARDED_BY(m_mutex);
+    static std::string m_consumer_secret TM_GUARDED_BY(m_mutex);
+    static double m_authCycle TM_GUARDED_BY(m_mutex);
+    static std::string m_caPath TM_GUARDED_BY(m_mutex);
+    static std::string m_proxy TM_GUARDED_BY(m_mutex);
+    // Server time of the last login.
+    static long m_lastTM TM_GUARDED_BY(m_mutex);
     static std::atomic<int> m_status;
-    static std::mutex m_mutex;
 
 private:
     // The login parameters, copied under the lock for one login.
@@ -77,10 +78,10 @@ private:
     static std::string signedLoginUrl(const LoginParams& params);
     // The renewal worker's task: logs in and records the outcome.
     static void renew();
-    static void recordLogin(bool success, long serverTime);
+    static void recordLogin(bool success, long serverTime) TM_EXCLUDES(m_mutex);
 
-    // A renewal is queued or running; under m_mutex.
-    static bool m_renewing;
+    // A renewal is queued or running.
+    static bool m_renewing TM_GUARDED_BY(m_mutex);
     static std::condition_variable m_renewed;
 };
 
