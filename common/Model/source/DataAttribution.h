@@ -2,6 +2,7 @@
 #define TOLKMAPS_MODEL_DATAATTRIBUTION_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoordTypes.h"
