@@ -30,6 +30,9 @@ const char* const kGzipFile = "application/gzip";
 // Bodies below this size are sent as they are.
 const size_t kSmallestCompressed = 64;
 
+// Files named with their data version never change under that name.
+const char* const kVersionedFileCaching = "public, max-age=31536000, immutable";
+
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
@@ -75,11 +78,16 @@ MapService::MapService(const TileStore& store, const AccountStore& accounts,
 
 MapService::~MapService() = default;
 
-void MapService::addStatic(const std::string& path, const std::string& contentType,
-                           const std::string& body, bool compressible) {
+MapService::Answer MapService::prepared(const std::string& contentType, const std::string& body,
+                                       bool compressible) {
     Answer answer{contentType, body, std::string()};
     if (compressible && body.size() >= kSmallestCompressed) answer.gzipBody = Gzip::compress(body, 9);
-    m_static[path] = answer;
+    return answer;
+}
+
+void MapService::addStatic(const std::string& path, const std::string& contentType,
+                           const std::string& body, bool compressible) {
+    m_static[path] = prepared(contentType, body, compressible);
 }
 
 void MapService::addStaticAnswers(const CertificateAuthority& certificates) {
@@ -96,6 +104,10 @@ void MapService::addStaticAnswers(const CertificateAuthority& certificates) {
     m_files[globalBase + config.globalDataExt] = {kGzipFile, Gzip::compress(m_store.globalData(), 9), ""};
     m_files[config.globalPath + "background.map.gz"] = {kGzipFile,
                                                         Gzip::compress(m_store.backgroundMap(), 9), ""};
+    // A store written without attributions has none to show: an empty list.
+    const std::string attribution = m_store.attribution();
+    m_files[globalBase + ServiceConfig::kAttributionExt] =
+        prepared(kJson, attribution.empty() ? "[]" : attribution, true);
 }
 
 void MapService::setUpServer() {
@@ -181,6 +193,7 @@ void MapService::handleFile(const httplib::Request& request, httplib::Response& 
     auto found = m_files.find(file);
     if (found == m_files.end()) throw RequestError(404, "unknown file");
     if (date != m_globalVersion) throw RequestError(404, "no file of that version");
+    response.set_header("Cache-Control", kVersionedFileCaching);
     sendAnswer(request, response, found->second);
 }
 

@@ -21,7 +21,9 @@ struct Response;
 }  // namespace httplib
 
 // The HTTPS map service: configuration, certificate bundle, login, version
-// files, global data, background map and tiles, read from one tile store.
+// files, global data, background map, the data's attribution and tiles, read
+// from one tile store. Files asked for with their data version are the same
+// for as long as that version is served, and say so to caches.
 // Every answer carries a Date header and is gzip-encoded when the client
 // accepts it (the global data and background map are gzip streams of their
 // own). Refused requests get a 4xx answer; every answer gets one access-log
@@ -65,6 +67,8 @@ private:
     void addStaticAnswers(const CertificateAuthority& certificates);
     void addStatic(const std::string& path, const std::string& contentType, const std::string& body,
                    bool compressible);
+    // An answer whose gzip body, when compressible and worth it, is made once.
+    static Answer prepared(const std::string& contentType, const std::string& body, bool compressible);
     void dispatch(const httplib::Request& request, httplib::Response& response);
     void handleLogin(const httplib::Request& request, httplib::Response& response);
     void handleFile(const httplib::Request& request, httplib::Response& response);

@@ -114,6 +114,8 @@ void SampleTiles::writeStore(const std::string& path, const std::string& service
     store.setVersions(globalVersion, localVersion);
     store.setGlobalData(group("global"));
     store.setBackgroundMap(group("background"));
+    store.setAttribution(std::string("[{\"text\": \"") + kAttributionText +
+                         "\", \"levels\": [0, 30], \"bounds\": [[-180, -85.06, 180, 85.06]]}]");
     for (const std::string& key : quadKeys) store.putTile(key, tile(key, lines, pointsPerLine));
     store.commit();
 }

@@ -10,6 +10,9 @@
 // encoded with the record library. The same key always gives the same bytes.
 class SampleTiles {
 public:
+    // The attribution of generated data, for every level over the whole world.
+    static constexpr const char* kAttributionText = "Generated sample tiles";
+
     // One tile record: "ctg" { "ctg" { "qak" key }, "ctg" { "ctg" { "dcn" },
     // "ctg" { `lines` "ln4" polylines of `pointsPerLine` points inside the
     // tile }, "ctg" {}, "ctg" {} } }.
@@ -20,7 +23,7 @@ public:
     // Every quad key of one level, in order ("0".."3" for level 1).
     static std::vector<std::string> keysOfLevel(int level);
     // Fills a new tile store file with the given tiles, global data,
-    // background map, versions and service id.
+    // background map, attribution, versions and service id.
     static void writeStore(const std::string& path, const std::string& serviceId,
                            const std::string& globalVersion, const std::string& localVersion,
                            const std::vector<std::string>& quadKeys, int lines, int pointsPerLine);

@@ -25,6 +25,11 @@ struct ServiceConfig {
     std::string authPath = "/Veltar/auth";
     double authCycleHours = 24;
 
+    // The attribution file of a service id is globalPath + id + this, asked
+    // for like the global data; the kit knows the name, so the document does
+    // not carry it.
+    static constexpr const char* kAttributionExt = ".attribution.json";
+
     // A configuration whose every host is `publicHost`, with a data host for
     // each division that has version files (0 and 10 to 39).
     static ServiceConfig forHost(const std::string& publicHost);

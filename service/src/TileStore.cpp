@@ -150,6 +150,7 @@ std::string TileStore::meta(const std::string& key) const {
 
 std::string TileStore::globalData() const { return meta("global_data"); }
 std::string TileStore::backgroundMap() const { return meta("background_map"); }
+std::string TileStore::attribution() const { return meta("attribution"); }
 std::string TileStore::serviceId() const { return meta("service_id"); }
 std::string TileStore::globalVersion() const { return meta("global_version"); }
 std::string TileStore::localVersion() const { return meta("local_version"); }
@@ -183,6 +184,7 @@ void TileStore::putTile(const std::string& quadKey, const std::string& record) {
 
 void TileStore::setGlobalData(const std::string& record) { setMeta("global_data", record); }
 void TileStore::setBackgroundMap(const std::string& record) { setMeta("background_map", record); }
+void TileStore::setAttribution(const std::string& json) { setMeta("attribution", json); }
 void TileStore::setServiceId(const std::string& serviceId) { setMeta("service_id", serviceId); }
 
 void TileStore::setVersions(const std::string& globalVersion, const std::string& localVersion) {

@@ -19,8 +19,9 @@ public:
 
 // One data set in one SQLite file: tiles by quad key (each the exact bytes of
 // one encoded tile record), the global data and the background map (each the
-// encoded bytes of one record group, uncompressed), the global and tile data
-// versions and the service id the data set belongs to.
+// encoded bytes of one record group, uncompressed), the attribution of its
+// sources (JSON text), the global and tile data versions and the service id
+// the data set belongs to.
 //
 // A store opened read-only may be read from any number of threads at once;
 // each reading thread borrows its own connection. A writable store is used by
@@ -43,6 +44,9 @@ public:
     std::optional<std::string> tile(const std::string& quadKey) const;
     std::string globalData() const;
     std::string backgroundMap() const;
+    // The JSON list of the data sources' attributions as the tiler wrote it
+    // (text, levels and bounds of each); empty when the store has none.
+    std::string attribution() const;
     std::string serviceId() const;
     std::string globalVersion() const;
     std::string localVersion() const;
@@ -54,6 +58,7 @@ public:
     void putTile(const std::string& quadKey, const std::string& record);
     void setGlobalData(const std::string& record);
     void setBackgroundMap(const std::string& record);
+    void setAttribution(const std::string& json);
     void setServiceId(const std::string& serviceId);
     void setVersions(const std::string& globalVersion, const std::string& localVersion);
     void beginTransaction();

@@ -184,20 +184,38 @@ TEST_F(GLPointOrganizerTest, ARotatedLabelIsCheckedAndMaskedWithItsRotatedBox) {
     }
 }
 
-TEST_F(GLPointOrganizerTest, LabelsMayReachOneScreenBeyondTheEdgesButNoFurther) {
+TEST_F(GLPointOrganizerTest, ALabelWhoseBoxLeavesTheScreenIsNotPlaced) {
     struct Case {
+        const char* name;
+        const char* design;
         int sx;
         int sy;
+        float recordAngle;
         bool shown;
     };
+    // Texts are 60 x 20 centred on the anchor; the station's 20 x 20 icon
+    // stands on the anchor with its text below.
     const Case cases[] = {
-        {-1, 150, true}, {-WIDTH + 40, 150, true}, {-WIDTH - 100, 150, false}, {200, -HEIGHT - 50, false},
-        {WIDTH + 1, 150, true}, {200, HEIGHT + 20, true},
+        {"a pixel from the left edge", "city", 31, 150, 0.0f, true},
+        {"a pixel over the left edge", "city", 29, 150, 0.0f, false},
+        {"at the right edge", "city", WIDTH - 30, 150, 0.0f, true},
+        {"a pixel over the right edge", "city", WIDTH - 29, 150, 0.0f, false},
+        {"a pixel from the top", "city", 200, 11, 0.0f, true},
+        {"a pixel over the top", "city", 200, 9, 0.0f, false},
+        {"at the bottom", "city", 200, HEIGHT - 10, 0.0f, true},
+        {"over the bottom", "city", 200, HEIGHT - 9, 0.0f, false},
+        {"upright text near the left edge fits", "city", 11, 150, -90.0f, true},
+        {"upright text near the top does not", "city", 200, 29, -90.0f, false},
+        {"text inside, icon over the top", "station", 200, 9, 0.0f, false},
+        {"far beyond the edge", "city", -WIDTH, 150, 0.0f, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
+        SCOPED_TRACE(c.name);
         startFrame(0.0);
-        place({pointRecord("city", {at(1, c.sx, c.sy)})});
+        Label label = at(1, c.sx, c.sy);
+        label.angle = c.recordAngle;
+        if (std::string(c.design) == "station") label.position = GLIconTextObject::TEXT_BOTTOM;
+        place({pointRecord(c.design, {label})});
         EXPECT_EQ(shownTexts().count(1), c.shown ? 1u : 0u);
     }
 }
@@ -339,6 +357,13 @@ TEST_F(GLPointOrganizerUserLabelTest, AForcedLabelShowsOverOthersAndMarksNothing
     // "later" overlaps "first" as well: it stays hidden; "hidden" too.
     EXPECT_FALSE(later->getVisibleFlag());
     EXPECT_FALSE(hidden->getVisibleFlag());
+}
+
+TEST_F(GLPointOrganizerUserLabelTest, AnApplicationLabelMayReachBeyondTheScreenEdge) {
+    const auto edge = userLabel("edge", 1.0f, 5, 150, false);
+    ASSERT_TRUE(m_organizer.registrateUserPointData(edge));
+    m_organizer.registratePointData();
+    EXPECT_TRUE(edge->getVisibleFlag());
 }
 
 TEST_F(GLPointOrganizerUserLabelTest, ALabelOutsideTheVisibleRegionOrNotALabelIsNotRegistered) {

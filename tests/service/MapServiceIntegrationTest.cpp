@@ -4,6 +4,9 @@
 #include "Gzip.h"
 #include "K7DataCtg.h"
 #include "MapServiceFixture.h"
+#include "SampleTiles.h"
+#include "ScratchDirectory.h"
+#include "TileStore.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
@@ -131,6 +134,43 @@ TEST_F(MapServiceIntegrationTest, GlobalDataAndBackgroundMapAreGzipStreamsOfOneG
         EXPECT_EQ(group.getSizeAll(), record.size());
         EXPECT_FALSE(group.getContents().empty());
     }
+}
+
+// The attribution file of the fixture's service id, asked for with `date`.
+std::string attributionQuery(const std::string& date) {
+    return std::string("/Veltar/file?file=/global/") + MapServiceFixture::kServiceId + ".attribution.json&date=" +
+           date;
+}
+
+TEST_F(MapServiceIntegrationTest, AttributionIsTheStoredListOfItsVersionAndCachesMayKeepIt) {
+    auto response = service().get(attributionQuery(MapServiceFixture::kGlobalVersion),
+                                  MapServiceFixture::Encoding::GzipDecoded);
+    ASSERT_EQ(response.status, 200);
+    EXPECT_EQ(response.header("content-type"), "application/json; charset=utf-8");
+    EXPECT_NE(response.header("cache-control").find("immutable"), std::string::npos);
+    picojson::value list;
+    ASSERT_TRUE(picojson::parse(list, response.body).empty()) << response.body;
+    ASSERT_TRUE(list.is<picojson::array>());
+    ASSERT_EQ(list.get<picojson::array>().size(), 1u);
+    EXPECT_EQ(list.get(0).get("text").to_str(), SampleTiles::kAttributionText);
+
+    EXPECT_EQ(service().get(attributionQuery("19990101")).status, 404);
+    EXPECT_EQ(service().get("/Veltar/file?file=/global/other.attribution.json&date=" +
+                            std::string(MapServiceFixture::kGlobalVersion)).status, 404);
+    EXPECT_EQ(service().get(attributionQuery(MapServiceFixture::kGlobalVersion) + "&date=1").status, 400);
+}
+
+TEST(MapServiceAttributionIntegrationTest, AStoreWithoutAttributionHasAnEmptyList) {
+    ScratchDirectory folder;
+    MapServiceFixture::Options options;
+    options.storeFile = folder.file("tiles.sqlite");
+    SampleTiles::writeStore(options.storeFile, MapServiceFixture::kServiceId, MapServiceFixture::kGlobalVersion,
+                            MapServiceFixture::kLocalVersion, {"0"}, 1, 2);
+    TileStore(options.storeFile, TileStore::Mode::ReadWrite).setAttribution("");
+    MapServiceFixture service(options);
+    auto response = service.get(attributionQuery(MapServiceFixture::kGlobalVersion));
+    ASSERT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "[]");
 }
 
 TEST_F(MapServiceIntegrationTest, TileAnswerHoldsTheStoredBytesOfTheKeysFoundInRequestOrder) {

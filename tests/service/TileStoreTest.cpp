@@ -30,6 +30,7 @@ TEST_F(TileStoreTest, WhatIsWrittenIsReadBackByteForByteReadOnly) {
         store.putTile("0123", tile);
         store.setGlobalData(std::string("global\0bytes", 12));
         store.setBackgroundMap("background");
+        store.setAttribution("[{\"text\": \"Test data\"}]");
         store.setServiceId("svc");
         store.setVersions("g1", "l1");
         store.commit();
@@ -39,10 +40,16 @@ TEST_F(TileStoreTest, WhatIsWrittenIsReadBackByteForByteReadOnly) {
     EXPECT_FALSE(store.tile("0124").has_value());
     EXPECT_EQ(store.globalData(), std::string("global\0bytes", 12));
     EXPECT_EQ(store.backgroundMap(), "background");
+    EXPECT_EQ(store.attribution(), "[{\"text\": \"Test data\"}]");
     EXPECT_EQ(store.serviceId(), "svc");
     EXPECT_EQ(store.globalVersion(), "g1");
     EXPECT_EQ(store.localVersion(), "l1");
     EXPECT_EQ(store.tileCount(), 1u);
+}
+
+TEST_F(TileStoreTest, AStoreWrittenWithoutAttributionReadsAnEmptyOne) {
+    { TileStore create(m_path, TileStore::Mode::ReadWrite); }
+    EXPECT_EQ(TileStore(m_path, TileStore::Mode::ReadOnly).attribution(), "");
 }
 
 TEST_F(TileStoreTest, ReplacingATileKeepsOneCopy) {

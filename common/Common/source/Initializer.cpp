@@ -137,12 +137,12 @@ int Initializer::run(const std::string& certDomain, const std::string& consumerK
     const int loaded = loadGlobal(&manager, &global);
     if (loaded != kReady) return loaded;
     DesignController::createDesign(global.get(), m_setting.userDesignPath);
-    publish(std::move(global));
+    publish(std::move(global), loadAttribution());
     startBackground();
     return kReady;
 }
 
-void Initializer::publish(std::shared_ptr<K7DataCtg> global) {
+void Initializer::publish(std::shared_ptr<K7DataCtg> global, DataAttribution attribution) {
     auto startup = std::make_shared<Startup>();
     startup->setting = m_setting;
     startup->cid = m_cid;
@@ -151,6 +151,7 @@ void Initializer::publish(std::shared_ptr<K7DataCtg> global) {
     startup->gVersion = m_gVersion;
     startup->global = std::move(global);
     startup->designs = DesignController::current();
+    startup->attribution = std::move(attribution);
     std::atomic_store(&s_startup, std::shared_ptr<const Startup>(std::move(startup)));
 }
 
@@ -271,6 +272,28 @@ int Initializer::loadGlobal(DataSourceManager* manager, std::shared_ptr<K7DataCt
     }
     K7D_LOG_ERROR("no global data in the disk cache or from the source");
     return kGlobalDataFailed;
+}
+
+DataAttribution Initializer::loadAttribution() {
+    const std::optional<std::string> text = fetchAttribution();
+    if (!text) return DataAttribution();
+    DataAttribution attribution = DataAttribution::fromJson(*text);
+    if (attribution.sources().empty()) K7D_LOG_WARNING("the attribution list names no source; maps show none");
+    return attribution;
+}
+
+std::optional<std::string> Initializer::fetchAttribution() {
+    HttpRequest request;
+    request.m_caPath = m_setting.caPath;
+    request.m_proxy = m_setting.proxy;
+    const std::string url = "https://" + m_setting.dataHost + m_setting.fileCgi + "?file=" + m_setting.globalPath +
+                            m_cid + kAttributionExt + "&date=" + m_gVersion;
+    for (int attempt = 0; attempt < HttpRequest::kAttempts; ++attempt) {
+        std::vector<char> body;
+        if (request.single(url, &body, nullptr)) return std::string(body.begin(), body.end());
+    }
+    K7D_LOG_WARNING("no attribution list from", url, "- maps show none");
+    return std::nullopt;
 }
 
 void Initializer::startBackground() {

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DataAttribution.h"
 #include "DesignController.h"
 #include "Settings.h"
 
@@ -20,8 +22,8 @@ class ThreadPool;
 
 // The start-up sequence, run before any map is shown and again whenever the
 // application asks: configuration, login, data host of the division, data
-// versions against the disk cache, cache sizing, global data and designs,
-// then the background map on a one-thread pool.
+// versions against the disk cache, cache sizing, global data, designs and
+// the data's attribution, then the background map on a one-thread pool.
 //
 // A successful run publishes what it found as one immutable snapshot
 // (`current`), and the background map as another (`background`) once it
@@ -44,12 +46,19 @@ public:
         std::shared_ptr<K7DataCtg> global;
         // The design sets built from it.
         DesignController::SetsRef designs;
+        // What the data's licences ask a map to show; empty when the
+        // service gave no usable list.
+        DataAttribution attribution;
     };
 
     static constexpr int kReady = 0;
     static constexpr int kConfigurationFailed = 1;
     static constexpr int kGlobalDataFailed = 2;
     static constexpr int kAuthenticationFailed = 3;
+
+    // The attribution file of a service id: globalPath + id + this, asked
+    // for at the data host's file path with the global version.
+    static constexpr const char* kAttributionExt = ".attribution.json";
 
     // `certDomain` is the login host; the keys are the service credentials.
     // Answers the status (also left in m_status): 0 ready; 1 configuration,
@@ -99,7 +108,12 @@ private:
     static int checkVersions(DataSourceManager* manager);
     static void sizeCache(int cacheMiB);
     static int loadGlobal(DataSourceManager* manager, std::shared_ptr<K7DataCtg>* global);
-    static void publish(std::shared_ptr<K7DataCtg> global);
+    // The attribution list of the data; empty, with the reason logged, when
+    // there is none or it is unusable: a map without it still starts.
+    static DataAttribution loadAttribution();
+    // The list's text from the service; nothing (logged) when it did not answer.
+    static std::optional<std::string> fetchAttribution();
+    static void publish(std::shared_ptr<K7DataCtg> global, DataAttribution attribution);
     static void startBackground();
 
     // Read and swapped with std::atomic_load / std::atomic_store only.

@@ -273,9 +273,29 @@ void GLPointOrganizer::registratePointData() {
 bool GLPointOrganizer::checkOverlappingPoint(GLIconTextObject& label) {
     const bool hasIcons = !label.getIconInformation().empty();
     const bool hasText = !label.getTextAtlasInfo().empty();
+    if (!label.isUserObject() && !isWithinScreen(label, hasIcons, hasText)) return false;
     if (hasIcons && !label.isForce() && !checkOverlappingIcon(label, hasText)) return false;
     if (!hasText || label.isForce()) return true;
     return checkOverlappingText(label, hasIcons);
+}
+
+bool GLPointOrganizer::isWithinScreen(const GLIconTextObject& label, bool hasIcons, bool hasText) const {
+    return (!hasIcons || isWithinScreen(label.getIconBoundingBox(), label.getAngle())) &&
+           (!hasText || isWithinScreen(label.getTextBoundingBox(), label.getAngle()));
+}
+
+// Whether the box, turned by `angle` degrees about its centre as the
+// collision bitmap turns it, lies wholly on the surface.
+bool GLPointOrganizer::isWithinScreen(const ScreenRect& box, float angle) const {
+    const double radians = std::isfinite(angle) ? angle * RADIANS_PER_DEGREE : 0.0;
+    const double cosine = std::fabs(std::cos(radians));
+    const double sine = std::fabs(std::sin(radians));
+    const double halfWidth = (box.width * cosine + box.height * sine) / 2;
+    const double halfHeight = (box.width * sine + box.height * cosine) / 2;
+    const double centreX = box.left + box.width / 2;
+    const double centreY = box.top + box.height / 2;
+    return centreX - halfWidth >= 0 && centreY - halfHeight >= 0 && centreX + halfWidth <= m_windowWidth &&
+           centreY + halfHeight <= m_windowHeight;
 }
 
 bool GLPointOrganizer::checkOverlappingIcon(GLIconTextObject& label, bool hasText) {

@@ -36,9 +36,11 @@ class TextureAtlasBuffer;
 // design; labels are placed by ascending design priority on a collision
 // bitmap (one bit per pixel, one screen beyond each edge) so that no two
 // overlap, and the placed ones become point sprites: one text model per tile
-// and atlas image, one icon model for all. Application labels go through the
-// same placement with buffers of their own. Drawing thread only; buffers
-// need the GL context current when they are fetched.
+// and atlas image, one icon model for all. A map label whose icon or text
+// box leaves the screen is not placed, so that the edge cuts no label.
+// Application labels go through the same placement with buffers of their own
+// and may reach beyond the edges. Drawing thread only; buffers need the GL
+// context current when they are fetched.
 class GLPointOrganizer {
 public:
     // Text sprites of one tile's atlas image.
@@ -141,6 +143,8 @@ private:
     void sortPriorityOrderData(float priority, const std::shared_ptr<GLIconTextObject>& label);
 
     bool checkOverlappingPoint(GLIconTextObject& label);
+    bool isWithinScreen(const GLIconTextObject& label, bool hasIcons, bool hasText) const;
+    bool isWithinScreen(const ScreenRect& box, float angle) const;
     bool checkOverlappingIcon(GLIconTextObject& label, bool hasText);
     bool checkOverlappingText(GLIconTextObject& label, bool hasIcons);
     bool checkBox(const ScreenRect& box, float angle) const;

@@ -10,6 +10,7 @@
 
 #include "CoordTypes.h"
 #include "CoordsManager.h"
+#include "DataAttribution.h"
 #include "DataSourceManager.h"
 #include "DesignController.h"
 #include "Initializer.h"
@@ -120,6 +121,14 @@ public:
     std::array<LatLng, 4> getVisibleRegion();
     // Sorted keys of the tiles under the view at the camera's whole level.
     std::vector<std::string> getVisibleQuadKeys();
+    // The attribution texts to show with the current view: those of the data
+    // sources with data on the visible tiles' levels inside the visible
+    // region, each text once, in the order the service lists them. Empty
+    // before start-up or when the service gave no usable list. Any thread.
+    std::vector<std::string> attribution();
+    // Every data source's attribution with its levels and bounds, as the last
+    // start-up found it. Any thread.
+    std::vector<DataAttribution::Source> attributionSources() const;
     // Camera travel between two views in tiles of the deeper level, with the
     // level difference as a third axis. Pure; any thread.
     double calcDistance(const LatLng& a, const LatLng& b, double levelA, double levelB) const;

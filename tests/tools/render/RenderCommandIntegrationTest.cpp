@@ -11,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "AttributionStamp.h"
 #include "CacheController.h"
 #include "FileManager.h"
 #include "FixtureStore.h"
 #include "FixtureTile.h"
 #include "RenderCommand.h"
 #include "StoreService.h"
+#include "TileStore.h"
 #include "UnitConvertor.h"
 
 namespace {
@@ -76,8 +78,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     // Serves land tiles with a road across for every key around kPlace but
-    // those left out.
-    void serveLand(const std::vector<std::string>& leftOut = {}) {
+    // those left out, and the attribution list given.
+    void serveLand(const std::vector<std::string>& leftOut = {}, const std::string& attribution = "") {
         std::vector<std::unique_ptr<FixtureTile>> tiles;
         std::vector<FixtureTile*> served;
         for (const std::string& key : keysAroundPlace()) {
@@ -89,6 +91,7 @@ protected:
             served.push_back(&tile);
         }
         FixtureStore::write(m_folder + "/tiles.sqlite", served);
+        if (!attribution.empty()) TileStore(m_folder + "/tiles.sqlite", TileStore::Mode::ReadWrite).setAttribution(attribution);
         m_service = std::make_unique<StoreService>(m_folder + "/tiles.sqlite");
     }
 
@@ -188,6 +191,32 @@ TEST_F(RenderCommandTest, ACompleteViewIsWrittenAsPng) {
         roadFound |= std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4) == kDayPrimaryFill;
     }
     EXPECT_TRUE(roadFound) << "no road across the middle";
+}
+
+TEST_F(RenderCommandTest, TheAttributionOfWhatIsInViewIsStampedInTheBottomRightCorner) {
+    serveLand({}, R"([{"text": "Fixture land", "levels": [10, 18], "bounds": [[19, 9, 21, 11]]},
+                     {"text": "Data of another place", "levels": [10, 18], "bounds": [[-60, -40, -50, -30]]}])");
+    const ToolRun result = render(serviceArguments(m_service->account().consumerSecret));
+    ASSERT_EQ(result.status, RenderCommand::kComplete) << result.err;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    ASSERT_TRUE(qiv::FileManager::loadPixelxAsPng(&width, &height, &pixels, pngPath()));
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight * 4));
+    const auto pixel = [&pixels](int x, int y) {
+        const size_t at = (size_t(y) * kWidth + x) * 4;
+        return std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4);
+    };
+    // Where the stamp of the view's one text lies: its light backing starts
+    // there, and the land goes on just beside it.
+    std::vector<uint8_t> blank(pixels.size(), 0);
+    const AttributionStamp::Box box =
+        AttributionStamp(RenderOptions::kDefaultFontPath, 160).draw({"Fixture land"}, blank, kWidth, kHeight);
+    ASSERT_GT(box.width, 0);
+    const int middle = box.top + box.height / 2;
+    for (int channel = 0; channel < 3; ++channel) EXPECT_GE(pixel(box.left + 1, middle)[channel], 248);
+    EXPECT_EQ(pixel(box.left - 2, middle), kDayLand);
+    EXPECT_EQ(pixel(box.left + 1, box.top - 2), kDayLand);
 }
 
 TEST_F(RenderCommandTest, AViewStillIncompleteAtTheTimeLimitNamesTheMissingTile) {

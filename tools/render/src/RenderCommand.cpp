@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AttributionStamp.h"
 #include "DesignController.h"
 #include "EngineStatusText.h"
 #include "FileManager.h"
@@ -98,6 +99,8 @@ int RenderCommand::draw(const RenderOptions& options, HeadlessSurface& surface,
     }
     std::vector<uint8_t> pixels = surface.readPixels();
     makeOpaque(pixels);
+    AttributionStamp(options.fontPath, options.density())
+        .draw(snapshot.engine().attribution(), pixels, options.imageWidth(), options.imageHeight());
     if (qiv::FileManager::savePixelsAsPng(options.imageWidth(), options.imageHeight(), pixels.data(),
                                           options.outputPath) != 1) {
         complain(err) << "cannot write " << options.outputPath << "\n";

@@ -11,7 +11,8 @@ class RenderOptions;
 
 // tolkmaps-render as a function: parses the arguments, makes the headless
 // surface, starts the kit, draws the view until it is complete or the time
-// limit passes and writes the PNG. Messages for people go to `out` (what was
+// limit passes, stamps the attribution of the data in view into a corner and
+// writes the PNG. Messages for people go to `out` (what was
 // written) and `err` (what went wrong).
 class RenderCommand {
 public:

@@ -1,0 +1,173 @@
+// The dense cities of the demo data set, Montevideo and Astana, drawn through
+// the whole engine against the real service: water, a main road along its
+// length, the inside of a known building and a place name next to its point,
+// each in the colours of its design set. The places were picked in the
+// source tiles (OpenStreetMap objects named below) away from other features.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DemoStoreTest.h"
+#include "GLTestContext.h"
+#include "MapSnapshot.h"
+#include "VeltarEngine.h"
+
+namespace {
+
+using qiv::CameraPosition;
+using qiv::LatLng;
+using qiv::Point;
+using RGBA = GLTestContext::RGBA;
+
+std::string describe(const RGBA& colour) {
+    std::ostringstream text;
+    text << "(" << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2]) << "," << int(colour[3]) << ")";
+    return text.str();
+}
+
+// An area the data fills with a known colour, at a point far from its edges.
+struct CityArea {
+    const char* what;
+    const char* design;
+    LatLng place;
+    double zoom;
+    RGBA colour;
+};
+
+const RGBA kDayWater{159, 201, 227, 255};
+const RGBA kNightWater{23, 48, 73, 255};
+const RGBA kDayBuilding{212, 200, 184, 255};
+const RGBA kNightBuilding{70, 75, 84, 255};
+
+const CityArea kAreas[] = {
+    {"Lago Calcagno, Montevideo", "day", LatLng(-34.849933, -56.014065), 15, kDayWater},
+    {"Lago Calcagno, Montevideo", "night", LatLng(-34.849933, -56.014065), 15, kNightWater},
+    {"a lake west of the Esil, Astana", "day", LatLng(51.126453, 71.387596), 15, kDayWater},
+    {"a lake west of the Esil, Astana", "night", LatLng(51.126453, 71.387596), 15, kNightWater},
+    {"Estación Central General Artigas, Montevideo", "day", LatLng(-34.898561, -56.193806), 16, kDayBuilding},
+    {"Estación Central General Artigas, Montevideo", "night", LatLng(-34.898561, -56.193806), 16, kNightBuilding},
+    {"Mega Silk Way, Astana", "day", LatLng(51.088907, 71.408743), 16, kDayBuilding},
+    {"Mega Silk Way, Astana", "night", LatLng(51.088907, 71.408743), 16, kNightBuilding},
+};
+
+// A straight stretch of a main road, below the levels that write its name on it.
+struct CityRoad {
+    const char* what;
+    const char* design;
+    LatLng from;
+    LatLng to;
+    double zoom;
+    RGBA fill;
+};
+
+const RGBA kDayPrimaryFill{251, 227, 142, 255};
+
+const CityRoad kRoads[] = {
+    {"Rambla Sud América, Montevideo", "day", LatLng(-34.897927, -56.194693), LatLng(-34.894171, -56.195096), 13,
+     kDayPrimaryFill},
+    {"Turan Avenue, Astana", "day", LatLng(51.084537, 71.389561), LatLng(51.090216, 71.391594), 13, kDayPrimaryFill},
+};
+
+// A place name whose text stands in a known colour beside its point: the
+// middle of its text lies `dx`, `dy` pixels from the point.
+struct CityLabel {
+    const char* what;
+    const char* design;
+    LatLng place;
+    double zoom;
+    RGBA text;
+    int dx;
+    int dy;
+};
+
+const CityLabel kLabels[] = {
+    {"Ciudad Vieja, a quarter of Montevideo", "day", LatLng(-34.90635, -56.20598), 15, {110, 96, 120, 255}, 0, 0},
+    {"Ciudad Vieja, a quarter of Montevideo", "night", LatLng(-34.90635, -56.20598), 15, {190, 176, 200, 255}, 0, 0},
+    {"Astana, the city", "day", LatLng(51.12826, 71.43055), 12, {34, 34, 34, 255}, 40, 0},
+    {"Astana, the city", "night", LatLng(51.12826, 71.43055), 12, {236, 236, 236, 255}, 40, 0},
+};
+
+class CityRenderTest : public DemoStoreTest {
+protected:
+    // Draws the view of `place` at `zoom` in `design` until it is complete.
+    std::unique_ptr<MapSnapshot> draw(const char* design, const LatLng& place, double zoom) {
+        auto map = std::make_unique<MapSnapshot>("city-test", kWidth, kHeight);
+        EXPECT_EQ(map->initialize(design), 0);
+        map->placeCamera(CameraPosition(place, zoom, 0, 0));
+        const MapSnapshot::Outcome outcome = map->drawUntilComplete(kFrameSeconds);
+        EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
+            << outcome.frames << " frames in " << outcome.seconds << " s";
+        return map;
+    }
+
+    // Whether a pixel within `slack` of `at` has `colour`.
+    bool colourNear(const Point& at, const RGBA& colour, int slack) {
+        for (int dx = -slack; dx <= slack; ++dx) {
+            for (int dy = -slack; dy <= slack; ++dy) {
+                if (nearColour(gl().readPixel(at.x + dx, at.y + dy), colour, 2)) return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(CityRenderTest, WaterAndBuildingsShowTheirDesignColours) {
+    for (const CityArea& area : kAreas) {
+        SCOPED_TRACE(std::string(area.what) + ", " + area.design);
+        const auto map = draw(area.design, area.place, area.zoom);
+        const Point middle = map->engine().LatLng2Screen(area.place);
+        EXPECT_TRUE(colourNear(middle, area.colour, 0))
+            << "expected " << describe(area.colour) << ", the middle is " << describe(gl().readPixel(middle.x, middle.y));
+    }
+}
+
+TEST_F(CityRenderTest, AMainRoadShowsItsFillAlongItsLength) {
+    const int kSamples = 7;
+    for (const CityRoad& road : kRoads) {
+        SCOPED_TRACE(std::string(road.what) + ", " + road.design);
+        const LatLng middle((road.from.latitude + road.to.latitude) / 2, (road.from.longitude + road.to.longitude) / 2);
+        const auto map = draw(road.design, middle, road.zoom);
+        for (int i = 1; i <= kSamples; ++i) {
+            const double t = double(i) / (kSamples + 1);
+            const LatLng along(road.from.latitude + t * (road.to.latitude - road.from.latitude),
+                               road.from.longitude + t * (road.to.longitude - road.from.longitude));
+            const Point at = map->engine().LatLng2Screen(along);
+            EXPECT_TRUE(colourNear(at, road.fill, 1))
+                << "sample " << i << " at " << at.x << "," << at.y << " is " << describe(gl().readPixel(at.x, at.y));
+        }
+    }
+}
+
+TEST_F(CityRenderTest, APlaceNameStandsBesideItsPoint) {
+    // Text pixels are looked for in a box this far around the point.
+    const int kReach = 120;
+    for (const CityLabel& label : kLabels) {
+        SCOPED_TRACE(std::string(label.what) + ", " + label.design);
+        const auto map = draw(label.design, label.place, label.zoom);
+        const Point point = map->engine().LatLng2Screen(label.place);
+        int count = 0;
+        double sumX = 0;
+        double sumY = 0;
+        for (int y = std::max(point.y - kReach, 0); y < std::min(point.y + kReach, kHeight); ++y) {
+            for (int x = std::max(point.x - kReach, 0); x < std::min(point.x + kReach, kWidth); ++x) {
+                if (!nearColour(gl().readPixel(x, y), label.text, 6)) continue;
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+        ASSERT_GT(count, 20) << "no text of " << describe(label.text) << " near " << point.x << "," << point.y;
+        const double textX = sumX / count - point.x;
+        const double textY = sumY / count - point.y;
+        EXPECT_NEAR(textX, label.dx, 12) << "text middle " << textX << "," << textY;
+        EXPECT_NEAR(textY, label.dy, 8) << "text middle " << textX << "," << textY;
+    }
+}
