@@ -297,19 +297,23 @@ std::vector<std::string> VeltarEngine::attribution() {
     std::vector<std::string> keys;
     std::array<GLCoord, 4> region;
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         m_coordsManager.getQuadList(&keys);
         m_coordsManager.getVisibleRegion(&region);
     }
     const std::shared_ptr<const Initializer::Startup> startup = Initializer::current();
     if (!startup || keys.empty()) return {};
-    const auto [shortest, longest] = std::minmax_element(
-        keys.begin(), keys.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    const auto [shortest, longest] =
+        std::minmax_element(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+            return a.size() < b.size();
+        });
     GLCoord low;
     GLCoord high;
     cornerBounds(region.data(), static_cast<int>(region.size()), low, high);
-    const BoundingBox view(UnitConvertor::FourByte2LatLng(low.x, low.y), UnitConvertor::FourByte2LatLng(high.x, high.y));
-    return startup->attribution.textsIn(static_cast<int>(shortest->size()), static_cast<int>(longest->size()), view);
+    const BoundingBox view(UnitConvertor::FourByte2LatLng(low.x, low.y),
+                           UnitConvertor::FourByte2LatLng(high.x, high.y));
+    return startup->attribution.textsIn(static_cast<int>(shortest->size()),
+                                        static_cast<int>(longest->size()), view);
 }
 
 std::vector<DataAttribution::Source> VeltarEngine::attributionSources() const {
