@@ -4,6 +4,8 @@
 
 QIVProjection::QIVProjection(QIVMapView* map) : m_map(map) {}
 
+QIVMapView* QIVProjection::map() const { return m_map; }
+
 QPointF QIVProjection::pointForCoordinate(const QGeoCoordinate& coordinate) const {
     return m_map ? m_map->pointForCoordinate(coordinate) : QPointF();
 }
@@ -11,3 +13,5 @@ QPointF QIVProjection::pointForCoordinate(const QGeoCoordinate& coordinate) cons
 QGeoCoordinate QIVProjection::coordinateForPoints(const QPointF& point) const {
     return m_map ? m_map->coordinateForPoints(point) : QGeoCoordinate();
 }
+
+bool QIVProjection::operator==(const QIVProjection& other) const { return m_map == other.m_map; }

@@ -15,13 +15,13 @@ class TOLKMAPS_QT_EXPORT QIVProjection {
 public:
     explicit QIVProjection(QIVMapView* map = nullptr);
 
-    QIVMapView* map() const { return m_map; }
+    QIVMapView* map() const;
     // The view point showing `coordinate`; (0, 0) when the map view is gone.
     QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
     // The coordinate under `point` (view points); invalid when the map view is gone.
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
 
-    bool operator==(const QIVProjection& other) const { return m_map == other.m_map; }
+    bool operator==(const QIVProjection& other) const;
     bool operator!=(const QIVProjection& other) const { return !(*this == other); }
 
 private:

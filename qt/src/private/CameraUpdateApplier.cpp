@@ -1,6 +1,7 @@
 #include "CameraUpdateApplier.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "VeltarEngine.h"
 
@@ -17,6 +18,20 @@ void keepRoom(double length, double least, qreal* first, qreal* second, double p
     const double shrink = available / 2.0 - least / 2.0;
     *first += shrink;
     *second += shrink;
+}
+
+// Two world units (2^32 around the equator) in degrees: what the engine's
+// rounding of a position to world units can move it.
+constexpr double kWorldRounding = 2.0 * 360.0 / 4294967296.0;
+
+// A target the engine took as asked reads back as asked, not as rounded
+// to its world units.
+qiv::CameraPosition keepAskedTarget(const qiv::CameraPosition& asked, qiv::CameraPosition placed) {
+    if (std::fabs(placed.target.latitude - asked.target.latitude) <= kWorldRounding &&
+        std::fabs(placed.target.longitude - asked.target.longitude) <= kWorldRounding) {
+        placed.target = asked.target;
+    }
+    return placed;
 }
 
 }  // namespace
@@ -41,6 +56,9 @@ qiv::CameraPosition CameraUpdateApplier::place(const qiv::CameraPosition& camera
 qiv::CameraPosition CameraUpdateApplier::place(const qiv::CameraPosition& camera, double dx,
                                                double dy, const QPointF& anchor) {
     const qiv::Point pixel(int(anchor.x()), int(anchor.y()));
+    // Without padding the plain move, whose report of the movable area's
+    // border the padded move's second step would clear.
+    if (m_view.offset.isNull()) return m_engine.setPosition(camera, float(dx), float(dy), pixel);
     return m_engine.setPositionWithPadding(camera, float(dx), float(dy), pixel,
                                            float(m_view.offset.x()), float(m_view.offset.y()));
 }
@@ -57,7 +75,9 @@ qiv::CameraPosition CameraUpdateApplier::apply(const QIVCameraUpdate& update,
         camera.tilt = update.camera->viewingAngle();
     }
     if (update.bounds) return fit(update, camera);
-    return place(camera, update.moveX, update.moveY, fixedPoint(update.targetPoint));
+    const qiv::CameraPosition placed =
+        place(camera, update.moveX, update.moveY, fixedPoint(update.targetPoint));
+    return update.moveX == 0.0 && update.moveY == 0.0 ? keepAskedTarget(camera, placed) : placed;
 }
 
 QMarginsF CameraUpdateApplier::fitInsets(const QIVCameraUpdate& update) const {
