@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -15,16 +14,13 @@
 #include <memory>
 
 #include "../Engine/DemoStoreTest.h"
-#include "../tools/render/StoreService.h"
-#include "Initializer.h"
 #include "QIVMapView.h"
-#include "QIVServices.h"
-#include "ScratchDirectory.h"
+#include "ViewKit.h"
 
 // A real map view against the real service on the demo store, in a real
 // window on the X display the tests run under (xvfb-run). One service and
-// one kit start-up per test program run; skips when the demo store has not
-// been made.
+// one kit start-up per test program; skips when the demo store has not been
+// made.
 class MapViewTest : public ::testing::Test {
 protected:
     // How long a view may take to draw completely on a software renderer.
@@ -49,50 +45,23 @@ protected:
     std::unique_ptr<QWidget> m_window;
 
 private:
-    static inline std::unique_ptr<StoreService> s_service;
-    static inline std::unique_ptr<ScratchDirectory> s_folder;
+    static inline std::unique_ptr<ViewKit> s_kit;
 };
 
 
-namespace view_test {
-
-// The application every view test runs in; made once, on first use, so
-// that listing the tests needs no display.
-inline void ensureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "view-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-}  // namespace view_test
 
 inline void MapViewTest::SetUpTestSuite() {
-    if (!std::filesystem::exists(kDemoStore)) return;
-    s_service = std::make_unique<StoreService>(kDemoStore);
-    s_folder = std::make_unique<ScratchDirectory>();
+    if (std::filesystem::exists(kDemoStore)) s_kit = std::make_unique<ViewKit>(kDemoStore);
 }
 
 inline void MapViewTest::TearDownTestSuite() {
-    s_service.reset();
-    s_folder.reset();
+    s_kit.reset();
 }
 
 inline void MapViewTest::SetUp() {
-    if (!s_service) GTEST_SKIP() << "no demo store at " << kDemoStore << " (scripts/demo-data makes it)";
+    if (!s_kit) GTEST_SKIP() << "no demo store at " << kDemoStore << " (scripts/demo-data makes it)";
     ASSERT_TRUE(std::getenv("DISPLAY")) << "view tests need an X display: run them under xvfb-run";
-    view_test::ensureApplication();
-    // The kit meets the service of this run; the first test starts it.
-    qiv::Initializer::m_setting.configHost = s_service->host();
-    const Account& account = s_service->account();
-    QIVServices::provideConsumerKey(QString::fromStdString(account.consumerKey),
-                                    QString::fromStdString(account.consumerSecret),
-                                    QString::fromStdString(s_service->host()));
-    QIVServices* services = QIVServices::sharedService();
-    services->setCertificateAuthority(QString::fromStdString(s_service->caFile()));
-    services->setCacheDirectory(QString::fromStdString(s_folder->path() + "/cache"));
-    services->setDataDirectory(QString::fromStdString(s_folder->path() + "/data"));
+    s_kit->prepare();
     m_window = std::make_unique<QWidget>();
     new QVBoxLayout(m_window.get());
     m_window->layout()->setContentsMargins(0, 0, 0, 0);
