@@ -59,7 +59,7 @@ void BM_ShowToFirstCompleteFrame(benchmark::State& state) {
 }
 // The first iteration starts the kit and fetches the tiles; later ones
 // find them in memory.
-BENCHMARK(BM_ShowToFirstCompleteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShowToFirstCompleteFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PanOldTown(benchmark::State& state) {
     if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
@@ -82,6 +82,6 @@ void BM_PanOldTown(benchmark::State& state) {
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
 }
-BENCHMARK(BM_PanOldTown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PanOldTown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
