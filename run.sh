@@ -11,11 +11,12 @@ jobs=$(nproc)
 
 usage() {
     cat <<'EOF'
-usage: ./run.sh [--snapshots | --viewer]
+usage: ./run.sh [--snapshots | --viewer [VIEWER OPTIONS]]
 
   (no option)   the viewer when it is built and a display is present, else snapshots
   --snapshots   PNG snapshots of the demo data in out/, in both design sets
-  --viewer      the viewer window (needs tools/viewer and a display)
+  --viewer      the viewer window (needs tools/viewer and a display); the
+                options after it go to tolkmaps-viewer (--help lists them)
 
 TOLKMAPS_STORE=FILE serves another tile store instead of the demo data set.
 The viewer and tolkmaps-render find the service through TOLKMAPS_CONFIG_HOST,
@@ -24,10 +25,11 @@ EOF
 }
 
 show=auto
+viewer_args=()
 case "${1:-}" in
     "") ;;
     --snapshots) show=snapshots ;;
-    --viewer) show=viewer ;;
+    --viewer) show=viewer; shift; viewer_args=("$@") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
@@ -139,7 +141,7 @@ export TOLKMAPS_CA_FILE=$ca
 echo "run.sh: map service at https://$TOLKMAPS_CONFIG_HOST/ (service id $service_id)"
 
 if [ "$show" = viewer ]; then
-    "$viewer_bin"
+    "$viewer_bin" "${viewer_args[@]}"
     exit $?
 fi
 

@@ -47,7 +47,10 @@ cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
 
 status=0
 # Every benchmark program runs once for a minimal time (label `bench`).
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+# View tests (label `view`) need a display: they run in one virtual X server.
+ctest --test-dir build --output-on-failure -j "$jobs" -LE view || status=1
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+    ctest --test-dir build --output-on-failure -j "$jobs" -L view || status=1
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || status=1
 if [ ${#tsan_targets[@]} -gt 0 ]; then
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=1

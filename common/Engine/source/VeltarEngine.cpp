@@ -138,6 +138,31 @@ void VeltarEngine::setDesignFileName(const std::string& name) {
     CacheController::createMemoryAtlas(m_engineId, name);
 }
 
+std::vector<std::string> VeltarEngine::getDesignFileNameList() const {
+    return DesignController::getDesignFileList();
+}
+
+void VeltarEngine::setDensity(int dpi) {
+    {
+        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        if (dpi <= 0 || static_cast<double>(dpi) == m_dpi) return;
+        m_dpi = static_cast<double>(dpi);
+    }
+    int width = 0;
+    int height = 0;
+    {
+        std::lock_guard<std::mutex> frameLock(m_frameMutex);
+        // Drawables and label textures were made for the old pixel factor.
+        m_drawController->initialize(dpi);
+        m_drawController->clearMemoryCache();
+        width = m_drawController->getWindowWidth();
+        height = m_drawController->getWindowHeight();
+    }
+    if (width <= 0 || height <= 0) return;
+    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    m_coordsManager.setWindowSize(width, height, fieldOfView(width, height), m_dpi);
+}
+
 void VeltarEngine::setFontPath(const std::map<std::string, std::string>& fonts) {
     // Frames use the label atlases under the frame lock.
     MutexLock frameLock(m_frameMutex);

@@ -73,6 +73,12 @@ public:
     // Switches to another design set from the next frame on; nothing for the
     // current one. Any thread.
     void setDesignFileName(const std::string& name);
+    // The design set names start-up found, in ascending order. Any thread.
+    std::vector<std::string> getDesignFileNameList() const;
+    // Changes the screen density (dots per inch) the map is drawn for, as a
+    // window moves to another screen: line widths, icons and labels follow
+    // from the next frame on. Nothing when it is unchanged. Render thread.
+    void setDensity(int dpi);
     // Label fonts by language ("jpn", ...): font file paths. Any thread.
     void setFontPath(const std::map<std::string, std::string>& fonts);
     // Drops the cached label textures and tile drawables and this map's label

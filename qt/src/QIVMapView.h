@@ -1,0 +1,161 @@
+#ifndef TOLKMAPS_QT_QIVMAPVIEW_H
+#define TOLKMAPS_QT_QIVMAPVIEW_H
+
+#include <QGeoCoordinate>
+#include <QMarginsF>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QStringList>
+#include <memory>
+
+#include "QIVCameraPosition.h"
+#include "QIVCameraUpdate.h"
+#include "QIVCoordinateBounds.h"
+#include "QIVProjection.h"
+#include "TolkMapsQtExport.h"
+
+class QIVMapViewDelegate;
+class QIVMapViewPrivate;
+class QTouchEvent;
+
+// A map in a widget. It starts the kit through QIVServices when it is not
+// started yet (credentials first: QIVServices::provideConsumerKey), then
+// draws the map with OpenGL ES 2.0: one frame per paint, another paint
+// while tiles or labels are still arriving or a camera animation runs, and
+// nothing while the map is idle.
+//
+// Camera units: degrees, zoom levels; view positions in points (device-
+// independent pixels), y down. Every member runs on the GUI thread except
+// checkMapArea. Callbacks arrive as signals, queued on the GUI thread and
+// never from inside a frame, so a slot may call the view again.
+class TOLKMAPS_QT_EXPORT QIVMapView : public QOpenGLWidget {
+    Q_OBJECT
+    Q_PROPERTY(QIVCameraPosition camera READ camera WRITE setCamera NOTIFY cameraChanged)
+    Q_PROPERTY(float minZoom READ minZoom NOTIFY zoomLimitsChanged)
+    Q_PROPERTY(float maxZoom READ maxZoom NOTIFY zoomLimitsChanged)
+    Q_PROPERTY(QMarginsF padding READ padding WRITE setPadding NOTIFY paddingChanged)
+    Q_PROPERTY(QString mapType READ mapType WRITE setMapType NOTIFY mapTypeChanged)
+    Q_PROPERTY(QStringList mapTypeList READ mapTypeList NOTIFY mapTypeListChanged)
+    Q_PROPERTY(QIVCoordinateBounds movableRegion READ movableRegion WRITE setMovableRegion
+                   NOTIFY movableRegionChanged)
+    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
+    Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
+
+public:
+    // The zoom limits a view starts with.
+    static constexpr float kDefaultMinZoom = 1.0f;
+    static constexpr float kDefaultMaxZoom = 21.0f;
+    // The design set a view asks for when the kit offers none.
+    static constexpr const char* kDefaultMapType = "orbenet";
+
+    explicit QIVMapView(QWidget* parent = nullptr);
+    explicit QIVMapView(const QIVCameraPosition& camera, QWidget* parent = nullptr);
+    ~QIVMapView() override;
+
+    // The camera the map shows (bearing 0 .. 360). Setting it moves the map
+    // there at once, as moveCamera(QIVCameraUpdate::setCamera(camera)).
+    QIVCameraPosition camera() const;
+    void setCamera(const QIVCameraPosition& camera);
+    // Stops any animation and applies the update at once.
+    void moveCamera(const QIVCameraUpdate& update);
+
+    // Animations (durations in seconds; 0 moves at once). A new animation,
+    // moveCamera, a touch or a click on the map cancels the running one.
+    void animateToCameraPosition(const QIVCameraPosition& camera, double seconds);
+    // Current zoom, bearing and viewing angle 0.
+    void animateToLocation(const QGeoCoordinate& target, double seconds);
+    // Current target, bearing and viewing angle 0.
+    void animateToZoom(float zoom, double seconds);
+    void animateToBearing(double bearing, double seconds);
+    void animateToViewingAngle(double viewingAngle, double seconds);
+    // Animates to where `update` leads; answers the update as animated: a
+    // zoom change folded into an absolute zoom.
+    QIVCameraUpdate animateWithCameraUpdate(const QIVCameraUpdate& update, double seconds);
+    void cancelAnimateTask();
+    bool isAnimating() const;
+
+    float minZoom() const;
+    float maxZoom() const;
+    // Ignored when min > max; otherwise pulls the camera into the new limits.
+    void setMinZoom(float minZoom, float maxZoom);
+
+    // Room the application's own widgets cover (points): the camera target
+    // sits in the middle of what is left.
+    QMarginsF padding() const;
+    void setPadding(const QMarginsF& padding);
+    // The camera target stays inside; an invalid box lifts the limit.
+    QIVCoordinateBounds movableRegion() const;
+    void setMovableRegion(const QIVCoordinateBounds& region);
+
+    // The design set drawn, and those the kit offers (once ready).
+    QString mapType() const;
+    void setMapType(const QString& mapType);
+    QStringList mapTypeList() const;
+
+    // Conversions between view points and coordinates; the zero point and
+    // an invalid coordinate before the map is ready.
+    QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
+    QGeoCoordinate coordinateForPoints(const QPointF& point) const;
+    QIVProjection projection();
+
+    // 2 when the tile at `coordinate` and `zoom` holds map content, 1 when
+    // it does not, 0 when unknown. Asks the service and waits for it: call
+    // it from a worker thread while the view lives.
+    int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
+
+    // The map is ready: the kit started and the engine made.
+    bool isReady() const;
+    // Why the map cannot draw (start-up or OpenGL ES); empty otherwise.
+    QString errorString() const;
+
+    // Not owned; may be null.
+    void setDelegate(QIVMapViewDelegate* delegate);
+    QIVMapViewDelegate* delegate() const;
+
+signals:
+    void cameraChanged(const QIVCameraPosition& camera);
+    void zoomLimitsChanged(float minZoom, float maxZoom);
+    void paddingChanged(const QMarginsF& padding);
+    void mapTypeChanged(const QString& mapType);
+    void mapTypeListChanged(const QStringList& mapTypes);
+    void movableRegionChanged(const QIVCoordinateBounds& region);
+    void readyChanged(bool ready);
+    void animatingChanged(bool animating);
+    // The map cannot draw; errorString() says why.
+    void failed(const QString& reason);
+    // A frame drew everything the view shows (tiles and labels).
+    void frameComplete();
+    // Every frame: the engine's answer (0 complete, 101 still arriving,
+    // else a service status) and the milliseconds it took.
+    void frameDrawn(int result, double milliseconds);
+
+    // The delegate callbacks, in the order the view sends them.
+    // Before a camera move; `gesture` when the user moves the map.
+    void willMove(bool gesture);
+    void didChangeCameraPosition(const QIVCameraPosition& camera);
+    // The first time the map finds nothing left to do after a change.
+    void idleAtCameraPosition(const QIVCameraPosition& camera);
+    // The map had to keep the camera inside its movable region.
+    void onOutofArea(const QIVCameraPosition& camera);
+    // Raw touches on the map; the event is valid during the emission only.
+    void touchesBegan(QTouchEvent* event);
+    void touchesMoved(QTouchEvent* event);
+    void touchesEnded(QTouchEvent* event);
+    void touchesCancelled(QTouchEvent* event);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class QIVMapViewPrivate;
+    void reportTouches(QTouchEvent* event);
+
+    std::unique_ptr<QIVMapViewPrivate> d;
+};
+
+#endif

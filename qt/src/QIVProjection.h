@@ -1,0 +1,31 @@
+#ifndef TOLKMAPS_QT_QIVPROJECTION_H
+#define TOLKMAPS_QT_QIVPROJECTION_H
+
+#include <QGeoCoordinate>
+#include <QPointF>
+#include <QPointer>
+
+#include "TolkMapsQtExport.h"
+
+class QIVMapView;
+
+// Converts between view points and coordinates through a map view, which
+// it does not keep alive. GUI thread.
+class TOLKMAPS_QT_EXPORT QIVProjection {
+public:
+    explicit QIVProjection(QIVMapView* map = nullptr);
+
+    QIVMapView* map() const;
+    // The view point showing `coordinate`; (0, 0) when the map view is gone.
+    QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
+    // The coordinate under `point` (view points); invalid when the map view is gone.
+    QGeoCoordinate coordinateForPoints(const QPointF& point) const;
+
+    bool operator==(const QIVProjection& other) const;
+    bool operator!=(const QIVProjection& other) const { return !(*this == other); }
+
+private:
+    QPointer<QIVMapView> m_map;
+};
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef TOLKMAPS_QT_ENGINECALLBACKROUTER_H
+#define TOLKMAPS_QT_ENGINECALLBACKROUTER_H
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+// Routes the engine's callbacks to the map view that owns the engine. The
+// engine calls back from inside its frame, holding its frame lock, so each
+// callback is queued to the receiver's thread and runs after the frame:
+// a receiver may call into the engine again. Each engine's report reaches
+// only its own receiver, and none after the receiver is gone.
+class EngineCallbackRouter {
+public:
+    // Registers `receiver` for the engine `engineId`; `onOutOfArea` runs on
+    // the receiver's thread. Replaces an earlier registration of the id.
+    static void add(const std::string& engineId, QObject* receiver,
+                    std::function<void()> onOutOfArea);
+    static void remove(const std::string& engineId);
+
+private:
+    struct Route {
+        QPointer<QObject> receiver;
+        std::function<void()> onOutOfArea;
+    };
+
+    // Installed into the engine's bridge once.
+    static void outOfArea(const std::string& engineId);
+
+    static std::mutex s_mutex;
+    static std::map<std::string, Route> s_routes;
+};
+
+#endif

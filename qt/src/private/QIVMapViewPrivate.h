@@ -1,0 +1,127 @@
+#ifndef TOLKMAPS_QT_QIVMAPVIEWPRIVATE_H
+#define TOLKMAPS_QT_QIVMAPVIEWPRIVATE_H
+
+#include <QMarginsF>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AnimateTask.h"
+#include "CameraFlight.h"
+#include "CameraUpdateApplier.h"
+#include "CoordTypes.h"
+#include "QIVCameraPosition.h"
+#include "QIVCameraUpdate.h"
+#include "QIVCoordinateBounds.h"
+
+namespace qiv {
+class VeltarEngine;
+}
+class QIVMapView;
+class QIVMapViewDelegate;
+
+// The state and workings behind QIVMapView: the engine and its GL life, the
+// frame loop, the camera and its animation. GUI thread; every engine call
+// that touches GL runs with the view's context current.
+class QIVMapViewPrivate : public QObject {
+    Q_OBJECT
+
+public:
+    QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& camera);
+    ~QIVMapViewPrivate() override;
+
+    // Lifecycle: the kit's start-up, the GL context coming and going.
+    void startKit();
+    void glInitialized();
+    void releaseGL();
+    void shutdown();
+
+    // One frame (from paintGL), and what follows once it is on screen.
+    void paint();
+    void frameSwapped();
+
+    void moveCamera(const QIVCameraUpdate& update, bool gesture);
+    void animateTo(const QIVCameraPosition& target, double seconds);
+    QIVCameraUpdate animateWithUpdate(const QIVCameraUpdate& update, double seconds);
+    void cancelAnimation();
+    void setZoomLimits(float minZoom, float maxZoom);
+    void setPadding(const QMarginsF& padding);
+    void setMovableRegion(const QIVCoordinateBounds& region);
+    void setMapType(const QString& mapType);
+    QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
+    QGeoCoordinate coordinateForPoints(const QPointF& point) const;
+    int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
+
+    QIVCameraPosition m_camera;
+    float m_minZoom;
+    float m_maxZoom;
+    QMarginsF m_padding;
+    QIVCoordinateBounds m_movableRegion;
+    QString m_mapType;
+    QStringList m_mapTypes;
+    QString m_error;
+    QIVMapViewDelegate* m_delegate = nullptr;
+    QPointer<AnimateTask> m_task;
+
+    bool isReady() const { return m_engine != nullptr; }
+
+private:
+    void createEngine();
+    void destroyEngine();
+    void chooseMapType();
+    void applyMovableArea();
+    void fail(const QString& reason);
+    // Follows the widget's size and device pixel ratio; re-places the
+    // camera when either changed.
+    void followSurface();
+    // The view as the camera math needs it now.
+    CameraUpdateApplier applier() const;
+    // Applies an update without cancelling anything; reports the camera.
+    void moveCameraCore(const QIVCameraUpdate& update, bool notify, bool gesture);
+    // Publishes the engine camera: the property always, the delegate's
+    // didChangeCameraPosition when `notify`.
+    void reportCamera(bool notify);
+    void reportIfMovedSinceReport();
+    void storeCamera(const QIVCameraPosition& camera);
+    QIVCameraPosition publicCamera() const;
+    double bestZoom(const QIVCameraPosition& start, const QIVCameraPosition& end) const;
+    void animationStep(double rate);
+    void animationEnded(bool cancelled);
+    void requestFrame();
+    void reportOutOfArea();
+    // Turns a frame's service status into failed().
+    void reportStatus(int result);
+
+    QIVMapView* q;
+    std::unique_ptr<qiv::VeltarEngine> m_engine;
+    // One id per view; the engine made anew after a context loss keeps it.
+    const std::string m_engineId;
+    // The logical camera placed in the engine, and the one last reported
+    // to the delegate.
+    qiv::CameraPosition m_mapCamera;
+    qiv::CameraPosition m_reportedCamera;
+    // Updates given before the engine existed, applied when it does.
+    std::vector<QIVCameraUpdate> m_pendingUpdates;
+    std::optional<CameraFlight> m_flight;
+    bool m_glReady = false;
+    bool m_kitReady = false;
+    int m_dpi = 0;
+    QSize m_surfacePixels;
+    int m_lastResult = 0;
+    double m_lastFrameMilliseconds = 0.0;
+    bool m_frameRequested = false;
+    // A frame was drawn since the last swap.
+    bool m_framePainted = false;
+    bool m_idleSent = false;
+    // Draws again after an incomplete frame, one display refresh later.
+    QTimer m_retryTimer;
+};
+
+#endif

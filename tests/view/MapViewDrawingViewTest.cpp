@@ -1,0 +1,36 @@
+// A real map view draws the demo data: the design's colours where the
+// geodata says ocean and land are, read back from the widget's framebuffer.
+#include <gtest/gtest.h>
+
+#include "MapViewTest.h"
+
+namespace {
+
+struct ColouredPlace {
+    const char* what;
+    QIVCameraPosition camera;
+    QGeoCoordinate place;
+    QColor colour;
+};
+
+const ColouredPlace kPlaces[] = {
+    {"ocean in the Atlantic, level 3", QIVCameraPosition::cameraWithLatitude(30, -40, 3),
+     QGeoCoordinate(30, -40), QColor(159, 201, 227)},
+    {"land south of Lake Vaenern, level 6", QIVCameraPosition::cameraWithLatitude(58.4, 13.3, 6),
+     QGeoCoordinate(58.4, 13.3), QColor(243, 240, 232)},
+};
+
+}  // namespace
+
+using MapViewDrawingViewTest = MapViewTest;
+
+TEST_F(MapViewDrawingViewTest, OceanAndLandShowTheirColoursOnceComplete) {
+    QIVMapView* map = showMap(kPlaces[0].camera);
+    for (const ColouredPlace& expected : kPlaces) {
+        SCOPED_TRACE(expected.what);
+        map->moveCamera(QIVCameraUpdate::setCamera(expected.camera));
+        ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+        const QColor seen = colourAt(map, expected.place);
+        EXPECT_TRUE(near(seen, expected.colour)) << "seen " << seen.name().toStdString();
+    }
+}

@@ -1,0 +1,56 @@
+// Map views as widgets among others: two in one window, and one moved to
+// another window (its GL context goes and comes back).
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "MapViewTest.h"
+
+namespace {
+const QGeoCoordinate kOcean(30, -40);
+const QGeoCoordinate kLand(58.4, 13.3);
+const QColor kOceanColour(159, 201, 227);
+const QColor kLandColour(243, 240, 232);
+}  // namespace
+
+using MapViewWindowsViewTest = MapViewTest;
+
+TEST_F(MapViewWindowsViewTest, TwoViewsDrawTheirOwnPlacesAndHearOnlyTheirOwnCallbacks) {
+    QIVMapView* ocean = showMap(QIVCameraPosition::cameraWithTarget(kOcean, 3));
+    QIVMapView* land = showMap(QIVCameraPosition::cameraWithTarget(kLand, 6));
+    ASSERT_TRUE(waitForComplete(ocean)) << ocean->errorString().toStdString();
+    ASSERT_TRUE(land->isReady() || QSignalSpy(land, &QIVMapView::readyChanged).wait(kCompleteMs));
+    QSignalSpy landComplete(land, &QIVMapView::frameComplete);
+    land->update();
+    ASSERT_TRUE(landComplete.wait(kCompleteMs));
+
+    EXPECT_TRUE(near(colourAt(ocean, kOcean), kOceanColour));
+    EXPECT_TRUE(near(colourAt(land, kLand), kLandColour));
+
+    QSignalSpy oceanOut(ocean, &QIVMapView::onOutofArea);
+    QSignalSpy landOut(land, &QIVMapView::onOutofArea);
+    land->setMovableRegion(QIVCoordinateBounds(QGeoCoordinate(58, 13), QGeoCoordinate(59, 14)));
+    land->moveCamera(QIVCameraUpdate::setTarget(QGeoCoordinate(40, 0)));
+    ASSERT_TRUE(landOut.wait(20000));
+    ocean->update();
+    EXPECT_TRUE(waitForComplete(ocean));
+    EXPECT_EQ(landOut.count(), 1);
+    EXPECT_EQ(oceanOut.count(), 0);
+}
+
+TEST_F(MapViewWindowsViewTest, KeepsDrawingInAnotherWindow) {
+    QIVMapView* map = showMap(QIVCameraPosition::cameraWithTarget(kOcean, 3));
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+
+    QWidget other;
+    auto* layout = new QVBoxLayout(&other);
+    layout->addWidget(map);
+    other.show();
+    map->update();
+
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    EXPECT_TRUE(map->isReady());
+    EXPECT_TRUE(near(colourAt(map, kOcean), kOceanColour));
+    delete map;
+}

@@ -1,0 +1,65 @@
+#include "ViewerOptions.h"
+
+#include <QCommandLineParser>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include "DemoPlace.h"
+
+namespace {
+
+bool readSize(const QString& text, QSize* size) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$")).match(text);
+    if (!match.hasMatch()) return false;
+    *size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+
+}  // namespace
+
+ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A map of the TolkMaps service."));
+    parser.addHelpOption();
+    const QCommandLineOption place("place", "Start at a demo place: " +
+                                   [] {
+                                       QStringList names;
+                                       for (const DemoPlace& p : DemoPlace::all()) names << p.name;
+                                       return names.join(", ");
+                                   }(),
+                                   "NAME", DemoPlace::named("Montevideo").name);
+    const QCommandLineOption design("design", "Design set to draw.", "NAME");
+    const QCommandLineOption size("size", "Window size.", "WIDTHxHEIGHT", "1280x800");
+    const QCommandLineOption screenshot("screenshot",
+                                        "Write the window to a PNG once the map is complete, then quit.",
+                                        "FILE");
+    const QCommandLineOption timeout("timeout", "Longest wait for --screenshot, in seconds.",
+                                     "SECONDS", "120");
+    parser.addOptions({place, design, size, screenshot, timeout});
+
+    ViewerOptions options;
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return options;
+    }
+    if (parser.isSet("help")) parser.showHelp(0);
+    options.place = parser.value(place);
+    options.design = parser.value(design);
+    options.screenshot = parser.value(screenshot);
+    bool number = false;
+    options.timeoutSeconds = parser.value(timeout).toDouble(&number);
+    if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";
+    if (!readSize(parser.value(size), &options.size)) *error = "--size takes WIDTHxHEIGHT";
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    options.configHost = environment.value("TOLKMAPS_CONFIG_HOST");
+    options.consumerKey = environment.value("TOLKMAPS_CONSUMER_KEY");
+    options.consumerSecret = environment.value("TOLKMAPS_CONSUMER_SECRET");
+    options.caFile = environment.value("TOLKMAPS_CA_FILE");
+    if (options.consumerKey.isEmpty() || options.consumerSecret.isEmpty()) {
+        *error = "TOLKMAPS_CONSUMER_KEY and TOLKMAPS_CONSUMER_SECRET name the service account "
+                 "(./run.sh sets them)";
+    }
+    return options;
+}

@@ -1,0 +1,29 @@
+#ifndef TOLKMAPS_VIEWER_VIEWEROPTIONS_H
+#define TOLKMAPS_VIEWER_VIEWEROPTIONS_H
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What tolkmaps-viewer is told: the command line, and the map service from
+// the environment (TOLKMAPS_CONFIG_HOST, TOLKMAPS_CONSUMER_KEY,
+// TOLKMAPS_CONSUMER_SECRET, TOLKMAPS_CA_FILE), as ./run.sh sets it.
+struct ViewerOptions {
+    QString place;
+    QString design;
+    QSize size{1280, 800};
+    // Write the window to this PNG once the map is complete, then quit.
+    QString screenshot;
+    double timeoutSeconds = 120.0;
+
+    QString configHost;
+    QString consumerKey;
+    QString consumerSecret;
+    QString caFile;
+
+    // Reads the arguments (the program name first); on a bad one `error`
+    // says why and the result is not to be used.
+    static ViewerOptions parse(const QStringList& arguments, QString* error);
+};
+
+#endif

@@ -1,0 +1,45 @@
+#ifndef TOLKMAPS_VIEWER_VIEWERWINDOW_H
+#define TOLKMAPS_VIEWER_VIEWERWINDOW_H
+
+#include <QMainWindow>
+
+#include "QIVCameraPosition.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QIVMapView;
+
+// The viewer's window: the map, a design-set switch and a PNG export in the
+// tool bar, the demo places on the side, the camera and the frame time in
+// the status line and the data sources' attribution in the map's corner.
+class ViewerWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit ViewerWindow(const QIVCameraPosition& start, QWidget* parent = nullptr);
+
+    QIVMapView* map() const { return m_map; }
+    // Writes what the map shows to a PNG file; false when it cannot.
+    bool exportMap(const QString& path);
+
+private:
+    QWidget* buildMapArea();
+    void buildToolBar();
+    void buildPlaceList();
+    void buildStatusBar();
+    void showDesigns(const QStringList& designs);
+    void showCamera();
+    void showFrame(int result, double milliseconds);
+    void chooseExportFile();
+    void goToPlace(int row);
+
+    QIVMapView* m_map = nullptr;
+    QComboBox* m_designs = nullptr;
+    QListWidget* m_places = nullptr;
+    QLabel* m_cameraText = nullptr;
+    QLabel* m_frameText = nullptr;
+    QLabel* m_attribution = nullptr;
+};
+
+#endif
