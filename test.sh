@@ -27,7 +27,7 @@ cmake --build build-fuzz -j "$jobs"
 # annotations (-Wthread-safety) as errors.
 cmake -S . -B build-clang -G Ninja -DTOLKMAPS_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-clang -j "$jobs" --target tolkmaps_engine
+cmake --build build-clang -j "$jobs" --target tolkmaps_engine tolkmaps_qt
 
 # Code that shares data across threads runs its concurrency tests under
 # ThreadSanitizer in a third tree that builds only those test programs.

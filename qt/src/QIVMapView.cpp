@@ -97,6 +97,8 @@ void QIVMapView::setMapType(const QString& mapType) { d->setMapType(mapType); }
 
 QStringList QIVMapView::mapTypeList() const { return d->m_mapTypes; }
 
+QStringList QIVMapView::attribution() const { return d->attribution(); }
+
 QPointF QIVMapView::pointForCoordinate(const QGeoCoordinate& coordinate) const {
     return d->pointForCoordinate(coordinate);
 }

@@ -91,6 +91,9 @@ public:
     QString mapType() const;
     void setMapType(const QString& mapType);
     QStringList mapTypeList() const;
+    // The credits that the licences of the data in view ask a map to show,
+    // each once; empty before the map is ready.
+    QStringList attribution() const;
 
     // Conversions between view points and coordinates; the zero point and
     // an invalid coordinate before the map is ready.

@@ -34,3 +34,18 @@ TEST_F(MapViewDrawingViewTest, OceanAndLandShowTheirColoursOnceComplete) {
         EXPECT_TRUE(near(seen, expected.colour)) << "seen " << seen.name().toStdString();
     }
 }
+
+TEST_F(MapViewDrawingViewTest, AttributionNamesTheSourcesOfWhatIsInView) {
+    const QString naturalEarth = QStringLiteral("Made with Natural Earth");
+    const QString openStreetMap = QStringLiteral("© OpenStreetMap contributors, ODbL 1.0");
+    QIVMapView* map = showMap(kPlaces[0].camera);
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    EXPECT_EQ(map->attribution(), QStringList{naturalEarth});
+
+    map->moveCamera(QIVCameraUpdate::setCamera(QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, 16)));
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    const QStringList oldTown = map->attribution();
+    EXPECT_TRUE(oldTown.contains(openStreetMap)) << oldTown.join(" | ").toStdString();
+    EXPECT_TRUE(oldTown.contains(naturalEarth)) << oldTown.join(" | ").toStdString();
+    EXPECT_EQ(oldTown.size(), 2);
+}

@@ -144,14 +144,14 @@ std::vector<std::string> VeltarEngine::getDesignFileNameList() const {
 
 void VeltarEngine::setDensity(int dpi) {
     {
-        std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+        MutexLock cameraLock(m_cameraMutex);
         if (dpi <= 0 || static_cast<double>(dpi) == m_dpi) return;
         m_dpi = static_cast<double>(dpi);
     }
     int width = 0;
     int height = 0;
     {
-        std::lock_guard<std::mutex> frameLock(m_frameMutex);
+        MutexLock frameLock(m_frameMutex);
         // Drawables and label textures were made for the old pixel factor.
         m_drawController->initialize(dpi);
         m_drawController->clearMemoryCache();
@@ -159,7 +159,7 @@ void VeltarEngine::setDensity(int dpi) {
         height = m_drawController->getWindowHeight();
     }
     if (width <= 0 || height <= 0) return;
-    std::lock_guard<std::mutex> cameraLock(m_cameraMutex);
+    MutexLock cameraLock(m_cameraMutex);
     m_coordsManager.setWindowSize(width, height, fieldOfView(width, height), m_dpi);
 }
 

@@ -5,26 +5,26 @@
 
 #include "NativeBridge.h"
 
-std::mutex EngineCallbackRouter::s_mutex;
+qiv::Mutex EngineCallbackRouter::s_mutex;
 std::map<std::string, EngineCallbackRouter::Route> EngineCallbackRouter::s_routes;
 
 void EngineCallbackRouter::add(const std::string& engineId, QObject* receiver,
                                std::function<void()> onOutOfArea) {
     static std::once_flag s_installed;
     std::call_once(s_installed, [] { qiv::NativeBridge::setOutOfAreaHandler(&outOfArea); });
-    std::lock_guard<std::mutex> lock(s_mutex);
+    qiv::MutexLock lock(s_mutex);
     s_routes[engineId] = Route{receiver, std::move(onOutOfArea)};
 }
 
 void EngineCallbackRouter::remove(const std::string& engineId) {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    qiv::MutexLock lock(s_mutex);
     s_routes.erase(engineId);
 }
 
 void EngineCallbackRouter::outOfArea(const std::string& engineId) {
     Route route;
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
+        qiv::MutexLock lock(s_mutex);
         const auto found = s_routes.find(engineId);
         if (found == s_routes.end()) return;
         route = found->second;

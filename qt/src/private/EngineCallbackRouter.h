@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "Mutex.h"
+
 // Routes the engine's callbacks to the map view that owns the engine. The
 // engine calls back from inside its frame, holding its frame lock, so each
 // callback is queued to the receiver's thread and runs after the frame:
@@ -30,8 +32,8 @@ private:
     // Installed into the engine's bridge once.
     static void outOfArea(const std::string& engineId);
 
-    static std::mutex s_mutex;
-    static std::map<std::string, Route> s_routes;
+    static qiv::Mutex s_mutex;
+    static std::map<std::string, Route> s_routes TM_GUARDED_BY(s_mutex);
 };
 
 #endif

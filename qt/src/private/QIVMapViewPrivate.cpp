@@ -412,4 +412,11 @@ int QIVMapViewPrivate::checkMapArea(const QGeoCoordinate& coordinate, float zoom
     return m_engine->checkMapArea(toLatLng(coordinate), zoom) ? 2 : 1;
 }
 
+QStringList QIVMapViewPrivate::attribution() const {
+    QStringList texts;
+    if (!m_engine) return texts;
+    for (const std::string& text : m_engine->attribution()) texts << QString::fromStdString(text);
+    return texts;
+}
+
 void QIVMapViewPrivate::reportOutOfArea() { emit q->onOutofArea(m_camera); }

@@ -58,6 +58,7 @@ public:
     QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
     int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
+    QStringList attribution() const;
 
     QIVCameraPosition m_camera;
     float m_minZoom;

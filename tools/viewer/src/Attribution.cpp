@@ -2,9 +2,4 @@
 
 #include "QIVMapView.h"
 
-QString Attribution::text(const QIVMapView& map) {
-    // The kit does not list the visible sources' attribution yet; the map
-    // view will, and this is where the viewer takes it from.
-    (void)map;
-    return QString();
-}
+QString Attribution::text(const QIVMapView& map) { return map.attribution().join(QStringLiteral(" · ")); }

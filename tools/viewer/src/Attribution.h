@@ -9,7 +9,7 @@ class QIVMapView;
 // writes it in the map's corner.
 class Attribution {
 public:
-    // Empty while the kit names no source for the view.
+    // The view's credits on one line; empty while the kit names none.
     static QString text(const QIVMapView& map);
 };
 
