@@ -1,6 +1,7 @@
 #include "DataSourceManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -56,6 +57,7 @@ void DataSourceManager::setInitParams(int mode, const Settings& settings, const 
     m_setting = settings;
     m_cid = cid;
     m_div = division;
+    m_localVersion = localVersion;
     std::lock_guard<std::mutex> lock(m_sourceMutex);
     m_dataSource = mode != 0 ? static_cast<IDataSource*>(&m_serverSource) : &m_localSource;
     m_localSource.m_setting = settings;
@@ -84,11 +86,18 @@ bool DataSourceManager::inMemory(const std::string& key) const {
     return CacheController::existMemory(cacheKey(key));
 }
 
+bool DataSourceManager::isAbsent(const std::string& key) const {
+    return CacheController::isAbsent(cacheKey(key), m_localVersion);
+}
+
 void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
-    FetchJob job{nullptr, m_mode, m_cid, {}};
+    FetchJob job{nullptr, m_mode, m_cid, m_localVersion, {}};
+    std::vector<std::string> wanted;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(wanted),
+                 [this](const std::string& key) { return !isAbsent(key); });
     {
         std::lock_guard<std::mutex> lock(g_mutexList);
-        for (const std::string& key : keys) {
+        for (const std::string& key : wanted) {
             const StringPair pair = cacheKey(key);
             if (std::find(g_threadList.begin(), g_threadList.end(), pair) != g_threadList.end())
                 continue;
@@ -113,7 +122,10 @@ std::shared_ptr<IDataSource> DataSourceManager::sourceSnapshot() const {
 
 void DataSourceManager::getDrawDataSource(const FetchJob& job) {
     ReceivedTiles received;
-    if (job.source->getDrawData(job.keys, &received) == 0) storeFetched(job, &received);
+    if (job.source->getDrawData(job.keys, &received) == 0) {
+        storeFetched(job, &received);
+        settleAbsent(job, received);
+    }
     IDataSource::freeReceived(&received);
 }
 
@@ -132,6 +144,12 @@ void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* receive
         if (job.mode == kServiceMode)
             CacheController::putLocalDraw(pair, LocalCache::createValue(pair), bytes, length);
         CacheController::putMemory(pair, std::move(tile));
+    }
+}
+
+void DataSourceManager::settleAbsent(const FetchJob& job, const ReceivedTiles& received) {
+    for (const std::string& key : job.keys) {
+        if (received.count(key) == 0) CacheController::putAbsent(StringPair(job.cid, key), job.version);
     }
 }
 

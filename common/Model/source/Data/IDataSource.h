@@ -20,6 +20,8 @@ public:
     virtual ~IDataSource() = default;
 
     // The tiles of `keys` into `received`, each still in its tile record.
+    // 0 means every key was answered: a key left out of `received` has no
+    // tile at the source.
     virtual int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) = 0;
     // One tile.
     virtual int getDrawData(const std::string& key, char** buffer, int* length) = 0;

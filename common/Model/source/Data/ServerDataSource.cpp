@@ -87,8 +87,12 @@ int ServerDataSource::getDrawData(const std::vector<std::string>& keys, Received
     if (!loginStillValid(serverTime)) return -1;
     int result = 0;
     for (size_t i = 0; i < urls.size(); ++i) {
-        if (!transferred[i]) result = -1;
-        if (!bodies[i].empty() && !dataSplit(bodies[i].data(), bodies[i].size(), received)) {
+        if (!transferred[i]) {
+            result = -1;
+            continue;
+        }
+        // An empty body is no answer: it must not say that the keys have no tile.
+        if (!dataSplit(bodies[i].data(), bodies[i].size(), received)) {
             K7D_LOG_WARNING("malformed tile answer:", urls[i]);
             result = -1;
         }

@@ -26,8 +26,10 @@ public:
 
     // All tile URLs in parallel; every answer is split into `received`, and
     // tiles under keys that were not requested are dropped (logged). -1
-    // when a transfer or a split failed or the renewed login was refused
-    // (parts split before the failure stay in `received`).
+    // when a transfer or a split failed, an answer was empty (no container)
+    // or the renewed login was refused (parts split before the failure stay
+    // in `received`). On 0 a requested key the answers left out is one the
+    // service has no tile for.
     int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) override;
     // One tile, kept in its tile record; -1 when the answer lacks it.
     int getDrawData(const std::string& key, char** buffer, int* length) override;
