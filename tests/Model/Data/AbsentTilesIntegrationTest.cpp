@@ -38,6 +38,26 @@ std::string container(const std::string& content) {
     return std::string("ctg") + static_cast<char>(content.size()) + content;
 }
 
+// Settings that send tile requests of `quadNum` keys to `server`.
+qiv::Settings settingsFor(const TlsTestServer& server, int quadNum) {
+    qiv::Settings settings;
+    settings.dataHost = "localhost:" + std::to_string(server.port());
+    settings.tileCgi = "/tile";
+    settings.quadNum = quadNum;
+    settings.caPath = server.caFile();
+    return settings;
+}
+
+// Fetches `keys` as service "svc", tile data version "v1", and answers once
+// `requests` requests reached the server and the fetch has ended.
+void fetch(const TlsTestServer& server, const std::vector<std::string>& keys, int quadNum,
+           size_t requests) {
+    DataSourceManager manager(1);
+    manager.setInitParams(1, settingsFor(server, quadNum), "svc", 12, "v1", "g1");
+    manager.getDataRequest(keys);
+    ASSERT_TRUE(waitFor([&] { return server.targets().size() >= requests; }));
+}
+
 } // namespace
 
 TEST(AbsentTilesIntegrationTest, AKeyTheServiceLacksIsAskedForOncePerDataVersion) {
@@ -102,23 +122,35 @@ TEST(AbsentTilesIntegrationTest, OnlyAWholeAnswerWithoutTheKeySaysThereIsNoTile)
         answer.body = cases[current].body;
         return answer;
     });
-    qiv::Settings settings;
-    settings.dataHost = "localhost:" + std::to_string(server.port());
-    settings.tileCgi = "/tile";
-    settings.quadNum = 4;
-    settings.caPath = server.caFile();
     for (current = 0; current < cases.size(); ++current) {
         const AnswerCase& answer = cases[current];
         SCOPED_TRACE(answer.what);
         CacheController::clearMemory();
-        const size_t requestsBefore = server.targets().size();
-        {
-            DataSourceManager manager(1);
-            manager.setInitParams(1, settings, "svc", 12, "v1", "g1");
-            manager.getDataRequest({key});
-            ASSERT_TRUE(waitFor([&] { return server.targets().size() > requestsBefore; }));
-        }  // the fetch has ended
+        fetch(server, {key}, 4, server.targets().size() + 1);
         EXPECT_EQ(CacheController::isAbsent({"svc", key}, "v1"), answer.absent);
     }
+    CacheController::clearMemory();
+}
+
+TEST(AbsentTilesIntegrationTest, WhatARequestAnsweredIsKeptWhenAnotherRequestOfTheFetchFails) {
+    // One key per request: one tile, one key without a tile, one failure.
+    ScratchDirectory folder;
+    TlsTestServer server(folder.path(), [](const std::string& target) {
+        TlsTestServer::Answer answer;
+        if (target.find("quad=0123") != std::string::npos) {
+            answer.body = container(tileBytes("0123"));
+        } else if (target.find("quad=0122") != std::string::npos) {
+            answer.body = container("");
+        } else {
+            answer.status = 500;
+        }
+        return answer;
+    });
+    CacheController::clearMemory();
+    fetch(server, {"0121", "0122", "0123"}, 1, 3);
+    EXPECT_TRUE(CacheController::existMemory({"svc", "0123"}));
+    EXPECT_TRUE(CacheController::isAbsent({"svc", "0122"}, "v1"));
+    EXPECT_FALSE(CacheController::existMemory({"svc", "0121"}));
+    EXPECT_FALSE(CacheController::isAbsent({"svc", "0121"}, "v1"));
     CacheController::clearMemory();
 }

@@ -122,10 +122,10 @@ std::shared_ptr<IDataSource> DataSourceManager::sourceSnapshot() const {
 
 void DataSourceManager::getDrawDataSource(const FetchJob& job) {
     ReceivedTiles received;
-    if (job.source->getDrawData(job.keys, &received) == 0) {
-        storeFetched(job, &received);
-        settleAbsent(job, received);
-    }
+    // A fetch that failed in part still keeps what was answered whole: only
+    // the rest is asked for again.
+    job.source->getDrawData(job.keys, &received);
+    storeFetched(job, &received);
     IDataSource::freeReceived(&received);
 }
 
@@ -134,6 +134,10 @@ void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* receive
         const StringPair pair(job.cid, part.first);
         const char* bytes = part.second.first;
         const int length = part.second.second;
+        if (bytes == nullptr) {
+            CacheController::putAbsent(pair, job.version);
+            continue;
+        }
         auto tile = std::make_shared<K7DataCtg>();
         // A tile that does not decode is neither cached nor kept on disk, so
         // that the next frame asks for it again.
@@ -144,12 +148,6 @@ void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* receive
         if (job.mode == kServiceMode)
             CacheController::putLocalDraw(pair, LocalCache::createValue(pair), bytes, length);
         CacheController::putMemory(pair, std::move(tile));
-    }
-}
-
-void DataSourceManager::settleAbsent(const FetchJob& job, const ReceivedTiles& received) {
-    for (const std::string& key : job.keys) {
-        if (received.count(key) == 0) CacheController::putAbsent(StringPair(job.cid, key), job.version);
     }
 }
 

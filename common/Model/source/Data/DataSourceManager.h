@@ -27,7 +27,9 @@ class ThreadPool;
 // whose fetch is queued or running is not requested again until it ends.
 // A key the source answered without a tile is absent: it is remembered for
 // the tile data version and never requested again for that version (until
-// the memory caches are cleared); a failed fetch settles nothing.
+// the memory caches are cleared). What a fetch could not answer (a failed
+// transfer, an unreadable answer) is neither stored nor settled, so that a
+// later frame asks for it again.
 //
 // Threads: getData and getDataRequest on the drawing thread; the fetches
 // run on the workers. Configure with setInitParams before the first request.
@@ -102,9 +104,8 @@ private:
     TileRef getDrawDataCache(const std::string& key);
     std::shared_ptr<IDataSource> sourceSnapshot() const;
     static void getDrawDataSource(const FetchJob& job);
+    // Caches the tiles received and records the keys answered without one as absent.
     static void storeFetched(const FetchJob& job, ReceivedTiles* received);
-    // Records the requested keys that the answers left out as absent.
-    static void settleAbsent(const FetchJob& job, const ReceivedTiles& received);
     void endInFlight(const FetchJob& job);
     // Decodes compressed global data into `record`; false when it is not.
     static bool fillGlobal(const char* data, int length, K7DataCtg* record);
