@@ -31,15 +31,16 @@ std::string describe(const RGBA& colour) {
     return text.str();
 }
 
-// A place on land a little outside the data of a detailed region, where
-// only the world data says what is there.
+// A place on land a little outside the data of a detailed region: the
+// service has no tile for it at levels 16 and 18 (at 12 some places lie in
+// a tile that reaches into the region), so only an ancestor says what is there.
 struct OutsidePlace {
     const char* region;
     LatLng place;
 };
 
 const OutsidePlace kOutsidePlaces[] = {
-    {"east of West Oakland", LatLng(37.8075, -122.2895)},
+    {"east of West Oakland", LatLng(37.8075, -122.285)},
     {"east of North Devon", LatLng(51.215, -3.85)},
     {"north of Karlsruhe", LatLng(49.12, 8.40)},
     {"north-east of Montevideo", LatLng(-34.80, -56.15)},

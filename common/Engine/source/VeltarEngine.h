@@ -34,9 +34,10 @@ class MapDrawController;
 // (clipped to its square) and its outline, requests what is missing, and
 // answers 101 until everything was there. A tile the service has none of is
 // not missing: its deepest ancestor that has a tile stands in for it, clipped
-// to its square and without an outline, and it counts as there. A frame holds references to every
-// tile it reads until it ends, and takes a new start-up snapshot (global
-// data, designs, service settings) and background map at its start.
+// to its square and without an outline, and it counts as there. A frame
+// holds references to every tile it reads until it ends, and takes a new
+// start-up snapshot (global data, designs, service settings) and background
+// map at its start.
 //
 // Threads: construction, setWindowSize and drawMap run on the thread whose
 // GL context is current (the render thread). Camera operations may come from

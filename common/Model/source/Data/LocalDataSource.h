@@ -16,8 +16,7 @@ namespace qiv {
 // as the application.
 class LocalDataSource : public IDataSource {
 public:
-    // 0 when at least one tile file was read: the installed data lacks the
-    // others. -1 when none was (the data folder may be missing).
+    // 0 when at least one tile file was read.
     int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) override;
     // -1 when the file is missing or empty.
     int getDrawData(const std::string& key, char** buffer, int* length) override;

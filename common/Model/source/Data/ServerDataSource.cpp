@@ -89,8 +89,9 @@ std::string ServerDataSource::tileUrl(const std::vector<std::string>& keys) cons
 
 int ServerDataSource::getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) {
     const std::vector<std::vector<std::string>> requested = requests(keys);
-    const std::vector<std::string> urls = createURL(keys);
-    if (urls.empty()) return 0;
+    if (requested.empty()) return 0;
+    std::vector<std::string> urls;
+    for (const std::vector<std::string>& request : requested) urls.push_back(tileUrl(request));
     HttpRequest request;
     request.m_caPath = m_setting.caPath;
     request.m_proxy = m_setting.proxy;
