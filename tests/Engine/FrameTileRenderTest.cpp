@@ -25,6 +25,7 @@
 #include "RenderOptions.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -185,6 +186,17 @@ std::set<std::string> keysOf(const std::vector<std::string>& keys) {
     return std::set<std::string>(keys.begin(), keys.end());
 }
 
+// How many tile requests in the service's log ask for `key`.
+size_t requestsFor(const std::string& log, const std::string& key) {
+    size_t count = 0;
+    const std::string quad = "&quad=" + key;
+    for (size_t at = log.find(quad); at != std::string::npos; at = log.find(quad, at + 1)) {
+        const char after = at + quad.size() < log.size() ? log[at + quad.size()] : ' ';
+        if (after == '&' || after == ' ') ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 TEST_F(FrameTileRenderTest, AMissingTileShowsItsOutlineUntilALaterFrameFindsIt) {
@@ -215,18 +227,18 @@ TEST_F(FrameTileRenderTest, AMissingTileShowsItsOutlineUntilALaterFrameFindsIt) 
     }
 }
 
-TEST_F(FrameTileRenderTest, AnAncestorStandsInForAMissingTileOnlyInsideItsSquare) {
-    // Level 15: the parent tile is park. Level 16: its first child never
-    // comes (the service lacks it); its siblings are empty, so a parent
-    // drawn past the missing child's square would show on them.
-    const std::string missing = kTileKey + "0";
+TEST_F(FrameTileRenderTest, AnAncestorStandsInForATileTheServiceLacksOnlyInsideItsSquare) {
+    // Level 15: the parent tile is park. Level 16: the service has no tile
+    // for its first child; its siblings are empty, so a parent drawn past
+    // the absent child's square would show on them.
+    const std::string absent = kTileKey + "0";
     const CameraPosition parentView(kTile.at(0.5, 0.5), kLevel, 0, 0);
     const CameraPosition childView(kTile.at(0.5, 0.5), kLevel + 1, 0, 0);
     std::set<std::string> keys = keysOf(visibleKeys(parentView));
     const std::set<std::string> childKeys = keysOf(visibleKeys(childView));
-    ASSERT_TRUE(childKeys.count(missing));
+    ASSERT_TRUE(childKeys.count(absent));
     keys.insert(childKeys.begin(), childKeys.end());
-    keys.erase(missing);
+    keys.erase(absent);
     const auto tiles = tilesFor(keys, [](FixtureTile& tile) {
         if (tile.quadKey() == kTileKey) {
             tile.fill("park");
@@ -240,33 +252,76 @@ TEST_F(FrameTileRenderTest, AnAncestorStandsInForAMissingTileOnlyInsideItsSquare
     ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
     ASSERT_TRUE(looksLike(pixelOf(kTile.at(0.5, 0.5)), kDayPark));
 
+    // The answer without the child settles it: the view completes without it.
     m_map->placeCamera(childView);
-    const std::vector<std::string> stillMissing{missing};
-    MapSnapshot::Outcome outcome;
-    for (int round = 0; round < 200; ++round) {
-        outcome = m_map->drawUntilComplete(0.05);
-        if (m_map->missingTiles(FixtureStore::kServiceId) == stillMissing) break;
-    }
-    outcome = m_map->drawUntilComplete(0.05);
-    ASSERT_EQ(m_map->missingTiles(FixtureStore::kServiceId), stillMissing);
-    EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameIncomplete);
+    ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
+    ASSERT_EQ(m_map->missingTiles(FixtureStore::kServiceId), std::vector<std::string>{absent});
 
     // The view shows the parent's middle: a little of each child. Inside the
-    // missing child the parent stands in; over its siblings, nothing.
+    // absent child the parent stands in; over its siblings, nothing.
     for (const LatLng& place : {kTile.at(0.4, 0.4), kTile.at(0.4, 0.6), kTile.at(0.6, 0.4),
                                 kTile.at(0.6, 0.6)}) {
-        const bool inMissing = UnitConvertor::LatLng2QuadKey(kLevel + 1, place) == missing;
-        EXPECT_TRUE(looksLike(pixelOf(place), inMissing ? kDayPark : kDayBackground))
-            << (inMissing ? "no stand-in in " : "the parent leaks over ")
+        const bool inAbsent = UnitConvertor::LatLng2QuadKey(kLevel + 1, place) == absent;
+        EXPECT_TRUE(looksLike(pixelOf(place), inAbsent ? kDayPark : kDayBackground))
+            << (inAbsent ? "no stand-in in " : "the parent leaks over ")
             << UnitConvertor::LatLng2QuadKey(kLevel + 1, place);
     }
-    // Three pixels either side of the edge between the missing child and
-    // its east or west sibling, within the missing child's rows.
-    const WorldSquare child = squareOf(missing);
-    const bool missingIsWest = child.west == kTile.west;
+    // Three pixels either side of the edge between the absent child and
+    // its east or west sibling, within the absent child's rows.
+    const WorldSquare child = squareOf(absent);
+    const bool absentIsWest = child.west == kTile.west;
     const Point edge = screenOf(kTile.at(0.5, child.south == kTile.south ? 0.45 : 0.55));
-    EXPECT_TRUE(looksLike(gl().readPixel(edge.x - 3, edge.y), missingIsWest ? kDayPark : kDayBackground));
-    EXPECT_TRUE(looksLike(gl().readPixel(edge.x + 3, edge.y), missingIsWest ? kDayBackground : kDayPark));
+    EXPECT_TRUE(looksLike(gl().readPixel(edge.x - 3, edge.y), absentIsWest ? kDayPark : kDayBackground));
+    EXPECT_TRUE(looksLike(gl().readPixel(edge.x + 3, edge.y), absentIsWest ? kDayBackground : kDayPark));
+}
+
+TEST_F(FrameTileRenderTest, TilesTheServiceLacksShowTheirDeepestAncestorWholeAndAreAskedForOnce) {
+    // Only level 13 has tiles: land in the background section and, in the
+    // viewed tile's ancestor, a park in the ground section over most of the
+    // viewed tile, leaving a strip of land along its west and north edges.
+    // Every other level is answered without tiles. The view is on the
+    // tile's north-west corner, where it meets three neighbours.
+    const int ancestorLevel = kLevel - 2;
+    const CameraPosition camera(kTile.at(0, 1), kLevel, 0, 0);
+    const std::vector<std::string> visible = visibleKeys(camera);
+    std::set<std::string> ancestors;
+    for (const std::string& key : visible) ancestors.insert(key.substr(0, ancestorLevel));
+    const auto tiles = tilesFor(ancestors, [&](FixtureTile& tile) {
+        tile.backgroundFill("land");
+        if (tile.quadKey() == kTileKey.substr(0, ancestorLevel))
+            tile.area("park", kTile.x(0.15), kTile.y(0), kTile.x(1), kTile.y(0.85));
+    });
+    startMap(tiles);
+    m_map->placeCamera(camera);
+    ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
+
+    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.05, 0.95)), kDayLand)) << "the background section";
+    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.2, 0.8)), kDayPark)) << "the ground section";
+    // No outline where the viewed tile meets its neighbours.
+    const Point westEdge = screenOf(kTile.at(0, 0.95));
+    const Point northEdge = screenOf(kTile.at(0.05, 1));
+    for (int offset = -2; offset <= 2; ++offset) {
+        EXPECT_TRUE(looksLike(gl().readPixel(westEdge.x + offset, westEdge.y), kDayLand)) << offset;
+        EXPECT_TRUE(looksLike(gl().readPixel(northEdge.x, northEdge.y + offset), kDayLand)) << offset;
+    }
+
+    // Frames of another view and of this one again ask for none of them again.
+    m_map->placeCamera(CameraPosition(kTile.at(0.5, 0.5), kLevel, 0, 0));
+    ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
+    m_map->placeCamera(camera);
+    ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
+    auto askedOnce = [&](size_t times) {
+        return std::all_of(visible.begin(), visible.end(), [&](const std::string& key) {
+            return requestsFor(m_service->serverOutput(), key) == times &&
+                   requestsFor(m_service->serverOutput(), key.substr(0, kLevel - 1)) == times;
+        });
+    };
+    EXPECT_TRUE(waitFor([&] { return askedOnce(1); })) << m_service->serverOutput();
+
+    // Cleared caches forget what the service lacks: asked for once more.
+    qiv::CacheController::clearMemory();
+    ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
+    EXPECT_TRUE(waitFor([&] { return askedOnce(2); })) << m_service->serverOutput();
 }
 
 TEST_F(FrameTileRenderTest, TiltAndBearingPutAPlaceWhereTheCameraSaysItIs) {

@@ -298,16 +298,30 @@ GLuint MapDrawController::cacheTextTexture(const std::string& tileKey, const Atl
 bool MapDrawController::draw(K7DataGroup* tile, const std::string& key, bool force) {
     bool needMask = false;
     const bool complete = m_organizer->setK7DataGround(tile, key, needMask);
-    const bool masked = needMask || force;
-    if (masked) {
+    std::string tileKey = K7DataTile::quadKey(tile);
+    if (tileKey.empty()) tileKey = key;
+    drawPrepared(needMask || force ? std::vector<std::string>{tileKey} : std::vector<std::string>{});
+    return complete;
+}
+
+bool MapDrawController::drawClipped(K7DataGroup* tile, const std::string& tileKey,
+                                    const std::vector<std::string>& keys) {
+    // The squares clip whatever is drawn, the tile's own drawables or its ancestor's.
+    bool needMask = true;
+    const bool complete = m_organizer->setK7DataGround(tile, tileKey, needMask);
+    drawPrepared(keys);
+    return complete;
+}
+
+void MapDrawController::drawPrepared(const std::vector<std::string>& clipKeys) {
+    if (!clipKeys.empty()) {
         glEnable(GL_STENCIL_TEST);
-        setQuadMask(tile, key);
+        setQuadMask(clipKeys);
     }
     drawBackground();
     drawTransparentBackground();
-    if (masked) glDisable(GL_STENCIL_TEST);
+    if (!clipKeys.empty()) glDisable(GL_STENCIL_TEST);
     m_organizer->clearMapObject();
-    return complete;
 }
 
 void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
@@ -317,20 +331,19 @@ void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
     m_organizer->clearMapObject();
 }
 
-void MapDrawController::setQuadMask(K7DataGroup* tile, const std::string& key) {
-    std::string tileKey = K7DataTile::quadKey(tile);
-    if (tileKey.empty()) tileKey = key;
-    GLCoord southWest, northWest, southEast, northEast;
-    m_organizer->createQuadPolygonFromQuadKey(tileKey, southWest, northWest, southEast,
-                                              northEast);
+void MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
     std::vector<float> vertices;
-    for (const GLCoord* corner :
-         {&southWest, &northWest, &northEast, &northEast, &southWest, &southEast}) {
-        vertices.push_back(static_cast<float>(corner->x - m_frameOrigin[0]));
-        vertices.push_back(static_cast<float>(corner->y - m_frameOrigin[1]));
-        vertices.push_back(static_cast<float>(corner->z));
+    for (const std::string& key : keys) {
+        GLCoord southWest, northWest, southEast, northEast;
+        m_organizer->createQuadPolygonFromQuadKey(key, southWest, northWest, southEast, northEast);
+        for (const GLCoord* corner :
+             {&southWest, &northWest, &northEast, &northEast, &southWest, &southEast}) {
+            vertices.push_back(static_cast<float>(corner->x - m_frameOrigin[0]));
+            vertices.push_back(static_cast<float>(corner->y - m_frameOrigin[1]));
+            vertices.push_back(static_cast<float>(corner->z));
+        }
     }
-    // Only the tile's square keeps 1: drawing is limited to it.
+    // Only the squares keep 1: drawing is limited to them.
     drawStencilTriangles(vertices, 0, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CoordTypes.h"
 #include "LRUCache.h"
@@ -80,6 +81,11 @@ public:
     // its square in any case. False while the tile could not be drawn
     // completely, so that the frame is drawn again.
     bool draw(K7DataGroup* tile, const std::string& key, bool force);
+    // Draws a tile (`tileKey` when its header names none) clipped to the
+    // squares of `keys`: an ancestor standing in for tiles the service has
+    // none of. False while the tile could not be drawn completely.
+    bool drawClipped(K7DataGroup* tile, const std::string& tileKey,
+                     const std::vector<std::string>& keys);
     // Builds the drawables of an ancestor tile into the organizer's cache
     // without drawing them; nothing when they are cached already.
     void entry(K7DataGroup* tile, const std::string& key);
@@ -120,8 +126,11 @@ private:
     template <class Drawer>
     Drawer& drawer(MapObjectType kind) const;
 
-    // Lets only the tile's square through the stencil test until it is disabled.
-    void setQuadMask(K7DataGroup* tile, const std::string& key);
+    // Draws what the organizer prepared, clipped to the squares of
+    // `clipKeys` when there are any, and empties the organizer's lists.
+    void drawPrepared(const std::vector<std::string>& clipKeys);
+    // Lets only the squares of `keys` through the stencil test until it is disabled.
+    void setQuadMask(const std::vector<std::string>& keys);
     void drawBackground();
     void drawTransparentBackground();
     void drawObjects(const MapObjectOrganizer::ObjectMap& objects);

@@ -385,9 +385,11 @@ int VeltarEngine::drawMap() {
 
     checkCacheFits(snapshot.quadKeys.size());
     const TileLookup lookup = lookUpTiles(snapshot.quadKeys);
-    bool tilesComplete = requestTiles(snapshot.quadKeys, lookup);
     std::vector<TileRef> ancestors;
+    const StandIns standIns = findStandIns(lookup.absent, &ancestors);
+    bool tilesComplete = requestTiles(snapshot.quadKeys, lookup, standIns);
     if (!lookup.missing.empty()) drawQuadLine(lookup.missing, &ancestors);
+    tilesComplete = drawStandIns(standIns) && tilesComplete;
     for (const auto& [key, tile] : lookup.tiles) {
         tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
@@ -506,7 +508,7 @@ VeltarEngine::TileLookup VeltarEngine::lookUpTiles(const std::vector<std::string
     for (const std::string& key : keys) {
         TileRef tile = m_dataSourceManager.getData(key);
         if (!tile) {
-            lookup.missing.push_back(key);
+            (m_dataSourceManager.isAbsent(key) ? lookup.absent : lookup.missing).push_back(key);
             continue;
         }
         lookup.tiles[key] = std::move(tile);
@@ -515,14 +517,57 @@ VeltarEngine::TileLookup VeltarEngine::lookUpTiles(const std::vector<std::string
     return lookup;
 }
 
-bool VeltarEngine::requestTiles(const std::vector<std::string>& visible, const TileLookup& lookup) {
-    if (!lookup.missing.empty()) {
-        m_dataSourceManager.getDataRequest(lookup.missing);
+bool VeltarEngine::requestTiles(const std::vector<std::string>& visible, const TileLookup& lookup,
+                                const StandIns& standIns) {
+    if (!lookup.missing.empty() || !standIns.unknown.empty()) {
+        std::vector<std::string> wanted = lookup.missing;
+        wanted.insert(wanted.end(), standIns.unknown.begin(), standIns.unknown.end());
+        m_dataSourceManager.getDataRequest(wanted);
         return false;
     }
     const std::vector<std::string> ancestors = ancestorsToPrefetch(visible);
     if (!ancestors.empty()) m_dataSourceManager.getDataRequest(ancestors);
     return true;
+}
+
+VeltarEngine::StandIns VeltarEngine::findStandIns(const std::vector<std::string>& absent,
+                                                  std::vector<TileRef>* held) {
+    StandIns standIns;
+    for (const std::string& key : absent) findStandIn(key, &standIns, held);
+    return standIns;
+}
+
+void VeltarEngine::findStandIn(const std::string& key, StandIns* standIns, std::vector<TileRef>* held) {
+    for (std::string ancestor = key.substr(0, key.size() - 1); !ancestor.empty(); ancestor.pop_back()) {
+        auto known = standIns->byAncestor.find(ancestor);
+        if (known != standIns->byAncestor.end()) {
+            known->second.second.push_back(key);
+            return;
+        }
+        if (m_dataSourceManager.isAbsent(ancestor)) continue;
+        if (K7DataGroup* tile = availableTile(ancestor, held)) {
+            standIns->byAncestor[ancestor] = {tile, {key}};
+            return;
+        }
+        std::vector<std::string>& unknown = standIns->unknown;
+        if (std::find(unknown.begin(), unknown.end(), ancestor) == unknown.end()) unknown.push_back(ancestor);
+    }
+}
+
+K7DataGroup* VeltarEngine::availableTile(const std::string& key, std::vector<TileRef>* held) {
+    if (K7DataGroup* tile = backgroundTile(key)) return tile;
+    TileRef tile = m_dataSourceManager.getData(key);
+    if (!tile) return nullptr;
+    held->push_back(tile);
+    return tile.get();
+}
+
+bool VeltarEngine::drawStandIns(const StandIns& standIns) {
+    bool complete = true;
+    for (const auto& [ancestor, standIn] : standIns.byAncestor) {
+        complete = m_drawController->drawClipped(standIn.first, ancestor, standIn.second) && complete;
+    }
+    return complete;
 }
 
 std::vector<std::string> VeltarEngine::ancestorsToPrefetch(const std::vector<std::string>& keys) {

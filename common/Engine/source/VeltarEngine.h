@@ -33,9 +33,12 @@ class MapDrawController;
 // frame per display refresh. A frame draws the visible tiles that memory or
 // the disk cache hold, covers each missing one with its nearest ancestor
 // (clipped to its square) and its outline, requests what is missing, and
-// answers 101 until everything was there. A frame holds references to every
-// tile it reads until it ends, and takes a new start-up snapshot (global
-// data, designs, service settings) and background map at its start.
+// answers 101 until everything was there. A tile the service has none of is
+// not missing: its deepest ancestor that has a tile stands in for it, clipped
+// to its square and without an outline, and it counts as there. A frame
+// holds references to every tile it reads until it ends, and takes a new
+// start-up snapshot (global data, designs, service settings) and background
+// map at its start.
 //
 // Threads: construction, setWindowSize and drawMap run on the thread whose
 // GL context is current (the render thread). Camera operations may come from
@@ -161,12 +164,21 @@ private:
         bool designChanged = false;
     };
     // The visible tiles a frame found in the caches, by key and in key
-    // order, and the keys it did not find; the references keep them alive
-    // until the frame ends.
+    // order, the keys the service has no tile for and the keys it did not
+    // find; the references keep the tiles alive until the frame ends.
     struct TileLookup {
         std::map<std::string, TileRef> tiles;
         std::vector<std::string> found;
+        std::vector<std::string> absent;
         std::vector<std::string> missing;
+    };
+    // The ancestors standing in for absent keys, each with the keys it
+    // covers, and the ancestors still unknown (neither found nor known to be
+    // absent) that a deeper stand-in may come from: they are requested, and
+    // until they are answered the stand-ins are not final.
+    struct StandIns {
+        std::map<std::string, std::pair<K7DataGroup*, std::vector<std::string>>> byAncestor;
+        std::vector<std::string> unknown;
     };
 
     CameraSnapshot takeCameraSnapshot();
@@ -189,10 +201,24 @@ private:
     // Looks every visible key up in memory, else in the disk cache; never
     // the network. Records stay owned by the memory cache.
     TileLookup lookUpTiles(const std::vector<std::string>& keys);
-    // Requests the missing tiles, or, when none is missing, the ancestors two
-    // and four levels up that memory lacks (so that zooming out finds them).
-    // Answers whether every visible tile was found.
-    bool requestTiles(const std::vector<std::string>& visible, const TileLookup& lookup);
+    // Requests the missing tiles and the unknown stand-in ancestors, or, when
+    // there are none, the ancestors two and four levels up that memory lacks
+    // (so that zooming out finds them). Answers whether nothing was missing.
+    bool requestTiles(const std::vector<std::string>& visible, const TileLookup& lookup,
+                      const StandIns& standIns);
+    // Finds the stand-in of every absent key; the ancestors read are kept
+    // in `held` until the frame ends.
+    StandIns findStandIns(const std::vector<std::string>& absent, std::vector<TileRef>* held)
+        TM_REQUIRES(m_frameMutex);
+    void findStandIn(const std::string& key, StandIns* standIns, std::vector<TileRef>* held)
+        TM_REQUIRES(m_frameMutex);
+    // The tile of `key` in the background map or the caches, or null.
+    K7DataGroup* availableTile(const std::string& key, std::vector<TileRef>* held)
+        TM_REQUIRES(m_frameMutex);
+    // Draws every stand-in clipped to the keys it covers; false while one
+    // could not be drawn completely.
+    bool drawStandIns(const StandIns& standIns)
+        TM_REQUIRES(m_frameMutex);
     // Ancestors two and four levels up of `keys` that memory lacks, each once.
     std::vector<std::string> ancestorsToPrefetch(const std::vector<std::string>& keys);
     // Draws each missing tile as its nearest available ancestor, clipped to

@@ -15,8 +15,8 @@
 
 // A map tile for render tests, in the layout the kit draws: a header with the
 // quad key and a body of four sections (indoor, background, ground, points).
-// Areas and lines go into the ground section, one design group per call, in
-// call order. World units: x east, y north, 0 .. 2^32.
+// Areas and lines go into the ground section (`backgroundFill` into the
+// background section), one design group per call, in call order. World units: x east, y north, 0 .. 2^32.
 class FixtureTile {
 public:
     using WorldPoint = std::pair<double, double>;
@@ -47,22 +47,21 @@ public:
     // An area of `category` over a world rectangle, as two triangles.
     FixtureTile& area(const std::string& category, double west, double south, double east,
                       double north) {
-        auto* triangles = new K7DataLn4();
-        for (const WorldPoint& p : std::vector<WorldPoint>{{west, south},
-                                                           {west, north},
-                                                           {east, north},
-                                                           {east, north},
-                                                           {east, south},
-                                                           {west, south}}) {
-            triangles->editContents().addCoord(uint32_t(p.first), uint32_t(p.second));
-        }
-        addGroup(new K7DataPgg(), category, triangles);
+        addGroup(new K7DataPgg(), category, rectangle(west, south, east, north));
         return *this;
     }
 
     // An area of `category` over the tile's whole square.
     FixtureTile& fill(const std::string& category) {
         return area(category, west(), south(), west() + side() - 1, south() + side() - 1);
+    }
+
+    // The same in the background section.
+    FixtureTile& backgroundFill(const std::string& category) {
+        addGroup(new K7DataPgg(), category,
+                 rectangle(west(), south(), west() + side() - 1, south() + side() - 1),
+                 kBackgroundSection);
+        return *this;
     }
 
     // A line of `category` through the points.
@@ -84,7 +83,21 @@ public:
     }
 
 private:
+    static constexpr int kBackgroundSection = 1;
     static constexpr int kGroundSection = 2;
+
+    static K7DataLn4* rectangle(double west, double south, double east, double north) {
+        auto* triangles = new K7DataLn4();
+        for (const WorldPoint& p : std::vector<WorldPoint>{{west, south},
+                                                           {west, north},
+                                                           {east, north},
+                                                           {east, north},
+                                                           {east, south},
+                                                           {west, south}}) {
+            triangles->editContents().addCoord(uint32_t(p.first), uint32_t(p.second));
+        }
+        return triangles;
+    }
 
     std::pair<double, double> corner() const {
         double x = 0;
@@ -93,14 +106,15 @@ private:
         return {x, y};
     }
 
-    void addGroup(K7DataGroup* group, const std::string& category, K7DataLn4* geometry) {
+    void addGroup(K7DataGroup* group, const std::string& category, K7DataLn4* geometry,
+                  int section = kGroundSection) {
         auto* name = new K7DataDcn();
         name->editContents() = category;
         group->addContents(name);
         auto* records = new K7DataCtg();
         records->addContents(geometry);
         group->addContents(records);
-        m_sections[kGroundSection]->addContents(group);
+        m_sections[section]->addContents(group);
     }
 
     std::string m_quadKey;

@@ -1,7 +1,7 @@
 // The demo data set that scripts/demo-data makes (data/demo/tiles.sqlite):
-// every tile decodes with the kit's bounded decoder and has the kit's
-// layout, the world levels are complete, and the background map and the
-// global data decode. Skipped until the demo store has been made.
+// every tile decodes with the kit's bounded decoder, has the kit's layout
+// and holds map data (where there is none, there is no tile), and the
+// background map and the global data decode. Skipped until the demo store has been made.
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,18 @@ void eachTile(const std::string& path, Visit visit) {
     sqlite3_close(db);
 }
 
+// Whether a tile's background, ground or points section holds anything.
+bool holdsMapData(K7DataCtg& tile) {
+    const auto& sections = tilelayout::group(tile.getContents()[1])->getContents();
+    for (size_t section = 1; section < sections.size(); ++section) {
+        if (!tilelayout::group(sections[section])->getContents().empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TEST(DemoStoreIntegrationTest, EveryTileDecodesWithTheKitsLayoutAndTheWorldLevelsAreComplete) {
+TEST(DemoStoreIntegrationTest, EveryTileDecodesWithTheKitsLayoutAndHoldsMapData) {
     if (access(kDemoStore.c_str(), R_OK) != 0) GTEST_SKIP() << "no demo store; run scripts/demo-data";
     std::vector<std::string> problems;
     std::map<size_t, size_t> tilesPerLevel;
@@ -47,10 +56,10 @@ TEST(DemoStoreIntegrationTest, EveryTileDecodesWithTheKitsLayoutAndTheWorldLevel
         if (!tile.setBinaryBounded(bytes.data(), bytes.size())) return problems.push_back(key + ": does not decode");
         tilelayout::LayoutCheck check(key, tile);
         problems.insert(problems.end(), check.problems().begin(), check.problems().end());
+        if (!holdsMapData(tile)) problems.push_back(key + ": empty (a key without a tile says that)");
         ++tilesPerLevel[key.size()];
     });
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
-    for (size_t level = 1; level <= 7; ++level) EXPECT_EQ(tilesPerLevel[level], size_t{1} << (2 * level)) << level;
     EXPECT_GT(tilesPerLevel[18], 0u) << "detailed data reaches level 18";
 }
 

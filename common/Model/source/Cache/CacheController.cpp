@@ -12,6 +12,7 @@
 namespace qiv {
 
 MemoryCache CacheController::m_memoryCache;
+AbsentTiles CacheController::m_absentTiles;
 std::map<std::string, std::map<std::string, std::unique_ptr<CacheController::AtlasCache>>>
     CacheController::m_mCacheAtlas;
 CacheController::AtlasCache CacheController::m_mCacheAtlasIndoor;
@@ -96,8 +97,19 @@ void CacheController::eraseMemory(const StringPair& key) {
 void CacheController::clearMemory() {
     MutexLock lock(m_mutex);
     m_memoryCache.clear();
+    m_absentTiles.clear();
     for (auto& owner : m_mCacheAtlas)
         for (auto& design : owner.second) design.second->clear();
+}
+
+void CacheController::putAbsent(const StringPair& key, const std::string& version) {
+    MutexLock lock(m_mutex);
+    m_absentTiles.settle(key, version);
+}
+
+bool CacheController::isAbsent(const StringPair& key, const std::string& version) {
+    MutexLock lock(m_mutex);
+    return m_absentTiles.isAbsent(key, version);
 }
 
 void CacheController::createMemoryAtlas(const std::string& owner, const std::string& design) {

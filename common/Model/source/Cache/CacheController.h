@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AbsentTiles.h"
 #include "LocalCache.h"
 #include "MemoryCache.h"
 #include "MemoryCacheAtlas.h"
@@ -20,11 +21,11 @@ class K7DataCtg;
 
 namespace qiv {
 
-// The process-wide caches of map data: decoded tiles in memory, raw tile
-// bytes on disk under a byte limit, the compressed global data file, and the
-// label atlases of map tiles (one cache per owner and design) and of indoor
-// floors.
-// Memory operations (tiles and atlases) run under `m_mutex`, disk operations
+// The process-wide caches of map data: decoded tiles in memory, the keys the
+// service has no tile for, raw tile bytes on disk under a byte limit, the
+// compressed global data file, and the label atlases of map tiles (one cache
+// per owner and design) and of indoor floors.
+// Memory operations (tiles, absent keys and atlases) run under `m_mutex`, disk operations
 // under `m_diskMutex`; neither is held while a tile is decoded, and the
 // memory lock, which every frame takes, is never held across disk I/O.
 // Paths start at the settings' cacheDir: tiles below cacheDir + localPath,
@@ -56,9 +57,15 @@ public:
     // MemoryCache::MAX_CAPACITY; false when that bound is too small.
     static bool reserveMemory(int tiles);
     static void eraseMemory(const StringPair& key);
-    // Empties the memory tile cache and every map label atlas cache (their
-    // capacities stay); the indoor atlas cache is left as it is.
+    // Empties the memory tile cache, the absent keys and every map label
+    // atlas cache (their capacities stay); the indoor atlas cache is left as it is.
     static void clearMemory();
+
+    // Records that the service answered `key` without a tile for tile data
+    // `version`; see AbsentTiles.
+    static void putAbsent(const StringPair& key, const std::string& version);
+    // Whether the service answered `key` without a tile for `version`.
+    static bool isAbsent(const StringPair& key, const std::string& version);
 
     // Tile bytes from disk into a new[] buffer (free with delete[]); -1 when
     // disabled or absent. `value` is LocalCache::createValue(key).
@@ -113,12 +120,13 @@ public:
                                      const std::vector<AtlasImage>* images);
     static bool existAtlasIndoor(const StringPair& key);
 
-    // Guards the memory tile cache and the atlas caches.
+    // Guards the memory tile cache, the absent keys and the atlas caches.
     static Mutex m_mutex;
     // Guards the disk cache's index, files and paths.
     static Mutex m_diskMutex;
 
     static MemoryCache m_memoryCache TM_GUARDED_BY(m_mutex);
+    static AbsentTiles m_absentTiles TM_GUARDED_BY(m_mutex);
     // Owner name to design name to that design's label atlases.
     static std::map<std::string, std::map<std::string, std::unique_ptr<AtlasCache>>> m_mCacheAtlas
         TM_GUARDED_BY(m_mutex);

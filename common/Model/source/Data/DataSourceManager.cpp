@@ -1,6 +1,7 @@
 #include "DataSourceManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "CacheController.h"
@@ -55,6 +56,7 @@ void DataSourceManager::setInitParams(int mode, const Settings& settings, const 
     m_setting = settings;
     m_cid = cid;
     m_div = division;
+    m_localVersion = localVersion;
     MutexLock lock(m_sourceMutex);
     m_dataSource = mode != 0 ? static_cast<IDataSource*>(&m_serverSource) : &m_localSource;
     m_localSource.m_setting = settings;
@@ -83,11 +85,18 @@ bool DataSourceManager::inMemory(const std::string& key) const {
     return CacheController::existMemory(cacheKey(key));
 }
 
+bool DataSourceManager::isAbsent(const std::string& key) const {
+    return CacheController::isAbsent(cacheKey(key), m_localVersion);
+}
+
 void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
-    FetchJob job{nullptr, m_mode, m_cid, {}};
+    FetchJob job{nullptr, m_mode, m_cid, m_localVersion, {}};
+    std::vector<std::string> wanted;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(wanted),
+                 [this](const std::string& key) { return !isAbsent(key); });
     {
         MutexLock lock(g_mutexList);
-        for (const std::string& key : keys) {
+        for (const std::string& key : wanted) {
             const StringPair pair = cacheKey(key);
             if (std::find(g_threadList.begin(), g_threadList.end(), pair) != g_threadList.end())
                 continue;
@@ -122,7 +131,10 @@ LocalDataSource DataSourceManager::localSource() const {
 
 void DataSourceManager::getDrawDataSource(const FetchJob& job) {
     ReceivedTiles received;
-    if (job.source->getDrawData(job.keys, &received) == 0) storeFetched(job, &received);
+    // A fetch that failed in part still keeps what was answered whole: only
+    // the rest is asked for again.
+    job.source->getDrawData(job.keys, &received);
+    storeFetched(job, &received);
     IDataSource::freeReceived(&received);
 }
 
@@ -131,6 +143,10 @@ void DataSourceManager::storeFetched(const FetchJob& job, ReceivedTiles* receive
         const StringPair pair(job.cid, part.first);
         const char* bytes = part.second.first;
         const int length = part.second.second;
+        if (bytes == nullptr) {
+            CacheController::putAbsent(pair, job.version);
+            continue;
+        }
         auto tile = std::make_shared<K7DataCtg>();
         // A tile that does not decode is neither cached nor kept on disk, so
         // that the next frame asks for it again.

@@ -25,6 +25,11 @@ class ThreadPool;
 // never touch the network; `getDataRequest` fetches missing tiles on the
 // worker pool into both caches, so that a later look-up finds them. A tile
 // whose fetch is queued or running is not requested again until it ends.
+// A key the source answered without a tile is absent: it is remembered for
+// the tile data version and never requested again for that version (until
+// the memory caches are cleared). What a fetch could not answer (a failed
+// transfer, an unreadable answer) is neither stored nor settled, so that a
+// later frame asks for it again.
 //
 // Threads: getData and getDataRequest on the drawing thread; the fetches
 // run on the workers. Configure with setInitParams before the first request.
@@ -52,7 +57,10 @@ public:
     void getData(const std::vector<std::string>& keys, std::map<std::string, TileRef>* tiles);
     // Whether the decoded tile of `key` is in the memory cache; no decoding.
     bool inMemory(const std::string& key) const;
-    // Queues one background fetch of the keys not already in flight.
+    // Whether the source has no tile under `key` for the tile data version
+    // set last: there is nothing to fetch or to draw under the key itself.
+    bool isAbsent(const std::string& key) const;
+    // Queues one background fetch of the keys neither absent nor already in flight.
     void getDataRequest(const std::vector<std::string>& keys);
     // Fills `record` (the caller's) with the global data from the disk cache,
     // else from the source (then cached on disk). 0 or -1.
@@ -78,7 +86,7 @@ public:
     // Detail data of `keys` from installed files into new records that the
     // caller owns; nothing is cached.
     void getDetail(const std::vector<std::string>& keys, std::map<std::string, K7DataCtg*>* tiles);
-    // Empties the memory tile cache and the map label atlas caches.
+    // Empties the memory tile cache, the absent keys and the map label atlas caches.
     void clearMemoryCache();
 
 private:
@@ -89,6 +97,7 @@ private:
         std::shared_ptr<IDataSource> source;
         int mode;
         std::string cid;
+        std::string version;
         std::vector<std::string> keys;
     };
 
@@ -99,6 +108,7 @@ private:
     ServerDataSource serverSource() const;
     LocalDataSource localSource() const;
     static void getDrawDataSource(const FetchJob& job);
+    // Caches the tiles received and records the keys answered without one as absent.
     static void storeFetched(const FetchJob& job, ReceivedTiles* received);
     void endInFlight(const FetchJob& job);
     // Decodes compressed global data into `record`; false when it is not.
@@ -114,6 +124,8 @@ private:
     std::unique_ptr<ThreadPool> m_thPool;
     int m_div;
     std::string m_cid;
+    // The tile data version that absent keys are recorded for.
+    std::string m_localVersion;
     Settings m_setting;
     // Pairs this manager put in flight (under the in-flight lock), so that
     // fetches dropped with the pool do not block their keys for good.

@@ -9,7 +9,8 @@
 namespace qiv {
 
 // Raw tile bytes by quad key: each buffer allocated with new[] and its length.
-// Whoever receives the map frees every buffer with delete[].
+// Whoever receives the map frees every buffer with delete[]. A key the source
+// answered it has no tile for holds a null buffer and length 0.
 using ReceivedTiles = std::map<std::string, std::pair<char*, int>>;
 
 // Where tile bytes and the global data come from: the map service or files
@@ -20,6 +21,8 @@ public:
     virtual ~IDataSource() = default;
 
     // The tiles of `keys` into `received`, each still in its tile record.
+    // -1 when some key could not be answered; what was answered is in
+    // `received` all the same.
     virtual int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) = 0;
     // One tile.
     virtual int getDrawData(const std::string& key, char** buffer, int* length) = 0;

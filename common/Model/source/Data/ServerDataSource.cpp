@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -64,20 +65,33 @@ void ServerDataSource::setParams(const Settings& settings, const std::string& ci
 }
 
 std::vector<std::string> ServerDataSource::createURL(const std::vector<std::string>& keys) const {
-    const size_t chunk = static_cast<size_t>(std::max(1, m_setting.quadNum));
     std::vector<std::string> urls;
-    for (size_t first = 0; first < keys.size(); first += chunk) {
-        std::string url = dataUrl(m_setting.tileCgi) + "?cid=" + m_cid + "&data=" + m_lVersion;
-        const size_t end = std::min(keys.size(), first + chunk);
-        for (size_t i = first; i < end; ++i) url += "&quad=" + keys[i];
-        urls.push_back(url);
-    }
+    for (const std::vector<std::string>& request : requests(keys)) urls.push_back(tileUrl(request));
     return urls;
 }
 
+std::vector<std::vector<std::string>> ServerDataSource::requests(const std::vector<std::string>& keys) const {
+    const size_t chunk = static_cast<size_t>(std::max(1, m_setting.quadNum));
+    std::vector<std::vector<std::string>> cut;
+    for (size_t first = 0; first < keys.size(); first += chunk) {
+        const size_t end = std::min(keys.size(), first + chunk);
+        cut.emplace_back(keys.begin() + static_cast<std::ptrdiff_t>(first),
+                         keys.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return cut;
+}
+
+std::string ServerDataSource::tileUrl(const std::vector<std::string>& keys) const {
+    std::string url = dataUrl(m_setting.tileCgi) + "?cid=" + m_cid + "&data=" + m_lVersion;
+    for (const std::string& key : keys) url += "&quad=" + key;
+    return url;
+}
+
 int ServerDataSource::getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) {
-    const std::vector<std::string> urls = createURL(keys);
-    if (urls.empty()) return 0;
+    const std::vector<std::vector<std::string>> requested = requests(keys);
+    if (requested.empty()) return 0;
+    std::vector<std::string> urls;
+    for (const std::vector<std::string>& request : requested) urls.push_back(tileUrl(request));
     HttpRequest request;
     request.m_caPath = m_setting.caPath;
     request.m_proxy = m_setting.proxy;
@@ -87,14 +101,34 @@ int ServerDataSource::getDrawData(const std::vector<std::string>& keys, Received
     if (!loginStillValid(serverTime)) return -1;
     int result = 0;
     for (size_t i = 0; i < urls.size(); ++i) {
-        if (!transferred[i]) result = -1;
-        if (!bodies[i].empty() && !dataSplit(bodies[i].data(), bodies[i].size(), received)) {
+        if (!transferred[i]) {
+            result = -1;
+        } else if (!takeAnswer(bodies[i], requested[i], received)) {
             K7D_LOG_WARNING("malformed tile answer:", urls[i]);
             result = -1;
         }
     }
-    dropUnrequested(keys, received);
     return result;
+}
+
+bool ServerDataSource::takeAnswer(const std::vector<char>& body, const std::vector<std::string>& requested,
+                                  ReceivedTiles* received) {
+    ReceivedTiles parts;
+    // An empty body is no answer: it must not say that the keys have no tile.
+    if (!dataSplit(body.data(), body.size(), &parts)) {
+        freeReceived(&parts);
+        return false;
+    }
+    dropUnrequested(requested, &parts);
+    for (const std::string& key : requested) {
+        const auto part = parts.find(key);
+        if (part == parts.end()) {
+            putReceived(received, key, nullptr, 0);
+        } else {
+            putReceived(received, key, part->second.first, part->second.second);
+        }
+    }
+    return true;
 }
 
 int ServerDataSource::getDrawData(const std::string& key, char** buffer, int* length) {

@@ -24,10 +24,13 @@ public:
     void setParams(const Settings& settings, const std::string& cid, int division,
                    const std::string& localVersion, const std::string& globalVersion);
 
-    // All tile URLs in parallel; every answer is split into `received`, and
-    // tiles under keys that were not requested are dropped (logged). -1
-    // when a transfer or a split failed or the renewed login was refused
-    // (parts split before the failure stay in `received`).
+    // All tile URLs in parallel. Every answer that is one whole container
+    // goes into `received`: the tiles of the keys its URL asked for, and the
+    // absent mark for the keys it left out (the service has no tile there);
+    // tiles under keys the URL did not ask for are dropped (logged). -1 when
+    // a transfer failed, an answer was no whole container (an empty body
+    // included) or the renewed login was refused (then nothing is kept);
+    // the keys of such an answer are left out of `received`.
     int getDrawData(const std::vector<std::string>& keys, ReceivedTiles* received) override;
     // One tile, kept in its tile record; -1 when the answer lacks it.
     int getDrawData(const std::string& key, char** buffer, int* length) override;
@@ -63,6 +66,13 @@ private:
     // False when the server clock says the login cycle is over and the
     // renewed login was refused.
     static bool loginStillValid(long serverTime);
+    // Takes one answer to a request for `requested` into `received` as
+    // getDrawData says; false, keeping nothing, when it is no whole container.
+    static bool takeAnswer(const std::vector<char>& body, const std::vector<std::string>& requested,
+                           ReceivedTiles* received);
+    // `keys` in order, cut into requests of at most quadNum keys.
+    std::vector<std::vector<std::string>> requests(const std::vector<std::string>& keys) const;
+    std::string tileUrl(const std::vector<std::string>& keys) const;
     std::string dataUrl(const std::string& cgi) const;
 };
 
