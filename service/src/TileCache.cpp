@@ -1,6 +1,5 @@
 #include "TileCache.h"
 
-#include "Log.h"
 #include "TileContainer.h"
 
 TileCache::TileCache(const TileStore& store, size_t byteBudget, int gzipLevel)
@@ -25,10 +24,10 @@ std::shared_ptr<const TileCache::Tile> TileCache::get(const std::string& quadKey
 std::shared_ptr<const TileCache::Tile> TileCache::load(const std::string& quadKey) const {
     std::optional<std::string> record = m_store.tile(quadKey);
     if (!record) return nullptr;
-    if (!TileContainer::isTileRecord(*record)) {
-        K7D_LOG_ERROR("stored tile is not one tile record, left out:", quadKey);
-        return nullptr;
-    }
+    // Leaving a damaged tile out would tell clients that there is no tile
+    // here, which they remember; failing the request lets them ask again.
+    if (!TileContainer::isTileRecord(*record))
+        throw TileStoreError("stored tile " + quadKey + " is not one tile record");
     auto tile = std::make_shared<Tile>();
     tile->gzip = Gzip::segment(*record, m_gzipLevel);
     tile->record = std::move(*record);

@@ -25,7 +25,8 @@ public:
     // The store must outlive the cache.
     TileCache(const TileStore& store, size_t byteBudget, int gzipLevel);
 
-    // The tile of a key, or null when the store has no usable tile for it.
+    // The tile of a key, or null when the store has none. Throws
+    // TileStoreError when the stored bytes are no tile record.
     std::shared_ptr<const Tile> get(const std::string& quadKey);
 
 private:

@@ -3,6 +3,7 @@
 #include "TileCache.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <thread>
@@ -35,6 +36,20 @@ TEST_F(TileCacheTest, ServesTheStoredBytesAndTheirGzipSegment) {
     EXPECT_EQ(Gzip::decompress(Gzip::join({&tile->gzip})), tile->record);
     EXPECT_EQ(cache.get("12"), tile);  // the same entry, not a new load
     EXPECT_FALSE(cache.get("0000"));
+}
+
+TEST_F(TileCacheTest, ADamagedStoredTileIsAnErrorNotAMissingTile) {
+    // Written behind the store's back: the store itself refuses such bytes.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((m_folder + "/tiles.sqlite").c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "UPDATE tiles SET data = x'63746705' WHERE quad = '12'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    TileCache cache(*m_store, 1 << 20, 6);
+    EXPECT_THROW(cache.get("12"), TileStoreError);
+    EXPECT_THROW(cache.get("12"), TileStoreError) << "a damaged tile is not remembered as absent";
+    EXPECT_TRUE(cache.get("13"));
 }
 
 TEST_F(TileCacheTest, LeastRecentlyUsedTilesLeaveWhenTheBudgetIsExceeded) {

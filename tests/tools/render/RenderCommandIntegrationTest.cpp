@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -66,6 +67,17 @@ struct ToolRun {
     std::string err;
 };
 
+// Overwrites the stored bytes of one tile behind the store's back (the store
+// refuses to write a tile that does not decode), as a damaged store would hold them.
+void damageTile(const std::string& storePath, const std::string& quadKey) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &database), SQLITE_OK);
+    const std::string statement = "UPDATE tiles SET data = x'63746705' WHERE quad = '" + quadKey + "'";
+    EXPECT_EQ(sqlite3_exec(database, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(database), 1);
+    sqlite3_close(database);
+}
+
 class RenderCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,13 +89,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    // Serves land tiles with a road across for every key around kPlace but
-    // those left out, and the attribution list given.
-    void serveLand(const std::vector<std::string>& leftOut = {}, const std::string& attribution = "") {
+    // Serves land tiles with a road across for every key around kPlace, and
+    // the attribution list given. The tiles of `damaged` are stored as bytes
+    // that no tile decodes from, so the kit refuses them and asks again.
+    void serveLand(const std::vector<std::string>& damaged = {}, const std::string& attribution = "") {
         std::vector<std::unique_ptr<FixtureTile>> tiles;
         std::vector<FixtureTile*> served;
         for (const std::string& key : keysAroundPlace()) {
-            if (std::find(leftOut.begin(), leftOut.end(), key) != leftOut.end()) continue;
             tiles.push_back(std::make_unique<FixtureTile>(key));
             FixtureTile& tile = *tiles.back();
             const double middle = tile.south() + tile.side() / 2;
@@ -91,6 +103,7 @@ protected:
             served.push_back(&tile);
         }
         FixtureStore::write(m_folder + "/tiles.sqlite", served);
+        for (const std::string& key : damaged) damageTile(m_folder + "/tiles.sqlite", key);
         if (!attribution.empty()) TileStore(m_folder + "/tiles.sqlite", TileStore::Mode::ReadWrite).setAttribution(attribution);
         m_service = std::make_unique<StoreService>(m_folder + "/tiles.sqlite");
     }
@@ -220,6 +233,8 @@ TEST_F(RenderCommandTest, TheAttributionOfWhatIsInViewIsStampedInTheBottomRightC
 }
 
 TEST_F(RenderCommandTest, AViewStillIncompleteAtTheTimeLimitNamesTheMissingTile) {
+    // A tile the kit cannot read stays missing (a tile the service leaves
+    // out would be settled as empty instead).
     const std::string missing = UnitConvertor::LatLng2QuadKey(kLevel, kPlace);
     serveLand({missing});
     std::vector<std::string> arguments = serviceArguments(m_service->account().consumerSecret);
