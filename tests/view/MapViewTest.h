@@ -19,8 +19,9 @@
 
 // A real map view against the real service on the demo store, in a real
 // window on the X display the tests run under (xvfb-run). One service and
-// one kit start-up per test program; skips when the demo store has not been
-// made.
+// one kit start-up per test program: the kit keeps the service it started
+// with, so the service lives until the program ends. Skips when the demo
+// store has not been made.
 class MapViewTest : public ::testing::Test {
 protected:
     // How long a view may take to draw completely on a software renderer.
@@ -30,7 +31,6 @@ protected:
     static constexpr int kHeight = 360;
 
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -51,11 +51,7 @@ private:
 
 
 inline void MapViewTest::SetUpTestSuite() {
-    if (std::filesystem::exists(kDemoStore)) s_kit = std::make_unique<ViewKit>(kDemoStore);
-}
-
-inline void MapViewTest::TearDownTestSuite() {
-    s_kit.reset();
+    if (!s_kit && std::filesystem::exists(kDemoStore)) s_kit = std::make_unique<ViewKit>(kDemoStore);
 }
 
 inline void MapViewTest::SetUp() {
