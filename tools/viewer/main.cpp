@@ -19,7 +19,9 @@ void takeScreenshot(QApplication& app, ViewerWindow& window, const ViewerOptions
         std::printf("tolkmaps-viewer: wrote %s\n", qPrintable(path));
         app.exit(status);
     };
-    QObject::connect(window.map(), &QIVMapView::idleAtCameraPosition, &window, [write] { write(0); });
+    // Queued, so that the window's last layout changes (the credits) are in.
+    QObject::connect(window.map(), &QIVMapView::idleAtCameraPosition, &window,
+                     [&window, write] { QTimer::singleShot(0, &window, [write] { write(0); }); });
     QObject::connect(window.map(), &QIVMapView::failed, &window, [&app](const QString& reason) {
         std::fprintf(stderr, "tolkmaps-viewer: %s\n", qPrintable(reason));
         app.exit(1);

@@ -31,7 +31,8 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     connect(m_map, &QIVMapView::failed, this, [this](const QString& reason) {
         statusBar()->showMessage(tr("The map cannot be shown: %1").arg(reason));
     });
-    connect(m_map, &QIVMapView::idleAtCameraPosition, this,
+    // The credits follow what a complete frame shows.
+    connect(m_map, &QIVMapView::frameComplete, this,
             [this] { m_attribution->setText(Attribution::text(*m_map)); });
     showCamera();
 }
@@ -79,6 +80,8 @@ void ViewerWindow::buildPlaceList() {
 void ViewerWindow::buildStatusBar() {
     m_cameraText = new QLabel;
     m_frameText = new QLabel;
+    // Wide enough for the longest frame report, so that it never clips.
+    m_frameText->setMinimumWidth(m_frameText->fontMetrics().horizontalAdvance(tr("frame 9999.9 ms (no service)")));
     statusBar()->addPermanentWidget(m_cameraText);
     statusBar()->addPermanentWidget(m_frameText);
     statusBar()->showMessage(tr("Connecting to the map service…"));
