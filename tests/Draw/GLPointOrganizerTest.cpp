@@ -15,6 +15,7 @@
 #include "K7DataIu1.h"
 #include "GLQuadIconModel.h"
 #include "GLQuadTextModel.h"
+#include "UnitConvertor.h"
 #include "../Model/TextAtlasTileFixture.h"
 
 using namespace qiv;
@@ -133,6 +134,33 @@ TEST_F(GLPointOrganizerTest, LabelsWhoseBoxesStayApartAllShowAndTheOneOverlappin
     // Texts are 60 x 20; the collision test keeps a one-pixel margin.
     place({pointRecord("city", {at(1, 100, 100), at(2, 162, 100), at(3, 100, 122), at(4, 160, 121), at(5, 300, 250)})});
     EXPECT_EQ(shownTexts(), std::set<uint64_t>({1, 2, 3, 5}));
+}
+
+TEST_F(GLPointOrganizerTest, WithALabelClipOnlyLabelsInsideItsSquaresShow) {
+    // Squares of 128 world units (level 25): the two labels, 200 pixels (and
+    // units) apart, lie in different ones.
+    const Label left = at(1, 100, 150);
+    const Label right = at(2, 300, 150);
+    const std::string leftSquare = UnitConvertor::FourByte2QuadKey(25, left.x, left.y);
+    struct Case {
+        const char* name;
+        std::vector<std::string> clip;
+        std::set<uint64_t> shown;
+    };
+    const Case cases[] = {
+        {"no clip", {}, {1, 2}},
+        {"the left label's square", {leftSquare}, {1}},
+        {"a square elsewhere", {UnitConvertor::FourByte2QuadKey(25, 0.0, 0.0)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startFrame(0.0);
+        at(1, 100, 150);
+        at(2, 300, 150);
+        m_organizer.setLabelClip(c.clip);
+        place({pointRecord("city", {left, right})});
+        EXPECT_EQ(shownTexts(), c.shown);
+    }
 }
 
 TEST_F(GLPointOrganizerTest, ALabelWhoseDisplayFlagIsOffIsNotShown) {

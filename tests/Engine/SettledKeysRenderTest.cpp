@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -100,4 +101,23 @@ TEST_F(SettledKeysRenderTest, AFullHdViewAtOneXCompletesFlatAndAtTheSteepestTilt
         MapSnapshot map("settled-full-hd", 1920, 1080);
         drawComplete(map, CameraPosition(northDevon, 16, tilt, 0));
     }
+}
+
+TEST_F(SettledKeysRenderTest, AStandInShowsItsAncestorsPlaceNamesOverTheKeysItCovers) {
+    // The service has no tiles around Berlin from level 8 on: its name comes
+    // from the level-7 tile that stands in for them.
+    const LatLng berlin(52.52, 13.405);
+    MapSnapshot map("settled-test", kWidth, kHeight);
+    ASSERT_TRUE(drawComplete(map, CameraPosition(berlin, 12, 0, 0)));
+    const Point point = map.engine().LatLng2Screen(berlin);
+    // Dark text pixels near the point; the land around is light.
+    const int reach = 80;
+    int dark = 0;
+    for (int y = std::max(point.y - reach, 0); y < std::min(point.y + reach, kHeight); ++y) {
+        for (int x = std::max(point.x - reach, 0); x < std::min(point.x + reach, kWidth); ++x) {
+            const RGBA seen = gl().readPixel(x, y);
+            if (seen[0] < 80 && seen[1] < 80 && seen[2] < 80) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 30) << "no place name near Berlin's point";
 }

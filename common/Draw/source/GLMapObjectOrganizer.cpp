@@ -370,10 +370,11 @@ void GLMapObjectOrganizer::setTextureAtlasImage(const AtlasImageMap& images) {
     m_pointOrganizer->setTextureAtlasImage(images);
 }
 
-void GLMapObjectOrganizer::setPointData(K7DataGroup* tile) {
+void GLMapObjectOrganizer::setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) {
     K7DataGroup* points = K7DataTile::section(tile, K7DataTile::POINT_SECTION);
     if (!points) return;
     m_pointOrganizer->setKey(K7DataTile::quadKey(tile));
+    m_pointOrganizer->setLabelClip(labelClip);
     for (K7DataBase* record : points->getContents()) m_pointOrganizer->parsePointData(record);
 }
 

@@ -68,7 +68,7 @@ public:
     void setOverlapArea(int width, int height) override;
     void setTextAtlasInformation(const AtlasPlacementMap* placements) override;
     void setTextureAtlasImage(const AtlasImageMap& images) override;
-    void setPointData(K7DataGroup* tile) override;
+    void setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) override;
     void registratePointData() override;
     int getIconBufferSize() const override;
     unsigned getIconBufferID() override;

@@ -167,10 +167,20 @@ void GLPointOrganizer::parseIconTextData(K7DataGroup& record) {
         auto* group = dynamic_cast<K7DataGroup*>(child);
         if (!group) continue;
         const LabelRecord fields = readLabelRecord(*group);
-        if (!checkDisplayFlag(fields, style.flagPosition)) continue;
+        if (!checkDisplayFlag(fields, style.flagPosition) || !insideLabelClip(fields)) continue;
         std::shared_ptr<GLIconTextObject> label = makeLabel();
         if (placeLabel(*label, fields, icons)) sortPriorityOrderData(style.priority, label);
     }
+}
+
+bool GLPointOrganizer::insideLabelClip(const LabelRecord& fields) const {
+    if (m_labelClip.empty()) return true;
+    if (!fields.point) return false;
+    const double x = fields.point->getContents().x();
+    const double y = fields.point->getContents().y();
+    return std::any_of(m_labelClip.begin(), m_labelClip.end(), [x, y](const std::string& square) {
+        return UnitConvertor::FourByte2QuadKey(static_cast<int>(square.size()), x, y) == square;
+    });
 }
 
 std::shared_ptr<GLIconTextObject> GLPointOrganizer::makeLabel() const {

@@ -59,6 +59,10 @@ public:
     virtual void clearBuffer();
     // The quad key of the tile whose records come next.
     virtual void setKey(const std::string& key) { m_key = key; }
+    // Keeps only the labels of the next tile whose point lies in one of
+    // `squares` (quad keys); empty keeps all. A tile standing in for keys
+    // without tiles shows its labels over those keys only.
+    void setLabelClip(std::vector<std::string> squares) { m_labelClip = std::move(squares); }
     // The side of every atlas image of every tile (the larger of width and height).
     virtual void setTextureAtlasImage(const AtlasImageMap& images);
     // Places the frame's labels by priority and writes the placed ones into
@@ -131,6 +135,8 @@ private:
         std::optional<K7D_STR_DFG> flags;
     };
 
+    // Whether the label's point lies in the label clip (or there is none).
+    bool insideLabelClip(const LabelRecord& fields) const;
     std::vector<textureInfo> getIconList(K7DataGroup& record) const;
     const std::vector<BaseDesign*>& findDesigns(K7DataGroup& record) const;
     std::shared_ptr<GLIconTextObject> makeLabel() const;
@@ -177,6 +183,7 @@ private:
     std::shared_ptr<TextureAtlasBuffer> m_textBuffer;
     std::map<unsigned, textureInfo> m_textureInfo;
     std::string m_key;
+    std::vector<std::string> m_labelClip;
     std::map<TextModelKey, int> m_atlasSize;
     std::vector<std::shared_ptr<TextureAtlasBuffer>> m_userIconBuffers;
     std::vector<std::shared_ptr<TextureAtlasBuffer>> m_userTextBuffers;

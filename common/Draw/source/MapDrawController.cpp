@@ -190,12 +190,15 @@ void MapDrawController::clearTextTextures() {
 bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                                   const AtlasPlacementMap& placements,
                                   const AtlasImageMap& images,
-                                  const std::vector<std::string>& withPixels) {
+                                  const std::vector<std::string>& withPixels,
+                                  const LabelClips& clips) {
     m_organizer->setTextAtlasInformation(&placements);
     m_organizer->setWindowSize(m_windowWidth, m_windowHeight);
     m_organizer->setTextureAtlasImage(images);
     for (const auto& [key, tile] : tiles) {
-        if (images.count(key) != 0) m_organizer->setPointData(tile);
+        if (images.count(key) == 0) continue;
+        const auto clip = clips.find(key);
+        m_organizer->setPointData(tile, clip != clips.end() ? clip->second : std::vector<std::string>());
     }
     m_organizer->registratePointData();
     drawIcon();

@@ -30,6 +30,9 @@ class GLObjectDrawer;
 class GLPolygonObject;
 class ShaderController;
 
+// The keys without tiles that a stand-in tile covers, by the stand-in's key.
+using LabelClips = std::map<std::string, std::vector<std::string>>;
+
 // The engine's renderer: clears the frame, draws each available tile's
 // drawables (clipped to the tile's square through the stencil buffer when an
 // ancestor stands in for it) and the application's objects.
@@ -96,9 +99,11 @@ public:
     // the others must have their textures cached. The label texture cache
     // grows to hold every image of the frame. False when an image could not
     // be drawn (its texture had left the cache and no pixels came with it).
+    // A tile in `clips` stands in for keys without tiles: only its labels
+    // over those keys are placed.
     bool drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                    const AtlasPlacementMap& placements, const AtlasImageMap& images,
-                   const std::vector<std::string>& withPixels);
+                   const std::vector<std::string>& withPixels, const LabelClips& clips);
     // Whether every atlas image of a tile's labels has its texture cached,
     // so that its atlas is needed without pixels.
     bool hasTextTextures(const std::string& tileKey) const;

@@ -72,8 +72,9 @@ public:
     virtual void setTextAtlasInformation(const AtlasPlacementMap* placements) = 0;
     // The label atlas images of the frame's tiles (their sizes are read).
     virtual void setTextureAtlasImage(const AtlasImageMap& images) = 0;
-    // Reads a tile's label records.
-    virtual void setPointData(K7DataGroup* tile) = 0;
+    // Reads a tile's label records; with `labelClip` (quad keys) only those
+    // whose point lies in one of its squares.
+    virtual void setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) = 0;
     // Places the frame's labels without overlaps and fills the sprite buffers.
     virtual void registratePointData() = 0;
     // Sprite count and vertex buffer of the placed icons.

@@ -395,7 +395,7 @@ int VeltarEngine::drawMap() {
     }
     // Without a design set there are no labels to wait for.
     const bool textComplete = snapshot.designName.empty() ||
-                              drawText(snapshot.designName, lookup.found, lookup.tiles);
+                              drawText(snapshot.designName, lookup, standIns);
     reportOutOfArea(snapshot.outOfArea);
     return tilesComplete && textComplete ? kFrameComplete : kFrameIncomplete;
 }
@@ -473,8 +473,18 @@ K7DataGroup* VeltarEngine::backgroundTile(const std::string& key) {
     return found == m_backgroundTiles.end() ? nullptr : found->second;
 }
 
-bool VeltarEngine::drawText(const std::string& designName, const std::vector<std::string>& keys,
-                            const std::map<std::string, TileRef>& tiles) {
+bool VeltarEngine::drawText(const std::string& designName, const TileLookup& lookup,
+                            const StandIns& standIns) {
+    std::vector<std::string> keys = lookup.found;
+    std::map<std::string, K7DataGroup*> groups;
+    for (const auto& [key, tile] : lookup.tiles) groups.emplace(key, tile.get());
+    // Visible keys never overlap, so a stand-in is never a found tile too.
+    LabelClips clips;
+    for (const auto& [ancestor, standIn] : standIns.byAncestor) {
+        keys.push_back(ancestor);
+        groups.emplace(ancestor, standIn.first);
+        clips.emplace(ancestor, standIn.second);
+    }
     std::vector<std::string> withPixels;
     for (const std::string& key : keys) {
         if (!m_drawController->hasTextTextures(key)) withPixels.push_back(key);
@@ -486,10 +496,8 @@ bool VeltarEngine::drawText(const std::string& designName, const std::vector<std
     for (const std::string& key : keys) {
         if (placements.count(key) == 0) remaining.push_back(key);
     }
-    std::map<std::string, K7DataGroup*> groups;
-    for (const auto& [key, tile] : tiles) groups.emplace(key, tile.get());
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
-    const bool labelsDrawn = m_drawController->drawPoint(groups, placements, images, withPixels);
+    const bool labelsDrawn = m_drawController->drawPoint(groups, placements, images, withPixels, clips);
     return remaining.empty() && labelsDrawn;
 }
 

@@ -234,10 +234,11 @@ private:
     void adoptBackground() TM_REQUIRES(m_frameMutex);
     // The tile of `key` in the background map held, or null.
     K7DataGroup* backgroundTile(const std::string& key) TM_REQUIRES(m_frameMutex);
-    // Places and draws the labels of the found tiles; false when an atlas is
-    // still missing (it is requested) or an atlas image could not be drawn.
-    bool drawText(const std::string& designName, const std::vector<std::string>& keys,
-                  const std::map<std::string, TileRef>& tiles) TM_REQUIRES(m_frameMutex);
+    // Places and draws the labels of the found tiles, and those of each
+    // stand-in over the keys it covers; false when an atlas is still missing
+    // (it is requested) or an atlas image could not be drawn.
+    bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
+        TM_REQUIRES(m_frameMutex);
     // Tells the view once per stay at the movable area's border.
     void reportOutOfArea(bool outOfArea) TM_REQUIRES(m_frameMutex);
 
