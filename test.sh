@@ -47,10 +47,12 @@ cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
 
 status=0
 # Every benchmark program runs once for a minimal time (label `bench`).
-# View tests (label `view`) need a display: they run in one virtual X server.
+# View tests (label `view`) need a display: they run in one virtual X server,
+# one at a time, since windows of test programs run side by side would
+# overlap there and take each other's input.
 ctest --test-dir build --output-on-failure -j "$jobs" -LE view || status=1
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir build --output-on-failure -j "$jobs" -L view || status=1
+    ctest --test-dir build --output-on-failure -j 1 -L view || status=1
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || status=1
 if [ ${#tsan_targets[@]} -gt 0 ]; then
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=1

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,8 @@ inline QIVMapView* MapViewTest::showMap(const QIVCameraPosition& camera, QSize s
     map->setFixedSize(size);
     m_window->layout()->addWidget(map);
     m_window->show();
+    // Input reaches the view only once its window is on the screen.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     return map;
 }
 
