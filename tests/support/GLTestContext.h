@@ -14,7 +14,9 @@
 // thread) with single-pixel reads for tests.
 class GLTestContext : public HeadlessSurface {
 public:
-    using HeadlessSurface::HeadlessSurface;
+    // Also keeps the GL driver loaded to the end of the process, so that
+    // leak reports at exit name the driver's own allocations.
+    GLTestContext(int width, int height);
 
     using RGBA = std::array<uint8_t, 4>;
     // The pixel at (x, y) with y counted downward from the top row, as on screen.
