@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoStoreTest.h"
 #include "GLTestContext.h"
 #include "MapSnapshot.h"
+#include "TestColors.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -24,12 +24,7 @@ using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
-
-std::string describe(const RGBA& colour) {
-    std::ostringstream text;
-    text << "(" << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2]) << "," << int(colour[3]) << ")";
-    return text.str();
-}
+using test_colors::describe;
 
 // An area the data fills with a known colour, at a point far from its edges.
 struct CityArea {

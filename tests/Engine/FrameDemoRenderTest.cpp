@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "DemoStoreTest.h"
 #include "GLTestContext.h"
 #include "MapSnapshot.h"
+#include "TestColors.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -19,14 +19,8 @@ using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
+using test_colors::describe;
 
-
-std::string describe(const RGBA& colour) {
-    std::ostringstream text;
-    text << "(" << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2]) << ","
-         << int(colour[3]) << ")";
-    return text.str();
-}
 
 
 // A place the demo data draws in a known colour, in the middle of the view.

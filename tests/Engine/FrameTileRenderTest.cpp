@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "GLTestContext.h"
 #include "KitStartup.h"
 #include "MapSnapshot.h"
+#include "TestColors.h"
 #include "RenderOptions.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
@@ -34,6 +34,9 @@ using qiv::LatLng;
 using qiv::Point;
 using qiv::UnitConvertor;
 using RGBA = GLTestContext::RGBA;
+using test_colors::describe;
+using test_colors::kDayLand;
+using test_colors::kDayOcean;
 
 const int kLevel = 15;
 // Display density at which the design tables' widths are pixels.
@@ -43,20 +46,12 @@ const double kFrameSeconds = 30;
 // Colours of the shipped design sets at levels 15 and 16.
 const RGBA kDayBackground{159, 201, 227, 255};
 const RGBA kNightBackground{20, 37, 54, 255};
-const RGBA kDayLand{243, 240, 232, 255};
 const RGBA kNightLand{42, 46, 53, 255};
 const RGBA kDayPark{197, 227, 173, 255};
 const RGBA kDayBuilding{212, 200, 184, 255};
 const RGBA kDayPrimaryFill{251, 227, 142, 255};
 const RGBA kNightPrimaryFill{140, 128, 84, 255};
 const RGBA kDayResidentialFill{255, 255, 255, 255};
-
-std::string describe(const RGBA& colour) {
-    std::ostringstream text;
-    text << "(" << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2]) << ","
-         << int(colour[3]) << ")";
-    return text.str();
-}
 
 // Equal but for the rounding of colour conversions.
 ::testing::AssertionResult looksLike(const RGBA& seen, const RGBA& expected) {

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "CoordsManager.h"
 #include "DemoStoreTest.h"
 #include "GLTestContext.h"
 #include "MapSnapshot.h"
+#include "TestColors.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -21,16 +21,10 @@ using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
+using test_colors::describe;
+using test_colors::kDayLand;
+using test_colors::kDayOcean;
 
-const RGBA kDayLand{243, 240, 232, 255};
-const RGBA kDayOcean{159, 201, 227, 255};
-
-std::string describe(const RGBA& colour) {
-    std::ostringstream text;
-    text << "(" << int(colour[0]) << "," << int(colour[1]) << "," << int(colour[2]) << ","
-         << int(colour[3]) << ")";
-    return text.str();
-}
 
 // A place on land a little outside the data of a detailed region: the
 // service has no tile for it at levels 16 and 18 (at 12 some places lie in
