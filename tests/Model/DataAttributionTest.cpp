@@ -75,6 +75,7 @@ TEST(DataAttributionTest, BadListsGiveNothingAndBadEntriesAreLeftOut) {
         {"cut short", good.substr(0, 20), 0},
         {"empty text", "", 0},
         {"empty list", "[]", 0},
+        {"a number beyond double's range", "[1e999, " + good + "]", 0},
         {"only good", "[" + good + "]", 1},
         {"entry no object", "[7, " + good + "]", 1},
         {"text missing", R"([{"levels": [0, 20], "bounds": []}, )" + good + "]", 1},

@@ -15,6 +15,7 @@
 #include "DesignController.h"
 #include "FileManager.h"
 #include "HttpRequest.h"
+#include "JsonParse.h"
 #include "K7DataCtg.h"
 #include "Log.h"
 #include "ThreadPool.h"
@@ -174,7 +175,7 @@ bool Initializer::loadConfiguration() {
 
 bool Initializer::parse(const std::vector<char>& body) {
     picojson::value root;
-    const std::string error = picojson::parse(root, std::string(body.begin(), body.end()));
+    const std::string error = parseJson(root, std::string(body.begin(), body.end()));
     if (!error.empty() || !root.is<picojson::object>()) {
         K7D_LOG_WARNING("configuration is no JSON object:", error);
         return false;

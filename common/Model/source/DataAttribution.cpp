@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "JsonParse.h"
 #include "Log.h"
 
 namespace qiv {
@@ -82,7 +83,7 @@ bool intersects(const BoundingBox& a, const BoundingBox& b) {
 
 DataAttribution DataAttribution::fromJson(const std::string& json) {
     picojson::value root;
-    const std::string error = picojson::parse(root, json);
+    const std::string error = parseJson(root, json);
     if (!error.empty() || !root.is<picojson::array>()) {
         K7D_LOG_WARNING("attribution list refused, it is no JSON array:", error.empty() ? json.substr(0, 80) : error);
         return DataAttribution();

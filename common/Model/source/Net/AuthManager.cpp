@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "HttpRequest.h"
+#include "JsonParse.h"
 #include "Log.h"
 #include "ThreadPool.h"
 
@@ -165,8 +166,7 @@ bool AuthManager::oauth(std::string* serviceId, int* division, int* cacheSize, l
 bool AuthManager::parse(const std::vector<char>& body, std::string* serviceId, int* division,
                         int* cacheSize) {
     picojson::value root;
-    std::string error;
-    picojson::parse(root, body.begin(), body.end(), &error);
+    const std::string error = parseJson(root, std::string(body.begin(), body.end()));
     if (!error.empty() || !root.is<picojson::object>()) return false;
     if (!checkKV(root, "status")) return false;
     const picojson::value& status = root.get("status");
