@@ -45,18 +45,40 @@ cmake -S . -B build-asan -G Ninja -DTOLKMAPS_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
 mapfile -t asan_targets < <(ninja -C build-asan -t targets all | sed -n 's/^\([A-Za-z0-9_]*_asan_tests\): .*/\1/p')
 cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
 
-status=0
+failed_steps=()
+# Runs one CTest step; a failure is remembered with the names of its failed
+# tests, so that the end of the log (all a CI summary may show) says what broke.
+run_tests() {
+    local step=$1 tree=$2
+    shift 2
+    local failed="$tree/Testing/Temporary/LastTestsFailed.log"
+    rm -f "$failed"
+    if "$@"; then return 0; fi
+    if [ -s "$failed" ]; then
+        failed_steps+=("$step: $(cut -d: -f2- "$failed" | tr '\n' ' ')")
+    else
+        failed_steps+=("$step: the step itself failed (no test result)")
+    fi
+}
+
 # Every benchmark program runs once for a minimal time (label `bench`).
 # View tests (label `view`) need a display: they run in one virtual X server,
 # one at a time, since windows of test programs run side by side would
 # overlap there and take each other's input.
-ctest --test-dir build --output-on-failure -j "$jobs" -LE view || status=1
-xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir build --output-on-failure -j 1 -L view || status=1
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || status=1
+run_tests main build ctest --test-dir build --output-on-failure -j "$jobs" -LE view
+run_tests view build xvfb-run -a -s "-screen 0 1600x1000x24" \
+    ctest --test-dir build --output-on-failure -j 1 -L view
+run_tests fuzz build-fuzz ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 if [ ${#tsan_targets[@]} -gt 0 ]; then
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=1
+    TSAN_OPTIONS=halt_on_error=1 run_tests tsan build-tsan \
+        ctest --test-dir build-tsan --output-on-failure -j "$jobs"
 fi
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
-exit $status
+    run_tests asan build-asan ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+if [ ${#failed_steps[@]} -gt 0 ]; then
+    echo "test.sh: FAILED"
+    printf '  %s\n' "${failed_steps[@]}"
+    exit 1
+fi
+echo "test.sh: every step passed"
