@@ -211,9 +211,6 @@ TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
     }
 
     EXPECT_EQ(engine->drawMap(), VeltarEngine::kFrameComplete);
-    // The map goes first: its workers have then sent every request it made,
-    // so an absent request is absent for good.
-    engine.reset();
     std::vector<std::string> expected;
     for (const std::string& key : visible) {
         for (const std::string& ancestor : {key.substr(0, 3), key.substr(0, 1)}) {
@@ -221,10 +218,14 @@ TEST_F(EngineFrameTest, CompleteFramePrefetchesAncestorsTwoAndFourLevelsUp) {
                 expected.push_back(ancestor);
         }
     }
-    for (const std::string& ancestor : expected) {
-        waitFor([&] { return requestsFor(ancestor) != 0; });
-        EXPECT_EQ(requestsFor(ancestor), 1) << ancestor;
-    }
+    // The prefetches are queued on the map's workers, which drop what they
+    // have not sent when the map goes; so they are waited for while it lives.
+    for (const std::string& ancestor : expected)
+        EXPECT_TRUE(waitFor([&] { return requestsFor(ancestor) != 0; })) << ancestor << " never requested";
+    // The map goes next: its workers have then sent every request they will,
+    // so an absent request is absent for good.
+    engine.reset();
+    for (const std::string& ancestor : expected) EXPECT_EQ(requestsFor(ancestor), 1) << ancestor;
     EXPECT_EQ(requestsFor(held), 0);
     for (const std::string& key : visible) EXPECT_EQ(requestsFor(key), 0) << key;
 }
