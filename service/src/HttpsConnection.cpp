@@ -12,6 +12,10 @@ const size_t kRequestLineExtra = 64;
 const size_t kFirstRead = 2048;
 // A closing connection's TLS goodbye gets at most this long.
 const std::chrono::milliseconds kShutdownDeadline{1000};
+// After its last answer, a connection reads and drops what the client still
+// sends for at most this long before it closes: closing with unread bytes
+// would reset the connection and could lose the answer on its way.
+const std::chrono::milliseconds kLingerDeadline{2000};
 }  // namespace
 
 HttpsConnection::HttpsConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls,
@@ -157,7 +161,22 @@ void HttpsConnection::onWritten(beast::error_code error, bool keepAlive) {
 
 void HttpsConnection::shutDown() {
     beast::get_lowest_layer(m_stream).expires_after(kShutdownDeadline);
-    m_stream.async_shutdown([self = shared_from_this()](beast::error_code) {});
+    m_stream.async_shutdown([self = shared_from_this()](beast::error_code) { self->linger(); });
+}
+
+void HttpsConnection::linger() {
+    beast::tcp_stream& tcp = beast::get_lowest_layer(m_stream);
+    beast::error_code ignored;
+    tcp.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    tcp.expires_after(kLingerDeadline);
+    drain();
+}
+
+void HttpsConnection::drain() {
+    beast::get_lowest_layer(m_stream).async_read_some(
+        m_buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error, size_t) {
+            if (!error) self->drain();
+        });
 }
 
 size_t HttpsConnection::headerBytes() const {

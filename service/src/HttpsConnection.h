@@ -48,6 +48,8 @@ private:
     void send(ServiceAnswer answer, bool keepAlive);
     void onWritten(boost::beast::error_code error, bool keepAlive);
     void shutDown();
+    void linger();
+    void drain();
     // The size of the request's header lines, start line excluded.
     size_t headerBytes() const;
     ServiceRequest serviceRequest() const;
