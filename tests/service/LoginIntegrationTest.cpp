@@ -3,6 +3,9 @@
 
 #include "MapServiceFixture.h"
 #include "OAuthVerifier.h"
+#include "QueryParams.h"
+#include "RedisNonceStore.h"
+#include "RedisServerFixture.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,52 @@
 
 namespace {
 
+std::string loginBase(const MapServiceFixture& service) { return service.baseUrl() + "/Veltar/auth"; }
+
+// The login URL exactly as the kit makes it.
+std::string kitLoginUrl(const MapServiceFixture& service, const std::string& key, const std::string& secret) {
+    char* escaped = oauth_url_escape(key.c_str());
+    std::string url = loginBase(service) + "?if_clientid=" + escaped;
+    free(escaped);
+    char* signedUrl = oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr, key.c_str(), secret.c_str(),
+                                      nullptr, nullptr);
+    std::string result = signedUrl ? signedUrl : "";
+    free(signedUrl);
+    return result;
+}
+
+// The kit's login URL for the service's account.
+std::string kitLoginUrl(const MapServiceFixture& service) {
+    return kitLoginUrl(service, service.account().consumerKey, service.account().consumerSecret);
+}
+
+// A login URL signed here, for the cases liboauth cannot make (an old
+// timestamp, a chosen nonce).
+std::string handSignedUrl(const MapServiceFixture& service, const std::string& secret, time_t timestamp,
+                          const std::string& nonce) {
+    const std::string key = service.account().consumerKey;
+    OAuthVerifier::Params params{{"if_clientid", key},
+                                 {"oauth_consumer_key", key},
+                                 {"oauth_nonce", nonce},
+                                 {"oauth_signature_method", "HMAC-SHA1"},
+                                 {"oauth_timestamp", std::to_string(timestamp)},
+                                 {"oauth_version", "1.0"}};
+    params.emplace("oauth_signature", OAuthVerifier::sign("GET", loginBase(service), params, secret));
+    std::string url = loginBase(service);
+    char separator = '?';
+    for (const auto& [name, value] : params) {
+        url += separator + name + "=" + OAuthVerifier::percentEncode(value);
+        separator = '&';
+    }
+    return url;
+}
+
+picojson::value parse(const std::string& body) {
+    picojson::value root;
+    EXPECT_TRUE(picojson::parse(root, body).empty()) << body;
+    return root;
+}
+
 class LoginIntegrationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_service = new MapServiceFixture(); }
@@ -23,45 +72,12 @@ protected:
         s_service = nullptr;
     }
     MapServiceFixture& service() { return *s_service; }
-
-    std::string loginBase() { return service().baseUrl() + "/Veltar/auth"; }
-
-    // The login URL exactly as the kit makes it.
+    std::string loginBase() { return ::loginBase(service()); }
     std::string kitLoginUrl(const std::string& key, const std::string& secret) {
-        char* escaped = oauth_url_escape(key.c_str());
-        std::string url = loginBase() + "?if_clientid=" + escaped;
-        free(escaped);
-        char* signedUrl = oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr, key.c_str(),
-                                          secret.c_str(), nullptr, nullptr);
-        std::string result = signedUrl ? signedUrl : "";
-        free(signedUrl);
-        return result;
+        return ::kitLoginUrl(service(), key, secret);
     }
-
-    // A login URL signed here, for the cases liboauth cannot make (an old
-    // timestamp, a chosen nonce).
     std::string handSignedUrl(const std::string& secret, time_t timestamp, const std::string& nonce) {
-        const std::string key = service().account().consumerKey;
-        OAuthVerifier::Params params{{"if_clientid", key},
-                                     {"oauth_consumer_key", key},
-                                     {"oauth_nonce", nonce},
-                                     {"oauth_signature_method", "HMAC-SHA1"},
-                                     {"oauth_timestamp", std::to_string(timestamp)},
-                                     {"oauth_version", "1.0"}};
-        params.emplace("oauth_signature", OAuthVerifier::sign("GET", loginBase(), params, secret));
-        std::string url = loginBase();
-        char separator = '?';
-        for (const auto& [name, value] : params) {
-            url += separator + name + "=" + OAuthVerifier::percentEncode(value);
-            separator = '&';
-        }
-        return url;
-    }
-
-    static picojson::value parse(const std::string& body) {
-        picojson::value root;
-        EXPECT_TRUE(picojson::parse(root, body).empty()) << body;
-        return root;
+        return ::handSignedUrl(service(), secret, timestamp, nonce);
     }
 
     static MapServiceFixture* s_service;
@@ -144,6 +160,81 @@ TEST_F(LoginIntegrationTest, CredentialsNeverReachTheLog) {
     const std::string log = service().serverOutput();
     EXPECT_EQ(log.find(account.consumerKey), std::string::npos);
     EXPECT_EQ(log.find(account.consumerSecret), std::string::npos);
+}
+
+// Logins with the nonces kept in Redis, where every copy of the server
+// records them; a RedisNonceStore of the test's own plays another copy.
+class RedisLoginIntegrationTest : public ::testing::Test {
+protected:
+    RedisLoginIntegrationTest() : m_service(withRedis(m_redis)), m_otherCopy(address(), 300) {}
+
+    static MapServiceFixture::Options withRedis(const RedisServerFixture& redis) {
+        MapServiceFixture::Options options;
+        options.extraArguments = {"--nonce-store", redis.url()};
+        return options;
+    }
+    RedisAddress address() const { return *RedisAddress::parse(m_redis.url()); }
+    static std::string nonceOf(const std::string& url) {
+        return QueryParams::single(QueryParams::parse(url.substr(url.find('/', 8))), "oauth_nonce");
+    }
+    NonceStore::Outcome recordAtOtherCopy(const std::string& nonce) {
+        const time_t now = time(nullptr);
+        return m_otherCopy.record(m_service.account().consumerKey, nonce, now, now);
+    }
+
+    RedisServerFixture m_redis;
+    MapServiceFixture m_service;
+    RedisNonceStore m_otherCopy;
+};
+
+TEST_F(RedisLoginIntegrationTest, ALoginIsAcceptedOnceAcrossCopies) {
+    const std::string url = kitLoginUrl(m_service);
+    ASSERT_EQ(m_service.getUrl(url).status, 200);
+    EXPECT_EQ(recordAtOtherCopy(nonceOf(url)), NonceStore::Outcome::Replayed);
+
+    const std::string seenElsewhere = handSignedUrl(m_service, m_service.account().consumerSecret, time(nullptr),
+                                                    "nonce-of-another-copy");
+    ASSERT_EQ(recordAtOtherCopy("nonce-of-another-copy"), NonceStore::Outcome::New);
+    EXPECT_EQ(m_service.getUrl(seenElsewhere).status, 401);
+}
+
+TEST_F(RedisLoginIntegrationTest, WithoutRedisLoginsAreRefusedWith503AndTilesStillServed) {
+    m_redis.stop();
+    auto refused = m_service.getUrl(kitLoginUrl(m_service));
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_FALSE(parse(refused.body).contains("result"));
+    EXPECT_NE(m_service.serverOutput().find("nonce store unreachable"), std::string::npos);
+    const std::string tiles = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId + "&data=" +
+                              MapServiceFixture::kLocalVersion + "&quad=00";
+    EXPECT_EQ(m_service.get(tiles).status, 200);
+    EXPECT_EQ(m_service.get("/Veltar/config.json").status, 200);
+
+    m_redis.start();
+    EXPECT_TRUE(waitFor([&] { return m_service.getUrl(kitLoginUrl(m_service)).status == 200; },
+                        std::chrono::seconds(10), std::chrono::milliseconds(100)))
+        << "logins were not accepted again once Redis was back";
+}
+
+TEST(RedisNonceStoreIntegrationTest, RecordsEachPairOnceAndForgetsItAfterTheWindow) {
+    RedisServerFixture redis;
+    const RedisAddress address = *RedisAddress::parse(redis.url());
+    RedisNonceStore first(address, 1);
+    RedisNonceStore second(address, 1);
+    const time_t now = time(nullptr);
+    EXPECT_EQ(first.record("ab", "c", now, now), NonceStore::Outcome::New);
+    EXPECT_EQ(second.record("ab", "c", now, now), NonceStore::Outcome::Replayed);
+    EXPECT_EQ(second.record("a", "bc", now, now), NonceStore::Outcome::New);
+    EXPECT_EQ(first.record("other", "c", now, now), NonceStore::Outcome::New);
+    // Entries expire once no copy could take their timestamp any more.
+    EXPECT_TRUE(waitFor([&] { return first.record("ab", "c", now, now) == NonceStore::Outcome::New; },
+                        std::chrono::seconds(10), std::chrono::milliseconds(200)));
+}
+
+TEST(RedisNonceStoreIntegrationTest, UnreachableRedisIsUnavailableNeverNew) {
+    RedisNonceStore nowhere(RedisAddress{"127.0.0.1", MapServiceFixture::freeLoopbackPort()}, 300);
+    const time_t now = time(nullptr);
+    EXPECT_EQ(nowhere.record("k", "n", now, now), NonceStore::Outcome::Unavailable);
+    EXPECT_EQ(nowhere.record("k", "n", now, now), NonceStore::Outcome::Unavailable);
 }
 
 }  // namespace
