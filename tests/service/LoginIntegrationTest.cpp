@@ -1,6 +1,7 @@
 // Logging in to the map service the way the kit does: a GET signed with
 // liboauth's oauth_sign_url2 (HMAC-SHA1, consumer key and secret, no token).
 
+#include "LoginUrls.h"
 #include "MapServiceFixture.h"
 #include "OAuthVerifier.h"
 #include "QueryParams.h"
@@ -20,42 +21,18 @@ namespace {
 
 std::string loginBase(const MapServiceFixture& service) { return service.baseUrl() + "/Veltar/auth"; }
 
-// The login URL exactly as the kit makes it.
-std::string kitLoginUrl(const MapServiceFixture& service, const std::string& key, const std::string& secret) {
-    char* escaped = oauth_url_escape(key.c_str());
-    std::string url = loginBase(service) + "?if_clientid=" + escaped;
-    free(escaped);
-    char* signedUrl = oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr, key.c_str(), secret.c_str(),
-                                      nullptr, nullptr);
-    std::string result = signedUrl ? signedUrl : "";
-    free(signedUrl);
-    return result;
+// The kit's login URL for the service's account, or for other credentials.
+std::string serviceLoginUrl(const MapServiceFixture& service, const std::string& key, const std::string& secret) {
+    return kitLoginUrl(loginBase(service), key, secret);
 }
 
-// The kit's login URL for the service's account.
-std::string kitLoginUrl(const MapServiceFixture& service) {
-    return kitLoginUrl(service, service.account().consumerKey, service.account().consumerSecret);
+std::string serviceLoginUrl(const MapServiceFixture& service) {
+    return serviceLoginUrl(service, service.account().consumerKey, service.account().consumerSecret);
 }
 
-// A login URL signed here, for the cases liboauth cannot make (an old
-// timestamp, a chosen nonce).
-std::string handSignedUrl(const MapServiceFixture& service, const std::string& secret, time_t timestamp,
+std::string serviceHandSignedUrl(const MapServiceFixture& service, const std::string& secret, time_t timestamp,
                           const std::string& nonce) {
-    const std::string key = service.account().consumerKey;
-    OAuthVerifier::Params params{{"if_clientid", key},
-                                 {"oauth_consumer_key", key},
-                                 {"oauth_nonce", nonce},
-                                 {"oauth_signature_method", "HMAC-SHA1"},
-                                 {"oauth_timestamp", std::to_string(timestamp)},
-                                 {"oauth_version", "1.0"}};
-    params.emplace("oauth_signature", OAuthVerifier::sign("GET", loginBase(service), params, secret));
-    std::string url = loginBase(service);
-    char separator = '?';
-    for (const auto& [name, value] : params) {
-        url += separator + name + "=" + OAuthVerifier::percentEncode(value);
-        separator = '&';
-    }
-    return url;
+    return handSignedLoginUrl(loginBase(service), service.account().consumerKey, secret, timestamp, nonce);
 }
 
 picojson::value parse(const std::string& body) {
@@ -74,10 +51,10 @@ protected:
     MapServiceFixture& service() { return *s_service; }
     std::string loginBase() { return ::loginBase(service()); }
     std::string kitLoginUrl(const std::string& key, const std::string& secret) {
-        return ::kitLoginUrl(service(), key, secret);
+        return serviceLoginUrl(service(), key, secret);
     }
     std::string handSignedUrl(const std::string& secret, time_t timestamp, const std::string& nonce) {
-        return ::handSignedUrl(service(), secret, timestamp, nonce);
+        return serviceHandSignedUrl(service(), secret, timestamp, nonce);
     }
 
     static MapServiceFixture* s_service;
@@ -188,11 +165,11 @@ protected:
 };
 
 TEST_F(RedisLoginIntegrationTest, ALoginIsAcceptedOnceAcrossCopies) {
-    const std::string url = kitLoginUrl(m_service);
+    const std::string url = serviceLoginUrl(m_service);
     ASSERT_EQ(m_service.getUrl(url).status, 200);
     EXPECT_EQ(recordAtOtherCopy(nonceOf(url)), NonceStore::Outcome::Replayed);
 
-    const std::string seenElsewhere = handSignedUrl(m_service, m_service.account().consumerSecret, time(nullptr),
+    const std::string seenElsewhere = serviceHandSignedUrl(m_service, m_service.account().consumerSecret, time(nullptr),
                                                     "nonce-of-another-copy");
     ASSERT_EQ(recordAtOtherCopy("nonce-of-another-copy"), NonceStore::Outcome::New);
     EXPECT_EQ(m_service.getUrl(seenElsewhere).status, 401);
@@ -200,7 +177,7 @@ TEST_F(RedisLoginIntegrationTest, ALoginIsAcceptedOnceAcrossCopies) {
 
 TEST_F(RedisLoginIntegrationTest, WithoutRedisLoginsAreRefusedWith503AndTilesStillServed) {
     m_redis.stop();
-    auto refused = m_service.getUrl(kitLoginUrl(m_service));
+    auto refused = m_service.getUrl(serviceLoginUrl(m_service));
     EXPECT_EQ(refused.status, 503);
     EXPECT_FALSE(parse(refused.body).contains("result"));
     EXPECT_NE(m_service.serverOutput().find("nonce store unreachable"), std::string::npos);
@@ -210,7 +187,7 @@ TEST_F(RedisLoginIntegrationTest, WithoutRedisLoginsAreRefusedWith503AndTilesSti
     EXPECT_EQ(m_service.get("/Veltar/config.json").status, 200);
 
     m_redis.start();
-    EXPECT_TRUE(waitFor([&] { return m_service.getUrl(kitLoginUrl(m_service)).status == 200; },
+    EXPECT_TRUE(waitFor([&] { return m_service.getUrl(serviceLoginUrl(m_service)).status == 200; },
                         std::chrono::seconds(10), std::chrono::milliseconds(100)))
         << "logins were not accepted again once Redis was back";
 }
