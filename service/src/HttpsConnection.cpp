@@ -1,6 +1,7 @@
 #include "HttpsConnection.h"
 
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/write.hpp>
 
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
@@ -18,9 +19,9 @@ const std::chrono::milliseconds kShutdownDeadline{1000};
 const std::chrono::milliseconds kLingerDeadline{2000};
 }  // namespace
 
-HttpsConnection::HttpsConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls,
-                                 const ServiceHandlers& handlers, const ConnectionLimits& limits,
-                                 ConnectionCounter::Ticket ticket, std::string remoteAddress)
+HttpsConnection::HttpsConnection(Socket socket, boost::asio::ssl::context& tls, const ServiceHandlers& handlers,
+                                 const ConnectionLimits& limits, ConnectionCounter::Ticket ticket,
+                                 std::string remoteAddress)
     : m_stream(std::move(socket), tls),
       m_handlers(handlers),
       m_limits(limits),
@@ -135,19 +136,31 @@ void HttpsConnection::send(ServiceAnswer answer, bool keepAlive) {
     m_handlers.log(m_remoteAddress, method, target, answer.status, answer.body.size(),
                    millisecondsSinceRequestBegan());
 
-    m_response = {};
-    m_response.version(headerRead ? m_parser->get().version() : 11);
-    m_response.result(static_cast<unsigned>(answer.status));
-    m_response.set(http::field::content_type, answer.contentType);
-    for (const auto& [name, value] : answer.headers) m_response.set(name, value);
-    m_response.body() = std::move(answer.body);
-    m_response.keep_alive(keepAlive);
-    m_response.prepare_payload();
+    const unsigned version = headerRead ? m_parser->get().version() : 11;
+    m_output = serialized(answer, version, keepAlive);
     beast::get_lowest_layer(m_stream).expires_after(m_limits.write);
-    http::async_write(m_stream, m_response,
-                      [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
-                          self->onWritten(error, keepAlive);
-                      });
+    boost::asio::async_write(m_stream, boost::asio::buffer(m_output),
+                             [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
+                                 self->onWritten(error, keepAlive);
+                             });
+}
+
+std::string HttpsConnection::serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive) {
+    const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(answer.status));
+    std::string output;
+    output.reserve(256 + answer.body.size());
+    output += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    output += std::to_string(answer.status);
+    output += ' ';
+    output.append(reason.data(), reason.size());
+    output += "\r\nContent-Type: " + answer.contentType;
+    for (const auto& [name, value] : answer.headers) output += "\r\n" + name + ": " + value;
+    output += "\r\nContent-Length: " + std::to_string(answer.body.size());
+    if (!keepAlive) output += "\r\nConnection: close";
+    if (keepAlive && version == 10) output += "\r\nConnection: keep-alive";
+    output += "\r\n\r\n";
+    output += answer.body;
+    return output;
 }
 
 void HttpsConnection::onWritten(beast::error_code error, bool keepAlive) {
@@ -165,7 +178,7 @@ void HttpsConnection::shutDown() {
 }
 
 void HttpsConnection::linger() {
-    beast::tcp_stream& tcp = beast::get_lowest_layer(m_stream);
+    auto& tcp = beast::get_lowest_layer(m_stream);
     beast::error_code ignored;
     tcp.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
     tcp.expires_after(kLingerDeadline);

@@ -5,6 +5,7 @@
 #include "ConnectionLimits.h"
 #include "ServiceExchange.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/beast/core.hpp>
@@ -22,17 +23,20 @@
 // is closed (after an answer where HTTP has one for it); nothing it does
 // touches other connections. A connection admitted as refused is answered
 // 503 after its request header and closed. It keeps itself alive through
-// its pending operations; all of them run on its own strand.
+// its pending operations, which all run on the one thread of its I/O
+// context; start() must be called there too.
 class HttpsConnection : public std::enable_shared_from_this<HttpsConnection> {
 public:
-    HttpsConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls,
-                    const ServiceHandlers& handlers, const ConnectionLimits& limits,
-                    ConnectionCounter::Ticket ticket, std::string remoteAddress);
+    using Executor = boost::asio::io_context::executor_type;
+    using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
+    HttpsConnection(Socket socket, boost::asio::ssl::context& tls, const ServiceHandlers& handlers,
+                    const ConnectionLimits& limits, ConnectionCounter::Ticket ticket, std::string remoteAddress);
 
     void start();
 
 private:
-    using Stream = boost::beast::ssl_stream<boost::beast::tcp_stream>;
+    using Stream = boost::beast::ssl_stream<boost::beast::basic_stream<boost::asio::ip::tcp, Executor>>;
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
     using Clock = std::chrono::steady_clock;
 
@@ -52,6 +56,8 @@ private:
     void drain();
     // The size of the request's header lines, start line excluded.
     size_t headerBytes() const;
+    // The answer as sent: status line, header lines, blank line and body.
+    static std::string serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive);
     ServiceRequest serviceRequest() const;
     double millisecondsSinceRequestBegan() const;
 
@@ -62,7 +68,7 @@ private:
     std::string m_remoteAddress;
     boost::beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
-    boost::beast::http::response<boost::beast::http::string_body> m_response;
+    std::string m_output;  // the answer being written, header and body
     Clock::time_point m_requestBegan;
 };
 

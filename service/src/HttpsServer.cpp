@@ -1,14 +1,12 @@
 #include "HttpsServer.h"
 
-#include "HttpsConnection.h"
 #include "Log.h"
 
-#include <boost/asio/strand.hpp>
+#include <boost/asio/post.hpp>
 
-#include <memory>
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
@@ -18,16 +16,26 @@ namespace {
 // little, instead of failing again at once in a busy loop.
 const std::chrono::milliseconds kAcceptPause{50};
 const int kListenBacklog = 4096;
+
+// One context per thread, each told that only one thread runs it, so that
+// it takes no locks.
+std::vector<std::unique_ptr<asio::io_context>> makeContexts(int threads) {
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    for (int i = 0; i < std::max(1, threads); ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+    return contexts;
+}
 }  // namespace
 
 HttpsServer::HttpsServer(const std::string& certificateFile, const std::string& keyFile,
-                         const ConnectionLimits& limits, ServiceHandlers handlers)
+                         const ConnectionLimits& limits, int threads, ServiceHandlers handlers)
     : m_limits(limits),
       m_handlers(std::move(handlers)),
       m_counter(limits.connections, limits.connectionsPerAddress),
       m_tls(asio::ssl::context::tls_server),
-      m_acceptor(m_io),
-      m_acceptPause(m_io) {
+      m_contexts(makeContexts(threads)),
+      m_acceptor(*m_contexts.front()),
+      m_acceptPause(*m_contexts.front()) {
+    for (const auto& context : m_contexts) m_keepRunning.push_back(asio::make_work_guard(*context));
     m_tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                       asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
                       asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
@@ -53,18 +61,19 @@ int HttpsServer::bind(const std::string& host, int port) {
     return m_acceptor.local_endpoint().port();
 }
 
-void HttpsServer::run(int threads) {
-    accept();
+void HttpsServer::run() {
+    asio::post(*m_contexts.front(), [this] { accept(); });
     std::vector<std::thread> others;
-    for (int i = 1; i < threads; ++i) others.emplace_back([this] { runLoop(); });
-    runLoop();
+    for (size_t i = 1; i < m_contexts.size(); ++i)
+        others.emplace_back([context = m_contexts[i].get()] { runLoop(*context); });
+    runLoop(*m_contexts.front());
     for (std::thread& thread : others) thread.join();
 }
 
-void HttpsServer::runLoop() {
+void HttpsServer::runLoop(asio::io_context& context) {
     for (;;) {
         try {
-            m_io.run();
+            context.run();
             return;
         } catch (const std::exception& error) {
             K7D_LOG_ERROR("connection handling failed:", error.what());
@@ -72,15 +81,20 @@ void HttpsServer::runLoop() {
     }
 }
 
-void HttpsServer::stop() { m_io.stop(); }
-
-void HttpsServer::accept() {
-    m_acceptor.async_accept(asio::make_strand(m_io), [this](boost::system::error_code error, tcp::socket socket) {
-        onAccept(error, std::move(socket));
-    });
+void HttpsServer::stop() {
+    for (const auto& context : m_contexts) context->stop();
 }
 
-void HttpsServer::onAccept(boost::system::error_code error, tcp::socket socket) {
+void HttpsServer::accept() {
+    asio::io_context& next = *m_contexts[m_nextContext];
+    m_nextContext = (m_nextContext + 1) % m_contexts.size();
+    m_acceptor.async_accept(next.get_executor(),
+                            [this](boost::system::error_code error, HttpsConnection::Socket socket) {
+                                onAccept(error, std::move(socket));
+                            });
+}
+
+void HttpsServer::onAccept(boost::system::error_code error, HttpsConnection::Socket socket) {
     if (error) {
         if (error == asio::error::operation_aborted) return;
         K7D_LOG_WARNING("accepting a connection failed:", error.message());
@@ -93,9 +107,10 @@ void HttpsServer::onAccept(boost::system::error_code error, tcp::socket socket) 
     ConnectionCounter::Ticket ticket = m_counter.admit(remote);
     if (ticket.admission() != ConnectionCounter::Admission::Drop) {
         socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<HttpsConnection>(std::move(socket), m_tls, m_handlers, m_limits, std::move(ticket),
-                                          remote)
-            ->start();
+        auto& context = static_cast<asio::io_context&>(socket.get_executor().context());
+        auto connection = std::make_shared<HttpsConnection>(std::move(socket), m_tls, m_handlers, m_limits,
+                                                            std::move(ticket), remote);
+        asio::post(context, [connection] { connection->start(); });
     }
     accept();
 }

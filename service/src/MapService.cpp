@@ -54,7 +54,8 @@ MapService::MapService(const TileStore& store, const AccountStore& accounts,
       m_verifier(accounts, *m_nonces),
       m_log(logStream),
       m_server(std::make_unique<HttpsServer>(certificates.serverCertificateFile(),
-                                             certificates.serverKeyFile(), settings.limits, handlers())) {
+                                             certificates.serverKeyFile(), settings.limits, settings.threads,
+                                             handlers())) {
     addStaticAnswers(certificates);
     const ServiceConfig& config = m_settings.config;
     m_handlers[config.authPath] = &MapService::handleLogin;
@@ -119,7 +120,7 @@ ServiceHandlers MapService::handlers() {
 
 int MapService::bind(const std::string& host, int port) { return m_server->bind(host, port); }
 
-void MapService::run() { m_server->run(m_settings.threads); }
+void MapService::run() { m_server->run(); }
 
 void MapService::stop() { m_server->stop(); }
 
