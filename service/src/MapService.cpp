@@ -196,7 +196,7 @@ ServiceAnswer MapService::handleTiles(const ServiceRequest& request) {
         for (const auto& tile : found) segments.push_back(&tile->gzip);
         answer.gzipBody = Gzip::join(segments);
     }
-    return sendAnswer(request, answer);
+    return sendAnswer(request, std::move(answer));
 }
 
 ServiceAnswer MapService::send(const ServiceRequest& request, int status, const std::string& contentType,
@@ -204,22 +204,35 @@ ServiceAnswer MapService::send(const ServiceRequest& request, int status, const 
     Answer answer{contentType, body, std::string()};
     if (body.size() >= kSmallestCompressed && Gzip::accepted(request.header("Accept-Encoding")))
         answer.gzipBody = Gzip::compress(body, m_settings.gzipLevel);
-    ServiceAnswer sent = sendAnswer(request, answer);
+    ServiceAnswer sent = sendAnswer(request, std::move(answer));
     sent.status = status;
     return sent;
 }
 
 ServiceAnswer MapService::sendAnswer(const ServiceRequest& request, const Answer& answer) {
+    const bool gzip = sendsGzip(request, answer);
+    ServiceAnswer sent = answerWithoutBody(answer.contentType, gzip);
+    sent.body = gzip ? answer.gzipBody : answer.body;
+    return sent;
+}
+
+ServiceAnswer MapService::sendAnswer(const ServiceRequest& request, Answer&& answer) {
+    const bool gzip = sendsGzip(request, answer);
+    ServiceAnswer sent = answerWithoutBody(answer.contentType, gzip);
+    sent.body = gzip ? std::move(answer.gzipBody) : std::move(answer.body);
+    return sent;
+}
+
+bool MapService::sendsGzip(const ServiceRequest& request, const Answer& answer) {
+    return !answer.gzipBody.empty() && Gzip::accepted(request.header("Accept-Encoding"));
+}
+
+ServiceAnswer MapService::answerWithoutBody(const std::string& contentType, bool gzip) {
     ServiceAnswer sent;
-    sent.contentType = answer.contentType;
+    sent.contentType = contentType;
     sent.headers.emplace_back("Date", HttpDate::format(time(nullptr)));
     sent.headers.emplace_back("Vary", "Accept-Encoding");
-    if (!answer.gzipBody.empty() && Gzip::accepted(request.header("Accept-Encoding"))) {
-        sent.headers.emplace_back("Content-Encoding", "gzip");
-        sent.body = answer.gzipBody;
-    } else {
-        sent.body = answer.body;
-    }
+    if (gzip) sent.headers.emplace_back("Content-Encoding", "gzip");
     return sent;
 }
 

@@ -81,6 +81,9 @@ private:
     ServiceAnswer send(const ServiceRequest& request, int status, const std::string& contentType,
                        const std::string& body);
     static ServiceAnswer sendAnswer(const ServiceRequest& request, const Answer& answer);
+    static ServiceAnswer sendAnswer(const ServiceRequest& request, Answer&& answer);
+    static bool sendsGzip(const ServiceRequest& request, const Answer& answer);
+    static ServiceAnswer answerWithoutBody(const std::string& contentType, bool gzip);
     ServiceAnswer sendError(const ServiceRequest& request, int status, const std::string& reason);
     static std::string statusJson(const std::string& code, const std::string& text);
 
