@@ -164,6 +164,8 @@ std::string HttpsConnection::serialized(const ServiceAnswer& answer, unsigned ve
 }
 
 void HttpsConnection::onWritten(beast::error_code error, bool keepAlive) {
+    // A connection waiting for its next request keeps no answer's memory.
+    m_output = std::string();
     if (error) return;
     if (keepAlive) {
         awaitRequest();
