@@ -18,7 +18,7 @@ const char* const kConfigRequest = "GET /Veltar/config.json HTTP/1.1\r\nHost: 12
 const size_t kHeld = 200;
 // Long enough that the held connections surely outlive the checks made
 // while they are held, short enough for a quick test.
-const int kDeadlineSeconds = 4;
+const int kDeadlineSeconds = 6;
 
 MapServiceFixture::Options shortDeadlines(std::vector<std::string> more = {}) {
     MapServiceFixture::Options options;
