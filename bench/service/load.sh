@@ -153,18 +153,22 @@ echo "store: $(cat "$dir/store.txt")"
 echo "answer: 4 tiles, $plain_bytes bytes plain, $gzip_bytes bytes gzip; ${duration}s per run," \
      "$connections keep-alive connections, $wrk_threads wrk threads, $workers cores"
 
+# Runs of the same encoding follow each other, the idle ones right after the
+# server's own, so that the machine's other work shifts them alike.
 gzip_header='Accept-Encoding: gzip'
 read -r n_plain n_plain_p99 <<<"$(measure "$nginx_url/tiles")"
-read -r n_gzip n_gzip_p99 <<<"$(measure "$nginx_url/tiles.gz" "$gzip_header")"
 read -r s_plain s_plain_p99 <<<"$(measure "$server$query")"
-read -r s_gzip s_gzip_p99 <<<"$(measure "$server$query" "$gzip_header")"
-read -r c_plain c_plain_p99 <<<"$(measure "$cluster$query")"
-read -r c_gzip c_gzip_p99 <<<"$(measure "$cluster$query" "$gzip_header")"
 hold_idle
 read -r i_plain i_plain_p99 <<<"$(measure "$server$query")"
+release_idle
+read -r n_gzip n_gzip_p99 <<<"$(measure "$nginx_url/tiles.gz" "$gzip_header")"
+read -r s_gzip s_gzip_p99 <<<"$(measure "$server$query" "$gzip_header")"
+hold_idle
 read -r i_gzip i_gzip_p99 <<<"$(measure "$server$query" "$gzip_header")"
 held=$(server_connections)
 release_idle
+read -r c_plain c_plain_p99 <<<"$(measure "$cluster$query")"
+read -r c_gzip c_gzip_p99 <<<"$(measure "$cluster$query" "$gzip_header")"
 
 report() {  # WHAT RPS P99 NGINX_RPS
     awk -v what="$1" -v r="$2" -v p="$3" -v n="$4" \
