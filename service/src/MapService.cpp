@@ -109,7 +109,7 @@ ServiceHandlers MapService::handlers() {
     // Requests refused before they are read whole (too long, too many
     // connections) are answered like any other refusal.
     handlers.refusal = [this](int status, const std::string& reason) {
-        return sendError(ServiceRequest(), status, reason);
+        return refusal(ServiceRequest(), status, reason);
     };
     handlers.log = [this](const std::string& remote, const std::string& method, const std::string& target,
                           int status, size_t bytes, double milliseconds) {
@@ -131,12 +131,12 @@ ServiceAnswer MapService::dispatch(const ServiceRequest& request) {
         if (handler != m_handlers.end()) return (this->*handler->second)(request);
         auto answer = m_static.find(request.path);
         if (answer == m_static.end()) throw RequestError(404, "unknown path");
-        return sendAnswer(request, answer->second);
+        return answerFrom(request, answer->second);
     } catch (const RequestError& error) {
-        return sendError(request, error.status(), error.what());
+        return refusal(request, error.status(), error.what());
     } catch (const std::exception& error) {
         K7D_LOG_ERROR("request failed:", error.what());
-        return sendError(request, 500, "internal error");
+        return refusal(request, 500, "internal error");
     }
 }
 
@@ -158,7 +158,7 @@ ServiceAnswer MapService::handleLogin(const ServiceRequest& request) {
                             {"cache", picojson::value(static_cast<double>(outcome.account.cacheMiB))}};
     picojson::object status{{"code", picojson::value("success")}, {"text", picojson::value("OK")}};
     picojson::object root{{"status", picojson::value(status)}, {"result", picojson::value(result)}};
-    return send(request, 200, kJson, picojson::value(root).serialize());
+    return answerWith(request, 200, kJson, picojson::value(root).serialize());
 }
 
 ServiceAnswer MapService::handleFile(const ServiceRequest& request) {
@@ -168,7 +168,7 @@ ServiceAnswer MapService::handleFile(const ServiceRequest& request) {
     auto found = m_files.find(file);
     if (found == m_files.end()) throw RequestError(404, "unknown file");
     if (date != m_globalVersion) throw RequestError(404, "no file of that version");
-    ServiceAnswer answer = sendAnswer(request, found->second);
+    ServiceAnswer answer = answerFrom(request, found->second);
     answer.headers.emplace_back("Cache-Control", kVersionedFileCaching);
     return answer;
 }
@@ -196,34 +196,34 @@ ServiceAnswer MapService::handleTiles(const ServiceRequest& request) {
         for (const auto& tile : found) segments.push_back(&tile->gzip);
         answer.gzipBody = Gzip::join(segments);
     }
-    return sendAnswer(request, std::move(answer));
+    return answerFrom(request, std::move(answer));
 }
 
-ServiceAnswer MapService::send(const ServiceRequest& request, int status, const std::string& contentType,
-                               const std::string& body) {
+ServiceAnswer MapService::answerWith(const ServiceRequest& request, int status, const std::string& contentType,
+                                     const std::string& body) {
     Answer answer{contentType, body, std::string()};
     if (body.size() >= kSmallestCompressed && Gzip::accepted(request.header("Accept-Encoding")))
         answer.gzipBody = Gzip::compress(body, m_settings.gzipLevel);
-    ServiceAnswer sent = sendAnswer(request, std::move(answer));
+    ServiceAnswer sent = answerFrom(request, std::move(answer));
     sent.status = status;
     return sent;
 }
 
-ServiceAnswer MapService::sendAnswer(const ServiceRequest& request, const Answer& answer) {
-    const bool gzip = sendsGzip(request, answer);
+ServiceAnswer MapService::answerFrom(const ServiceRequest& request, const Answer& answer) {
+    const bool gzip = answersGzip(request, answer);
     ServiceAnswer sent = answerWithoutBody(answer.contentType, gzip);
     sent.body = gzip ? answer.gzipBody : answer.body;
     return sent;
 }
 
-ServiceAnswer MapService::sendAnswer(const ServiceRequest& request, Answer&& answer) {
-    const bool gzip = sendsGzip(request, answer);
+ServiceAnswer MapService::answerFrom(const ServiceRequest& request, Answer&& answer) {
+    const bool gzip = answersGzip(request, answer);
     ServiceAnswer sent = answerWithoutBody(answer.contentType, gzip);
     sent.body = gzip ? std::move(answer.gzipBody) : std::move(answer.body);
     return sent;
 }
 
-bool MapService::sendsGzip(const ServiceRequest& request, const Answer& answer) {
+bool MapService::answersGzip(const ServiceRequest& request, const Answer& answer) {
     return !answer.gzipBody.empty() && Gzip::accepted(request.header("Accept-Encoding"));
 }
 
@@ -236,8 +236,8 @@ ServiceAnswer MapService::answerWithoutBody(const std::string& contentType, bool
     return sent;
 }
 
-ServiceAnswer MapService::sendError(const ServiceRequest& request, int status, const std::string& reason) {
-    return send(request, status, kJson, statusJson(status == 401 ? "unauthorized" : "error", reason));
+ServiceAnswer MapService::refusal(const ServiceRequest& request, int status, const std::string& reason) {
+    return answerWith(request, status, kJson, statusJson(status == 401 ? "unauthorized" : "error", reason));
 }
 
 std::string MapService::statusJson(const std::string& code, const std::string& text) {

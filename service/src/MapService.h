@@ -78,13 +78,16 @@ private:
     ServiceAnswer handleLogin(const ServiceRequest& request);
     ServiceAnswer handleFile(const ServiceRequest& request);
     ServiceAnswer handleTiles(const ServiceRequest& request);
-    ServiceAnswer send(const ServiceRequest& request, int status, const std::string& contentType,
-                       const std::string& body);
-    static ServiceAnswer sendAnswer(const ServiceRequest& request, const Answer& answer);
-    static ServiceAnswer sendAnswer(const ServiceRequest& request, Answer&& answer);
-    static bool sendsGzip(const ServiceRequest& request, const Answer& answer);
+    // An answer made for this request, gzip-encoded when worth it and accepted.
+    ServiceAnswer answerWith(const ServiceRequest& request, int status, const std::string& contentType,
+                             const std::string& body);
+    // A ready answer in the encoding the request accepts; a temporary one's
+    // body is moved, not copied.
+    static ServiceAnswer answerFrom(const ServiceRequest& request, const Answer& answer);
+    static ServiceAnswer answerFrom(const ServiceRequest& request, Answer&& answer);
+    static bool answersGzip(const ServiceRequest& request, const Answer& answer);
     static ServiceAnswer answerWithoutBody(const std::string& contentType, bool gzip);
-    ServiceAnswer sendError(const ServiceRequest& request, int status, const std::string& reason);
+    ServiceAnswer refusal(const ServiceRequest& request, int status, const std::string& reason);
     static std::string statusJson(const std::string& code, const std::string& text);
 
     const TileStore& m_store;
