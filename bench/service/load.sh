@@ -8,7 +8,9 @@
 # own certificate. The one server is measured once more while IDLE
 # connections (default 1000) are held open to it without sending anything.
 # wrk measures requests per second and the 99th percentile latency of each;
-# the figure to track is the ratio to nginx's static files.
+# the figure to track is the ratio to nginx's static files. On a machine busy
+# with other work those swing from run to run; the server's CPU time per
+# request (server_cpu_us) is steadier and shows what idle connections cost.
 #
 # usage: bench/service/load.sh [BUILD_DIR]     (default: build)
 # Environment: DURATION (seconds per run, default 10), CONNECTIONS (default
@@ -51,10 +53,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-free_port() {  # a random high port nothing listens on
+free_port() {  # a random port below the ephemeral range that nothing listens on
     local port
     while :; do
-        port=$(shuf -i 20000-60999 -n 1)
+        port=$(shuf -i 20000-32000 -n 1)
         (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
     done
 }
@@ -153,34 +155,48 @@ echo "store: $(cat "$dir/store.txt")"
 echo "answer: 4 tiles, $plain_bytes bytes plain, $gzip_bytes bytes gzip; ${duration}s per run," \
      "$connections keep-alive connections, $wrk_threads wrk threads, $workers cores"
 
+# CPU time the server took, in clock ticks.
+server_ticks() {
+    awk '{print $14 + $15}' "/proc/$server_pid/stat"
+}
+# One wrk run against the server: prints "rps p99 cpu_microseconds_per_request".
+measure_server() {  # URL [HEADER]
+    local before after rps p99
+    before=$(server_ticks)
+    read -r rps p99 <<<"$(measure "$@")"
+    after=$(server_ticks)
+    awk -v r="$rps" -v p="$p99" -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v d="$duration" \
+        'BEGIN { printf "%s %s %.0f\n", r, p, t / hz * 1e6 / (r * d) }'
+}
+
 # Runs of the same encoding follow each other, the idle ones right after the
 # server's own, so that the machine's other work shifts them alike.
 gzip_header='Accept-Encoding: gzip'
 read -r n_plain n_plain_p99 <<<"$(measure "$nginx_url/tiles")"
-read -r s_plain s_plain_p99 <<<"$(measure "$server$query")"
+read -r s_plain s_plain_p99 s_plain_cpu <<<"$(measure_server "$server$query")"
 hold_idle
-read -r i_plain i_plain_p99 <<<"$(measure "$server$query")"
+read -r i_plain i_plain_p99 i_plain_cpu <<<"$(measure_server "$server$query")"
 release_idle
 read -r n_gzip n_gzip_p99 <<<"$(measure "$nginx_url/tiles.gz" "$gzip_header")"
-read -r s_gzip s_gzip_p99 <<<"$(measure "$server$query" "$gzip_header")"
+read -r s_gzip s_gzip_p99 s_gzip_cpu <<<"$(measure_server "$server$query" "$gzip_header")"
 hold_idle
-read -r i_gzip i_gzip_p99 <<<"$(measure "$server$query" "$gzip_header")"
+read -r i_gzip i_gzip_p99 i_gzip_cpu <<<"$(measure_server "$server$query" "$gzip_header")"
 held=$(server_connections)
 release_idle
 read -r c_plain c_plain_p99 <<<"$(measure "$cluster$query")"
 read -r c_gzip c_gzip_p99 <<<"$(measure "$cluster$query" "$gzip_header")"
 
-report() {  # WHAT RPS P99 NGINX_RPS
-    awk -v what="$1" -v r="$2" -v p="$3" -v n="$4" \
-        'BEGIN { printf "%-32s %10.0f %10.2f %9.2f\n", what, r, p, r / n }'
+report() {  # WHAT RPS P99 NGINX_RPS [SERVER_CPU_US_PER_REQUEST]
+    awk -v what="$1" -v r="$2" -v p="$3" -v n="$4" -v c="${5:--}" \
+        'BEGIN { printf "%-32s %10.0f %10.2f %9.2f %14s\n", what, r, p, r / n, c }'
 }
-printf '%-32s %10s %10s %9s\n' run rps p99_ms vs_nginx
+printf '%-32s %10s %10s %9s %14s\n' run rps p99_ms vs_nginx server_cpu_us
 report "nginx static plain" "$n_plain" "$n_plain_p99" "$n_plain"
-report "server plain" "$s_plain" "$s_plain_p99" "$n_plain"
+report "server plain" "$s_plain" "$s_plain_p99" "$n_plain" "$s_plain_cpu"
+report "server plain, $idle idle held" "$i_plain" "$i_plain_p99" "$n_plain" "$i_plain_cpu"
 report "cluster of 2 plain" "$c_plain" "$c_plain_p99" "$n_plain"
-report "server plain, $idle idle held" "$i_plain" "$i_plain_p99" "$n_plain"
 report "nginx static gzip" "$n_gzip" "$n_gzip_p99" "$n_gzip"
-report "server gzip" "$s_gzip" "$s_gzip_p99" "$n_gzip"
+report "server gzip" "$s_gzip" "$s_gzip_p99" "$n_gzip" "$s_gzip_cpu"
+report "server gzip, $idle idle held" "$i_gzip" "$i_gzip_p99" "$n_gzip" "$i_gzip_cpu"
 report "cluster of 2 gzip" "$c_gzip" "$c_gzip_p99" "$n_gzip"
-report "server gzip, $idle idle held" "$i_gzip" "$i_gzip_p99" "$n_gzip"
 echo "idle connections the server still held after those runs: $held of $idle"
