@@ -3,17 +3,14 @@
 
 #include "LoginUrls.h"
 #include "MapServiceFixture.h"
-#include "OAuthVerifier.h"
 #include "QueryParams.h"
 #include "RedisNonceStore.h"
 #include "RedisServerFixture.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
-#include <oauth.h>
 #include <picojson.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <set>
 
