@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +61,16 @@ std::string absolutePath(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Every open connection takes a file descriptor: the soft limit is raised to
+// the hard one, so that the connection caps, not the descriptors, bound them.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 // Serves until SIGINT or SIGTERM. The signals are blocked in every thread and
 // taken by sigwait here, so that stopping runs as ordinary code.
 int serve(const ServiceOptions& options) {
@@ -70,6 +81,7 @@ int serve(const ServiceOptions& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     Log::chkConsole = true;
+    raiseOpenFileLimit();
     // Answers are built in buffers of tens of KiB on many threads; keeping
     // freed memory in the process spares the page faults and cross-thread
     // TLB flushes of handing it back to the system after every answer.
@@ -90,8 +102,10 @@ int serve(const ServiceOptions& options) {
         settings.config = ServiceConfig::forHost(publicHost);
         settings.config.quadNum = options.quadNum;
         settings.config.authCycleHours = options.authCycleHours;
-        settings.threads = options.threads;
+        settings.threads = options.effectiveThreads();
+        settings.limits = options.limits;
         settings.nonceWindowSeconds = options.nonceWindowSeconds;
+        settings.nonceStore = options.nonceStore;
         settings.gzipLevel = options.gzipLevel;
         settings.tileCacheBytes = static_cast<size_t>(options.tileCacheMiB) << 20;
         service = std::make_unique<MapService>(*store, *accounts, *certificates, settings, stdout);
@@ -106,14 +120,14 @@ int serve(const ServiceOptions& options) {
            store->tileCount(), accounts->size());
     printf("tolkmaps-server: certificate authority for clients: %s\n",
            absolutePath(certificates->caFile()).c_str());
+    printf("tolkmaps-server: %d threads, nonces %s\n", options.effectiveThreads(),
+           options.nonceStore ? ("in " + options.nonceStore->url()).c_str() : "in this process");
     fflush(stdout);
 
     std::atomic<bool> finished{false};
-    bool served = true;
     std::thread server([&] {
-        served = service->run();
+        service->run();
         finished = true;
-        if (!served) kill(getpid(), SIGTERM);
     });
     int received = 0;
     sigwait(&stopSignals, &received);
@@ -122,7 +136,6 @@ int serve(const ServiceOptions& options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     server.join();
-    if (!served) return fail("serving failed");
     printf("tolkmaps-server: stopped on signal %d\n", received);
     return 0;
 }

@@ -4,21 +4,21 @@
 #include "AccessLog.h"
 #include "AccountStore.h"
 #include "CertificateAuthority.h"
-#include "NonceWindow.h"
+#include "ConnectionLimits.h"
+#include "NonceStore.h"
 #include "OAuthVerifier.h"
+#include "RedisAddress.h"
 #include "ServiceConfig.h"
+#include "ServiceExchange.h"
 #include "TileCache.h"
 #include "TileStore.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-}  // namespace httplib
+class HttpsServer;
 
 // The HTTPS map service: configuration, certificate bundle, login, version
 // files, global data, background map, the data's attribution and tiles, read
@@ -27,13 +27,17 @@ struct Response;
 // Every answer carries a Date header and is gzip-encoded when the client
 // accepts it (the global data and background map are gzip streams of their
 // own). Refused requests get a 4xx answer; every answer gets one access-log
-// line. Nothing a client sends stops the service.
+// line. Nothing a client sends stops the service. Logins are refused with
+// 503 while the nonce store cannot be reached; everything else is served.
 class MapService {
 public:
     struct Settings {
         ServiceConfig config;
-        int threads = 8;
+        int threads = 2;
+        ConnectionLimits limits;
         long nonceWindowSeconds = 300;
+        // Where the nonces of accepted logins are kept; none: in this process.
+        std::optional<RedisAddress> nonceStore;
         int gzipLevel = 6;
         size_t tileCacheBytes = 256u << 20;
     };
@@ -49,8 +53,8 @@ public:
     // Binds the listening socket; port 0 picks a free one. Answers the bound
     // port, or -1 when the address cannot be bound.
     int bind(const std::string& host, int port);
-    // Serves on the bound socket until stop(); false when serving failed.
-    bool run();
+    // Serves on the bound socket until stop().
+    void run();
     // Makes run() return; any thread may call it.
     void stop();
 
@@ -61,23 +65,29 @@ private:
         std::string body;
         std::string gzipBody;
     };
-    using Handler = void (MapService::*)(const httplib::Request&, httplib::Response&);
+    using Handler = ServiceAnswer (MapService::*)(const ServiceRequest&);
 
-    void setUpServer();
+    static std::unique_ptr<NonceStore> makeNonceStore(const Settings& settings);
+    ServiceHandlers handlers();
     void addStaticAnswers(const CertificateAuthority& certificates);
     void addStatic(const std::string& path, const std::string& contentType, const std::string& body,
                    bool compressible);
     // An answer whose gzip body, when compressible and worth it, is made once.
     static Answer prepared(const std::string& contentType, const std::string& body, bool compressible);
-    void dispatch(const httplib::Request& request, httplib::Response& response);
-    void handleLogin(const httplib::Request& request, httplib::Response& response);
-    void handleFile(const httplib::Request& request, httplib::Response& response);
-    void handleTiles(const httplib::Request& request, httplib::Response& response);
-    void send(const httplib::Request& request, httplib::Response& response, int status,
-              const std::string& contentType, const std::string& body);
-    void sendAnswer(const httplib::Request& request, httplib::Response& response, const Answer& answer);
-    void sendError(const httplib::Request& request, httplib::Response& response, int status,
-                   const std::string& reason);
+    ServiceAnswer dispatch(const ServiceRequest& request);
+    ServiceAnswer handleLogin(const ServiceRequest& request);
+    ServiceAnswer handleFile(const ServiceRequest& request);
+    ServiceAnswer handleTiles(const ServiceRequest& request);
+    // An answer made for this request, gzip-encoded when worth it and accepted.
+    ServiceAnswer answerWith(const ServiceRequest& request, int status, const std::string& contentType,
+                             const std::string& body);
+    // A ready answer in the encoding the request accepts; a temporary one's
+    // body is moved, not copied.
+    static ServiceAnswer answerFrom(const ServiceRequest& request, const Answer& answer);
+    static ServiceAnswer answerFrom(const ServiceRequest& request, Answer&& answer);
+    static bool answersGzip(const ServiceRequest& request, const Answer& answer);
+    static ServiceAnswer answerWithoutBody(const std::string& contentType, bool gzip);
+    ServiceAnswer refusal(const ServiceRequest& request, int status, const std::string& reason);
     static std::string statusJson(const std::string& code, const std::string& text);
 
     const TileStore& m_store;
@@ -86,13 +96,13 @@ private:
     std::string m_globalVersion;
     std::string m_localVersion;
     TileCache m_tiles;
-    NonceWindow m_nonces;
+    std::unique_ptr<NonceStore> m_nonces;
     OAuthVerifier m_verifier;
     AccessLog m_log;
     std::unordered_map<std::string, Answer> m_static;
     std::unordered_map<std::string, Answer> m_files;
     std::unordered_map<std::string, Handler> m_handlers;
-    std::unique_ptr<httplib::SSLServer> m_server;
+    std::unique_ptr<HttpsServer> m_server;
 };
 
 #endif

@@ -1,13 +1,14 @@
 #include "NonceWindow.h"
 
-bool NonceWindow::timestampFresh(time_t timestamp, time_t now) const {
-    return timestamp >= now - m_windowSeconds && timestamp <= now + m_windowSeconds;
+NonceStore::Outcome NonceWindow::record(const std::string& consumerKey, const std::string& nonce,
+                                        time_t timestamp, time_t now) {
+    return remember(consumerKey, nonce, timestamp, now) ? Outcome::New : Outcome::Replayed;
 }
 
 bool NonceWindow::remember(const std::string& consumerKey, const std::string& nonce,
                            time_t timestamp, time_t now) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    forgetBefore(now - m_windowSeconds);
+    qiv::MutexLock lock(m_mutex);
+    forgetBefore(now - windowSeconds());
     auto entry = std::make_pair(consumerKey, nonce);
     if (!m_seen.insert(entry).second) return false;
     m_byTime.emplace(timestamp, entry);
@@ -21,6 +22,6 @@ void NonceWindow::forgetBefore(time_t oldest) {
 }
 
 size_t NonceWindow::size() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    qiv::MutexLock lock(m_mutex);
     return m_seen.size();
 }

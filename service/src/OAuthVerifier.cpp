@@ -59,8 +59,14 @@ OAuthVerifier::Outcome OAuthVerifier::verify(const std::string& method,
             signatureMatches = true;
     }
     if (!signatureMatches) return refuse(Result::BadSignature, "signature does not match");
-    if (!m_nonces.remember(consumerKey, single(params, "oauth_nonce"), timestamp, now))
+    switch (m_nonces.record(consumerKey, single(params, "oauth_nonce"), timestamp, now)) {
+    case NonceStore::Outcome::New:
+        break;
+    case NonceStore::Outcome::Replayed:
         return refuse(Result::ReplayedNonce, "nonce already used");
+    case NonceStore::Outcome::Unavailable:
+        return refuse(Result::NonceStoreUnavailable, "nonce store unavailable");
+    }
     return {Result::Accepted, "", *account};
 }
 

@@ -3,7 +3,7 @@
 
 #include "Account.h"
 #include "AccountStore.h"
-#include "NonceWindow.h"
+#include "NonceStore.h"
 
 #include <ctime>
 #include <map>
@@ -14,12 +14,14 @@
 // secret and no token, with the OAuth parameters in the query. A request is
 // accepted when it carries each parameter once, names a known consumer, its
 // timestamp lies in the nonce window, its signature matches the account's
-// secret over one of the given base URLs, and its nonce is new.
+// secret over one of the given base URLs, and the nonce store records its
+// nonce as new.
 class OAuthVerifier {
 public:
     using Params = std::multimap<std::string, std::string>;
 
-    enum class Result { Accepted, Malformed, UnknownConsumer, StaleTimestamp, BadSignature, ReplayedNonce };
+    enum class Result { Accepted, Malformed, UnknownConsumer, StaleTimestamp, BadSignature, ReplayedNonce,
+                        NonceStoreUnavailable };
     struct Outcome {
         Result result;
         std::string reason;
@@ -27,7 +29,7 @@ public:
     };
 
     // Both must outlive the verifier.
-    OAuthVerifier(const AccountStore& accounts, NonceWindow& nonces)
+    OAuthVerifier(const AccountStore& accounts, NonceStore& nonces)
         : m_accounts(accounts), m_nonces(nonces) {}
 
     // `params` are the decoded query parameters; `baseUrls` the forms of
@@ -48,7 +50,7 @@ private:
     static std::string single(const Params& params, const std::string& name);
 
     const AccountStore& m_accounts;
-    NonceWindow& m_nonces;
+    NonceStore& m_nonces;
 };
 
 #endif

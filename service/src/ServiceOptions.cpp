@@ -1,7 +1,9 @@
 #include "ServiceOptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,26 @@ double toHours(const std::string& flag, const std::string& value) {
     return number;
 }
 
+// A duration given in seconds, fractions allowed: more than 0, at most an hour.
+ConnectionLimits::Duration toDuration(const std::string& flag, const std::string& value) {
+    size_t used = 0;
+    double seconds = -1;
+    try {
+        seconds = std::stod(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || !(seconds >= 0.001 && seconds <= 3600))
+        throw UsageError(flag + " needs a number of seconds from 0.001 to 3600, not '" + value + "'");
+    return ConnectionLimits::Duration(static_cast<long>(seconds * 1000));
+}
+
+RedisAddress toRedisAddress(const std::string& flag, const std::string& value) {
+    std::optional<RedisAddress> address = RedisAddress::parse(value);
+    if (!address) throw UsageError(flag + " needs redis://HOST:PORT, not '" + value + "'");
+    return *address;
+}
+
 }  // namespace
 
 ServiceOptions ServiceOptions::parse(const std::vector<std::string>& arguments) {
@@ -58,6 +80,16 @@ ServiceOptions ServiceOptions::parse(const std::vector<std::string>& arguments) 
         {"--service-id", [&](const std::string&, const std::string& v) { options.serviceId = v; }},
         {"--division", [&](const std::string& f, const std::string& v) { options.division = toInt(f, v, 0, 999999); }},
         {"--cache", [&](const std::string& f, const std::string& v) { options.cacheMiB = toInt(f, v, 0, 1 << 20); }},
+        {"--nonce-store", [&](const std::string& f, const std::string& v) { options.nonceStore = toRedisAddress(f, v); }},
+        {"--max-connections", [&](const std::string& f, const std::string& v) { options.limits.connections = toInt(f, v, 1, 1 << 20); }},
+        {"--max-connections-per-address", [&](const std::string& f, const std::string& v) { options.limits.connectionsPerAddress = toInt(f, v, 1, 1 << 20); }},
+        {"--handshake-timeout", [&](const std::string& f, const std::string& v) { options.limits.handshake = toDuration(f, v); }},
+        {"--header-timeout", [&](const std::string& f, const std::string& v) { options.limits.header = toDuration(f, v); }},
+        {"--body-timeout", [&](const std::string& f, const std::string& v) { options.limits.body = toDuration(f, v); }},
+        {"--idle-timeout", [&](const std::string& f, const std::string& v) { options.limits.idle = toDuration(f, v); }},
+        {"--write-timeout", [&](const std::string& f, const std::string& v) { options.limits.write = toDuration(f, v); }},
+        {"--max-target-bytes", [&](const std::string& f, const std::string& v) { options.limits.targetBytes = toInt(f, v, 64, 1 << 20); }},
+        {"--max-header-bytes", [&](const std::string& f, const std::string& v) { options.limits.headerBytes = toInt(f, v, 64, 1 << 20); }},
     };
     for (size_t i = first; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
@@ -86,6 +118,11 @@ std::string ServiceOptions::effectivePublicHost() const {
     return host + ":" + std::to_string(port);
 }
 
+int ServiceOptions::effectiveThreads() const {
+    if (threads > 0) return threads;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 std::string ServiceOptions::usage() {
     return "usage: tolkmaps-server --store FILE --accounts FILE [options]\n"
            "       tolkmaps-server add-account --accounts FILE --service-id ID [--division N] [--cache MIB]\n"
@@ -98,15 +135,30 @@ std::string ServiceOptions::usage() {
            "  --accounts FILE       accounts file (consumer keys and secrets)\n"
            "  --state DIR           folder of the certificate authority and server certificate,\n"
            "                        made on first start (default ./tolkmaps-state)\n"
-           "  --threads N           worker threads, one per open connection (default 16)\n"
+           "  --threads N           threads serving all connections (default: one per core)\n"
            "  --public-host HOST    host[:port] clients use, put into the configuration\n"
            "                        (default: the listen address and port)\n"
            "  --quad-num N          most quad keys per tile request (default 8)\n"
            "  --auth-cycle HOURS    login cycle told to clients (default 24)\n"
            "  --nonce-window SECS   accepted login timestamp skew and nonce memory (default 300)\n"
+           "  --nonce-store URL     redis://HOST:PORT: keep the nonces in Redis, shared by\n"
+           "                        every copy of the server (default: in this process);\n"
+           "                        logins are refused with 503 while it cannot be reached\n"
            "  --gzip-level N        compression level of gzip answers, 1 to 9 (default 6)\n"
            "  --tile-cache MIB      memory for recently served tiles and their gzip form\n"
            "                        (default 256)\n"
+           "  --max-connections N   connections served at once (default 10000)\n"
+           "  --max-connections-per-address N\n"
+           "                        connections served at once from one client address\n"
+           "                        (default 256); beyond either cap a client is answered 503\n"
+           "  --handshake-timeout SECS  for the TLS handshake (default 10)\n"
+           "  --header-timeout SECS     for a request header (default 10)\n"
+           "  --body-timeout SECS       for a request body (default 10)\n"
+           "  --idle-timeout SECS       for a kept-alive connection's next request (default 15)\n"
+           "  --write-timeout SECS      for writing one answer (default 10)\n"
+           "                        a connection that misses one is closed\n"
+           "  --max-target-bytes N  longest request target, 414 beyond (default 8192)\n"
+           "  --max-header-bytes N  longest request header lines, 431 beyond (default 8192)\n"
            "  --help                this text\n"
            "\n"
            "add-account appends an account with a fresh consumer key and secret to the\n"

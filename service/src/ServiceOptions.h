@@ -1,6 +1,10 @@
 #ifndef TOLKMAPS_SERVICE_SERVICEOPTIONS_H
 #define TOLKMAPS_SERVICE_SERVICEOPTIONS_H
 
+#include "ConnectionLimits.h"
+#include "RedisAddress.h"
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,11 +26,13 @@ struct ServiceOptions {
     std::string storePath;
     std::string accountsPath;
     std::string stateDir = "tolkmaps-state";
-    int threads = 16;
+    int threads = 0;  // 0: one per core
     std::string publicHost;  // empty: made from the listen address and port
     int quadNum = 8;
     double authCycleHours = 24;
     long nonceWindowSeconds = 300;
+    std::optional<RedisAddress> nonceStore;  // none: the nonce window of this process
+    ConnectionLimits limits;
     int gzipLevel = 6;
     int tileCacheMiB = 256;
     // add-account
@@ -40,6 +46,8 @@ struct ServiceOptions {
 
     // The host (and port) that clients are told to use.
     std::string effectivePublicHost() const;
+    // The threads to serve with: as asked, or one per core.
+    int effectiveThreads() const;
 };
 
 #endif

@@ -1,19 +1,42 @@
 // Logging in to the map service the way the kit does: a GET signed with
 // liboauth's oauth_sign_url2 (HMAC-SHA1, consumer key and secret, no token).
 
+#include "LoginUrls.h"
 #include "MapServiceFixture.h"
-#include "OAuthVerifier.h"
+#include "QueryParams.h"
+#include "RedisNonceStore.h"
+#include "RedisServerFixture.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
-#include <oauth.h>
 #include <picojson.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <set>
 
 namespace {
+
+std::string loginBase(const MapServiceFixture& service) { return service.baseUrl() + "/Veltar/auth"; }
+
+// The kit's login URL for the service's account, or for other credentials.
+std::string serviceLoginUrl(const MapServiceFixture& service, const std::string& key, const std::string& secret) {
+    return kitLoginUrl(loginBase(service), key, secret);
+}
+
+std::string serviceLoginUrl(const MapServiceFixture& service) {
+    return serviceLoginUrl(service, service.account().consumerKey, service.account().consumerSecret);
+}
+
+std::string serviceHandSignedUrl(const MapServiceFixture& service, const std::string& secret, time_t timestamp,
+                          const std::string& nonce) {
+    return handSignedLoginUrl(loginBase(service), service.account().consumerKey, secret, timestamp, nonce);
+}
+
+picojson::value parse(const std::string& body) {
+    picojson::value root;
+    EXPECT_TRUE(picojson::parse(root, body).empty()) << body;
+    return root;
+}
 
 class LoginIntegrationTest : public ::testing::Test {
 protected:
@@ -23,45 +46,12 @@ protected:
         s_service = nullptr;
     }
     MapServiceFixture& service() { return *s_service; }
-
-    std::string loginBase() { return service().baseUrl() + "/Veltar/auth"; }
-
-    // The login URL exactly as the kit makes it.
+    std::string loginBase() { return ::loginBase(service()); }
     std::string kitLoginUrl(const std::string& key, const std::string& secret) {
-        char* escaped = oauth_url_escape(key.c_str());
-        std::string url = loginBase() + "?if_clientid=" + escaped;
-        free(escaped);
-        char* signedUrl = oauth_sign_url2(url.c_str(), nullptr, OA_HMAC, nullptr, key.c_str(),
-                                          secret.c_str(), nullptr, nullptr);
-        std::string result = signedUrl ? signedUrl : "";
-        free(signedUrl);
-        return result;
+        return serviceLoginUrl(service(), key, secret);
     }
-
-    // A login URL signed here, for the cases liboauth cannot make (an old
-    // timestamp, a chosen nonce).
     std::string handSignedUrl(const std::string& secret, time_t timestamp, const std::string& nonce) {
-        const std::string key = service().account().consumerKey;
-        OAuthVerifier::Params params{{"if_clientid", key},
-                                     {"oauth_consumer_key", key},
-                                     {"oauth_nonce", nonce},
-                                     {"oauth_signature_method", "HMAC-SHA1"},
-                                     {"oauth_timestamp", std::to_string(timestamp)},
-                                     {"oauth_version", "1.0"}};
-        params.emplace("oauth_signature", OAuthVerifier::sign("GET", loginBase(), params, secret));
-        std::string url = loginBase();
-        char separator = '?';
-        for (const auto& [name, value] : params) {
-            url += separator + name + "=" + OAuthVerifier::percentEncode(value);
-            separator = '&';
-        }
-        return url;
-    }
-
-    static picojson::value parse(const std::string& body) {
-        picojson::value root;
-        EXPECT_TRUE(picojson::parse(root, body).empty()) << body;
-        return root;
+        return serviceHandSignedUrl(service(), secret, timestamp, nonce);
     }
 
     static MapServiceFixture* s_service;
@@ -144,6 +134,81 @@ TEST_F(LoginIntegrationTest, CredentialsNeverReachTheLog) {
     const std::string log = service().serverOutput();
     EXPECT_EQ(log.find(account.consumerKey), std::string::npos);
     EXPECT_EQ(log.find(account.consumerSecret), std::string::npos);
+}
+
+// Logins with the nonces kept in Redis, where every copy of the server
+// records them; a RedisNonceStore of the test's own plays another copy.
+class RedisLoginIntegrationTest : public ::testing::Test {
+protected:
+    RedisLoginIntegrationTest() : m_service(withRedis(m_redis)), m_otherCopy(address(), 300) {}
+
+    static MapServiceFixture::Options withRedis(const RedisServerFixture& redis) {
+        MapServiceFixture::Options options;
+        options.extraArguments = {"--nonce-store", redis.url()};
+        return options;
+    }
+    RedisAddress address() const { return *RedisAddress::parse(m_redis.url()); }
+    static std::string nonceOf(const std::string& url) {
+        return QueryParams::single(QueryParams::parse(url.substr(url.find('/', 8))), "oauth_nonce");
+    }
+    NonceStore::Outcome recordAtOtherCopy(const std::string& nonce) {
+        const time_t now = time(nullptr);
+        return m_otherCopy.record(m_service.account().consumerKey, nonce, now, now);
+    }
+
+    RedisServerFixture m_redis;
+    MapServiceFixture m_service;
+    RedisNonceStore m_otherCopy;
+};
+
+TEST_F(RedisLoginIntegrationTest, ALoginIsAcceptedOnceAcrossCopies) {
+    const std::string url = serviceLoginUrl(m_service);
+    ASSERT_EQ(m_service.getUrl(url).status, 200);
+    EXPECT_EQ(recordAtOtherCopy(nonceOf(url)), NonceStore::Outcome::Replayed);
+
+    const std::string seenElsewhere = serviceHandSignedUrl(m_service, m_service.account().consumerSecret, time(nullptr),
+                                                    "nonce-of-another-copy");
+    ASSERT_EQ(recordAtOtherCopy("nonce-of-another-copy"), NonceStore::Outcome::New);
+    EXPECT_EQ(m_service.getUrl(seenElsewhere).status, 401);
+}
+
+TEST_F(RedisLoginIntegrationTest, WithoutRedisLoginsAreRefusedWith503AndTilesStillServed) {
+    m_redis.stop();
+    auto refused = m_service.getUrl(serviceLoginUrl(m_service));
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_FALSE(parse(refused.body).contains("result"));
+    EXPECT_NE(m_service.serverOutput().find("nonce store unreachable"), std::string::npos);
+    const std::string tiles = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId + "&data=" +
+                              MapServiceFixture::kLocalVersion + "&quad=00";
+    EXPECT_EQ(m_service.get(tiles).status, 200);
+    EXPECT_EQ(m_service.get("/Veltar/config.json").status, 200);
+
+    m_redis.start();
+    EXPECT_TRUE(waitFor([&] { return m_service.getUrl(serviceLoginUrl(m_service)).status == 200; },
+                        std::chrono::seconds(10), std::chrono::milliseconds(100)))
+        << "logins were not accepted again once Redis was back";
+}
+
+TEST(RedisNonceStoreIntegrationTest, RecordsEachPairOnceAndForgetsItAfterTheWindow) {
+    RedisServerFixture redis;
+    const RedisAddress address = *RedisAddress::parse(redis.url());
+    RedisNonceStore first(address, 1);
+    RedisNonceStore second(address, 1);
+    const time_t now = time(nullptr);
+    EXPECT_EQ(first.record("ab", "c", now, now), NonceStore::Outcome::New);
+    EXPECT_EQ(second.record("ab", "c", now, now), NonceStore::Outcome::Replayed);
+    EXPECT_EQ(second.record("a", "bc", now, now), NonceStore::Outcome::New);
+    EXPECT_EQ(first.record("other", "c", now, now), NonceStore::Outcome::New);
+    // Entries expire once no copy could take their timestamp any more.
+    EXPECT_TRUE(waitFor([&] { return first.record("ab", "c", now, now) == NonceStore::Outcome::New; },
+                        std::chrono::seconds(10), std::chrono::milliseconds(200)));
+}
+
+TEST(RedisNonceStoreIntegrationTest, UnreachableRedisIsUnavailableNeverNew) {
+    RedisNonceStore nowhere(RedisAddress{"127.0.0.1", MapServiceFixture::freeLoopbackPort()}, 300);
+    const time_t now = time(nullptr);
+    EXPECT_EQ(nowhere.record("k", "n", now, now), NonceStore::Outcome::Unavailable);
+    EXPECT_EQ(nowhere.record("k", "n", now, now), NonceStore::Outcome::Unavailable);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "AccountStore.h"
+#include "NonceWindow.h"
 #include "OAuthVerifier.h"
 
 #include <gtest/gtest.h>

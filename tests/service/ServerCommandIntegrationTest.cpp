@@ -80,6 +80,12 @@ TEST(ServerCommandIntegrationTest, RefusesToStartWithoutUsableStoreOrAccounts) {
         {{"--store", folder.file("missing.sqlite"), "--accounts", folder.file("accounts"), "--port", "http"},
          "--port"},
         {{"--accounts", folder.file("accounts")}, "--store is required"},
+        {{"--store", folder.file("missing.sqlite"), "--accounts", folder.file("accounts"), "--nonce-store",
+          "127.0.0.1:6379"},
+         "--nonce-store needs redis://HOST:PORT"},
+        {{"--store", folder.file("missing.sqlite"), "--accounts", folder.file("accounts"), "--header-timeout",
+          "0"},
+         "--header-timeout"},
     };
     for (const Case& c : cases) {
         std::string output;
@@ -106,7 +112,10 @@ TEST(ServerCommandIntegrationTest, RefusesMissingOrMalformedAccountsFile) {
 TEST(ServerCommandIntegrationTest, HelpDescribesEveryFlag) {
     std::string output;
     ASSERT_EQ(MapServiceFixture::runServerCommand({"--help"}, output), 0);
-    for (const char* flag : {"--listen", "--port", "--store", "--accounts", "--state", "--threads"})
+    for (const char* flag : {"--listen", "--port", "--store", "--accounts", "--state", "--threads", "--nonce-store",
+                             "--max-connections", "--max-connections-per-address", "--handshake-timeout",
+                             "--header-timeout", "--body-timeout", "--idle-timeout", "--write-timeout",
+                             "--max-target-bytes", "--max-header-bytes"})
         EXPECT_NE(output.find(flag), std::string::npos) << flag;
 }
 

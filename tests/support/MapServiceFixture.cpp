@@ -152,13 +152,14 @@ void MapServiceFixture::start() {
     // try a few ports.
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_port = freeLoopbackPort();
-        m_pid = spawn({TOLKMAPS_SERVER_BINARY, "--listen", "127.0.0.1", "--port",
-                       std::to_string(m_port), "--store", m_storeFile, "--accounts", m_accountsFile,
-                       "--state", m_stateDir, "--threads", std::to_string(m_options.threads),
-                       "--quad-num", std::to_string(m_options.quadNum), "--auth-cycle",
-                       std::to_string(m_options.authCycleHours), "--nonce-window",
-                       std::to_string(m_options.nonceWindowSeconds)},
-                      m_logFile);
+        std::vector<std::string> arguments{
+            TOLKMAPS_SERVER_BINARY, "--listen", "127.0.0.1", "--port", std::to_string(m_port), "--store",
+            m_storeFile, "--accounts", m_accountsFile, "--state", m_stateDir, "--threads",
+            std::to_string(m_options.threads), "--quad-num", std::to_string(m_options.quadNum),
+            "--auth-cycle", std::to_string(m_options.authCycleHours), "--nonce-window",
+            std::to_string(m_options.nonceWindowSeconds)};
+        arguments.insert(arguments.end(), m_options.extraArguments.begin(), m_options.extraArguments.end());
+        m_pid = spawn(arguments, m_logFile);
         try {
             waitUntilServing();
             return;

@@ -27,6 +27,8 @@ public:
         // A tile store to serve as it is, with an account of its service id;
         // empty: a fresh store of sample tiles.
         std::string storeFile;
+        // Further command-line arguments of the server.
+        std::vector<std::string> extraArguments;
     };
 
     // An answer as received: status 0 when the transfer itself failed.

@@ -1,0 +1,63 @@
+#ifndef TOLKMAPS_SERVICE_CONNECTIONCOUNTER_H
+#define TOLKMAPS_SERVICE_CONNECTIONCOUNTER_H
+
+#include "Mutex.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+// Counts the open connections in total and per client address and decides
+// for each new one: served, refused (answered 503 and closed) once a cap is
+// reached, or dropped at once when even the few refused connections it keeps
+// are used up, so that a flood costs nothing beyond the caps. Any thread may
+// call it.
+class ConnectionCounter {
+public:
+    enum class Admission { Serve, Refuse, Drop };
+
+    // A connection's place in the count, given back when the ticket goes.
+    class Ticket {
+    public:
+        Ticket() = default;
+        Ticket(Ticket&& other) noexcept;
+        Ticket& operator=(Ticket&& other) noexcept;
+        Ticket(const Ticket&) = delete;
+        Ticket& operator=(const Ticket&) = delete;
+        ~Ticket();
+
+        Admission admission() const { return m_admission; }
+
+    private:
+        friend class ConnectionCounter;
+        Ticket(ConnectionCounter* counter, std::string address, Admission admission)
+            : m_counter(counter), m_address(std::move(address)), m_admission(admission) {}
+        void release();
+
+        ConnectionCounter* m_counter = nullptr;
+        std::string m_address;
+        Admission m_admission = Admission::Drop;
+    };
+
+    // At most this many refused connections are kept open to be answered.
+    static constexpr size_t kMostRefused = 128;
+
+    ConnectionCounter(size_t total, size_t perAddress) : m_total(total), m_perAddress(perAddress) {}
+    ConnectionCounter(const ConnectionCounter&) = delete;
+    ConnectionCounter& operator=(const ConnectionCounter&) = delete;
+
+    Ticket admit(const std::string& address);
+    size_t served() const;
+
+private:
+    void release(const std::string& address, Admission admission);
+
+    const size_t m_total;
+    const size_t m_perAddress;
+    mutable qiv::Mutex m_mutex;
+    size_t m_served TM_GUARDED_BY(m_mutex) = 0;
+    size_t m_refused TM_GUARDED_BY(m_mutex) = 0;
+    std::unordered_map<std::string, size_t> m_byAddress TM_GUARDED_BY(m_mutex);
+};
+
+#endif

@@ -1,0 +1,40 @@
+#ifndef TOLKMAPS_SERVICE_SERVICEEXCHANGE_H
+#define TOLKMAPS_SERVICE_SERVICEEXCHANGE_H
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One request as the service's handlers see it, whatever carried it.
+struct ServiceRequest {
+    std::string remoteAddress;
+    std::string method;
+    std::string target;  // path and query as sent
+    std::string path;    // the target up to its '?'
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The value of the first header of that name (any case), or "".
+    std::string header(const std::string& name) const;
+};
+
+// One answer: status, content type, body and any further header lines.
+struct ServiceAnswer {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// What a connection asks of the service: the answer to a request, the answer
+// to a request refused before it reached the service (status and reason),
+// and the access-log line of an answered request.
+struct ServiceHandlers {
+    std::function<ServiceAnswer(const ServiceRequest&)> answer;
+    std::function<ServiceAnswer(int status, const std::string& reason)> refusal;
+    std::function<void(const std::string& remote, const std::string& method, const std::string& target,
+                       int status, size_t bytes, double milliseconds)>
+        log;
+};
+
+#endif

@@ -1,0 +1,133 @@
+// The map service under clients that hold connections open or send slowly:
+// everyone else is still answered while they are held, and the held ones
+// are closed at their deadlines. Caps on connections answer 503.
+
+#include "HeldConnections.h"
+#include "MapServiceFixture.h"
+#include "WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Hostile clients connect from here, well-behaved ones from 127.0.0.1.
+const char* const kHostileAddress = "127.0.0.2";
+const char* const kConfigRequest = "GET /Veltar/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+const size_t kHeld = 200;
+// Long enough that the held connections surely outlive the checks made
+// while they are held, short enough for a quick test.
+const int kDeadlineSeconds = 6;
+
+MapServiceFixture::Options shortDeadlines(std::vector<std::string> more = {}) {
+    MapServiceFixture::Options options;
+    options.threads = 2;
+    const std::string deadline = std::to_string(kDeadlineSeconds);
+    options.extraArguments = {"--handshake-timeout", deadline, "--header-timeout", deadline,
+                              "--idle-timeout",      deadline, "--body-timeout",   deadline};
+    options.extraArguments.insert(options.extraArguments.end(), more.begin(), more.end());
+    return options;
+}
+
+std::string tileQuery() {
+    return std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId + "&data=" +
+           MapServiceFixture::kLocalVersion + "&quad=00&quad=0123";
+}
+
+const char* kindName(HeldConnections::Kind kind) {
+    switch (kind) {
+    case HeldConnections::Kind::Idle: return "idle";
+    case HeldConnections::Kind::HalfHandshake: return "half-way through the TLS handshake";
+    case HeldConnections::Kind::SlowHeader: return "sending the header one byte at a time";
+    }
+    return "?";
+}
+
+TEST(HostileClientsIntegrationTest, OthersAreAnsweredWhileHundredsOfConnectionsAreHeldUntilTheirDeadline) {
+    MapServiceFixture service(shortDeadlines());
+    for (auto kind : {HeldConnections::Kind::Idle, HeldConnections::Kind::HalfHandshake,
+                      HeldConnections::Kind::SlowHeader}) {
+        SCOPED_TRACE(kindName(kind));
+        HeldConnections held(service.port(), kHostileAddress, kind, kHeld);
+        held.sendNextByte();
+        ASSERT_EQ(held.openCount(), kHeld);
+
+        for (int i = 0; i < 5; ++i) {
+            held.sendNextByte();
+            EXPECT_EQ(service.get("/Veltar/config.json").status, 200);
+            EXPECT_EQ(service.get(tileQuery(), MapServiceFixture::Encoding::GzipDecoded).status, 200);
+        }
+        EXPECT_EQ(held.openCount(), kHeld) << "the answers came only once the held connections were closed";
+
+        // A client that keeps sending is closed at the deadline all the same.
+        const bool allClosed = waitFor(
+            [&] {
+                held.sendNextByte();
+                return held.openCount() == 0;
+            },
+            std::chrono::seconds(kDeadlineSeconds + 15), std::chrono::milliseconds(100));
+        EXPECT_TRUE(allClosed) << held.openCount() << " held connections outlived their deadline";
+    }
+    EXPECT_EQ(service.get("/Veltar/config.json").status, 200);
+}
+
+TEST(HostileClientsIntegrationTest, BeyondAConnectionCapClientsAreAnswered503) {
+    const size_t cap = 20;
+    struct Case {
+        const char* flag;
+        int statusFromOtherAddress;  // a client of another address meanwhile
+    };
+    for (const Case& c : {Case{"--max-connections-per-address", 200}, Case{"--max-connections", 503}}) {
+        SCOPED_TRACE(c.flag);
+        MapServiceFixture service(shortDeadlines({c.flag, std::to_string(cap)}));
+        {
+            // The server may still count the fixture's own connections for
+            // a moment after they closed: held connections it refused then
+            // stay refused, so the set is made again until the cap is full.
+            std::optional<HeldConnections> held;
+            const bool capReached = waitFor(
+                [&] {
+                    held.reset();
+                    held.emplace(service.port(), kHostileAddress, HeldConnections::Kind::Idle, cap);
+                    return HeldConnections::requestStatus(service.port(), kHostileAddress, kConfigRequest) == 503;
+                },
+                std::chrono::seconds(10), std::chrono::milliseconds(50));
+            ASSERT_TRUE(capReached) << "a client beyond the cap was served";
+            EXPECT_EQ(HeldConnections::requestStatus(service.port(), "127.0.0.1", kConfigRequest),
+                      c.statusFromOtherAddress);
+            EXPECT_EQ(held->openCount(), cap);
+        }
+        // Closed connections give their places back.
+        EXPECT_TRUE(waitFor(
+            [&] { return HeldConnections::requestStatus(service.port(), kHostileAddress, kConfigRequest) == 200; },
+            std::chrono::seconds(10), std::chrono::milliseconds(50)));
+        EXPECT_NE(service.serverOutput().find(" 503 "), std::string::npos);
+    }
+}
+
+TEST(HostileClientsIntegrationTest, RequestsBeyondTheLimitsOrMalformedAreRefusedAndTheConnectionClosed) {
+    MapServiceFixture service(shortDeadlines({"--max-target-bytes", "1024", "--max-header-bytes", "1024"}));
+    const std::string host = "Host: 127.0.0.1\r\n";
+    struct Case {
+        std::string request;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"GET /Veltar/config.json?" + std::string(1100, 'x') + " HTTP/1.1\r\n" + host + "\r\n", 414},
+        {"GET /Veltar/config.json HTTP/1.1\r\n" + host + "X-Filler: " + std::string(1100, 'h') + "\r\n\r\n", 431},
+        {"GET /Veltar/config.json HTTP/1.1\r\n" + host + "X-Filler: " + std::string(20000, 'h') + "\r\n\r\n", 431},
+        {"GET /Veltar/config.json HTTP/1.1\r\n" + host + "Content-Length: 70000\r\n\r\n" +
+             std::string(70000, 'b'), 413},
+        {"NOT HTTP AT ALL\r\n\r\n", 400},
+        {"GET /Veltar/config.json HTTP/1.1\r\n" + host + "Content-Length: x\r\n\r\n", 400},
+        {"POST /Veltar/config.json HTTP/1.1\r\n" + host + "Content-Length: 2\r\n\r\n{}", 405},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeldConnections::requestStatus(service.port(), "127.0.0.1", c.request), c.status)
+            << c.request.substr(0, 60);
+    }
+    EXPECT_EQ(HeldConnections::requestStatus(service.port(), "127.0.0.1", kConfigRequest), 200);
+}
+
+}  // namespace
