@@ -2,10 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QSurfaceFormat>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "MapGestureHandler.h"
 #include "QIVMapViewPrivate.h"
 
 namespace {
@@ -34,6 +36,11 @@ QIVMapView::QIVMapView(const QIVCameraPosition& camera, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     connect(this, &QOpenGLWidget::frameSwapped, d.get(), &QIVMapViewPrivate::frameSwapped);
+    connect(d->gestures(), &MapGestureHandler::tapped, this,
+            [this](const QPointF& point) { emit didTapAtCoordinate(coordinateForPoints(point)); });
+    connect(d->gestures(), &MapGestureHandler::longPressed, this, [this](const QPointF& point) {
+        emit didLongPressAtCoordinate(coordinateForPoints(point));
+    });
     d->startKit();
 }
 
@@ -132,7 +139,11 @@ bool QIVMapView::event(QEvent* event) {
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         reportTouches(static_cast<QTouchEvent*>(event));
+        d->gestures()->touchEvent(static_cast<QTouchEvent*>(event));
         return true;
+    case QEvent::NativeGesture:
+        if (d->desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) return true;
+        return QOpenGLWidget::event(event);
     default:
         return QOpenGLWidget::event(event);
     }
@@ -160,7 +171,29 @@ void QIVMapView::reportTouches(QTouchEvent* event) {
 
 void QIVMapView::mousePressEvent(QMouseEvent* event) {
     d->cancelAnimation();
+    if (d->desktopGestures().mousePress(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
     QOpenGLWidget::mousePressEvent(event);
+}
+
+void QIVMapView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void QIVMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (d->desktopGestures().mouseMove(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void QIVMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (d->desktopGestures().mouseRelease(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void QIVMapView::wheelEvent(QWheelEvent* event) {

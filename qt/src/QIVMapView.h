@@ -140,6 +140,10 @@ signals:
     void idleAtCameraPosition(const QIVCameraPosition& camera);
     // The map had to keep the camera inside its movable region.
     void onOutofArea(const QIVCameraPosition& camera);
+    // A single tap on the map, and the start of a long press (a finger held
+    // still for half a second), at the coordinate under the finger.
+    void didTapAtCoordinate(const QGeoCoordinate& coordinate);
+    void didLongPressAtCoordinate(const QGeoCoordinate& coordinate);
     // Raw touches on the map; the event is valid during the emission only.
     void touchesBegan(QTouchEvent* event);
     void touchesMoved(QTouchEvent* event);
@@ -151,6 +155,9 @@ protected:
     void paintGL() override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -10,6 +10,7 @@
 
 #include "EngineCallbackRouter.h"
 #include "KitResources.h"
+#include "MapGestureHandler.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
 #include "VeltarEngine.h"
@@ -40,6 +41,8 @@ QIVMapViewPrivate::QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& 
       m_minZoom(QIVMapView::kDefaultMinZoom),
       m_maxZoom(QIVMapView::kDefaultMaxZoom),
       q(view),
+      m_gestures(new MapGestureHandler(view, this)),
+      m_desktopGestures(view, this),
       m_engineId(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()) {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setTimerType(Qt::PreciseTimer);
@@ -203,6 +206,7 @@ void QIVMapViewPrivate::frameSwapped() {
     if (!m_engine || !m_framePainted) return;
     m_framePainted = false;
     emit q->frameDrawn(m_lastResult, m_lastFrameMilliseconds);
+    m_gestures->frameDrawn();
     reportStatus(m_lastResult);
     if (m_lastResult == qiv::VeltarEngine::kFrameIncomplete) {
         const QScreen* screen = q->screen();
@@ -224,6 +228,7 @@ void QIVMapViewPrivate::requestFrame() {
 
 void QIVMapViewPrivate::moveCamera(const QIVCameraUpdate& update, bool gesture) {
     cancelAnimation();
+    stopGestureMotion();
     if (!m_engine) {
         // Kept for the engine; a whole camera also shows at once in the property.
         if (update.camera) {
@@ -235,6 +240,23 @@ void QIVMapViewPrivate::moveCamera(const QIVCameraUpdate& update, bool gesture) 
         return;
     }
     moveCameraCore(update, true, gesture);
+}
+
+void QIVMapViewPrivate::moveByGesture(const qiv::CameraPosition& camera, const QPointF& drag,
+                                      const QPointF& anchor) {
+    if (!m_engine) return;
+    cancelAnimation();
+    emit q->willMove(true);
+    m_mapCamera = applier().place(camera, drag.x(), drag.y(), anchor);
+    reportCamera(true);
+}
+
+float QIVMapViewPrivate::limitZoom(double zoom) const {
+    return std::clamp(float(zoom), m_minZoom, m_maxZoom);
+}
+
+double QIVMapViewPrivate::scaledZoom(double zoom, double scale) const {
+    return m_engine->calcZoomLevel(zoom, scale);
 }
 
 void QIVMapViewPrivate::moveCameraCore(const QIVCameraUpdate& update, bool notify, bool gesture) {
@@ -286,6 +308,7 @@ double QIVMapViewPrivate::bestZoom(const QIVCameraPosition& start,
 
 void QIVMapViewPrivate::animateTo(const QIVCameraPosition& target, double seconds) {
     cancelAnimation();
+    stopGestureMotion();
     if (!m_engine) {
         moveCamera(QIVCameraUpdate::setCamera(target), false);
         return;
@@ -344,6 +367,8 @@ void QIVMapViewPrivate::animationEnded(bool cancelled) {
 void QIVMapViewPrivate::cancelAnimation() {
     if (m_task) m_task->cancel();
 }
+
+void QIVMapViewPrivate::stopGestureMotion() { m_gestures->stopMotion(); }
 
 void QIVMapViewPrivate::setZoomLimits(float minZoom, float maxZoom) {
     if (minZoom > maxZoom) return;
