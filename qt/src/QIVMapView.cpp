@@ -7,7 +7,11 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "CompassImageView.h"
+#include "MapControls.h"
 #include "MapGestureHandler.h"
+#include "MyLocationController.h"
+#include "MyLocationImageView.h"
 #include "QIVMapViewPrivate.h"
 
 namespace {
@@ -124,6 +128,46 @@ bool QIVMapView::isReady() const { return d->isReady(); }
 
 QString QIVMapView::errorString() const { return d->m_error; }
 
+QIVUISettings* QIVMapView::settings() const { return d->settings(); }
+
+void QIVMapView::setCompassBackgroundImage(const QImage& image) {
+    d->controls()->compass()->setBackgroundImage(image);
+}
+
+void QIVMapView::setCompassBackgroundFocusImage(const QImage& image) {
+    d->controls()->compass()->setBackgroundFocusImage(image);
+}
+
+void QIVMapView::setCompassNeedleImage(const QImage& image) {
+    d->controls()->compass()->setNeedleImage(image);
+}
+
+void QIVMapView::setgpsOnImage(const QImage& image) {
+    d->controls()->myLocationButton()->setOnImage(image);
+}
+
+void QIVMapView::setgpsFocusImage(const QImage& image) {
+    d->controls()->myLocationButton()->setFocusImage(image);
+}
+
+void QIVMapView::setMyLocationEnabled(bool enabled) { d->location()->setEnabled(enabled); }
+
+bool QIVMapView::isMyLocationEnabled() const { return d->location()->isEnabled(); }
+
+QGeoPositionInfo QIVMapView::myLocation() const { return d->location()->location(); }
+
+void QIVMapView::setHeadingUp(bool headingUp) { d->location()->setHeadingUp(headingUp); }
+
+bool QIVMapView::headingUp() const { return d->location()->headingUp(); }
+
+void QIVMapView::followMyLocation() { d->location()->buttonTapped(); }
+
+bool QIVMapView::isFollowingMyLocation() const { return d->location()->isFollowing(); }
+
+bool QIVMapView::replayNmeaLog(const QString& path) {
+    return d->location()->manager().replayNmeaLog(path);
+}
+
 void QIVMapView::setDelegate(QIVMapViewDelegate* delegate) { d->m_delegate = delegate; }
 
 QIVMapViewDelegate* QIVMapView::delegate() const { return d->m_delegate; }
@@ -131,6 +175,11 @@ QIVMapViewDelegate* QIVMapView::delegate() const { return d->m_delegate; }
 void QIVMapView::initializeGL() { d->glInitialized(); }
 
 void QIVMapView::paintGL() { d->paint(); }
+
+void QIVMapView::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    d->controls()->place();
+}
 
 bool QIVMapView::event(QEvent* event) {
     switch (event->type()) {

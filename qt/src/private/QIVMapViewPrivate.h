@@ -25,7 +25,10 @@
 namespace qiv {
 class VeltarEngine;
 }
+class MapControls;
 class MapGestureHandler;
+class MyLocationController;
+class QIVUISettings;
 class QIVMapView;
 class QIVMapViewDelegate;
 
@@ -74,6 +77,18 @@ public:
     MapGestureHandler* gestures() const { return m_gestures; }
     DesktopGestures& desktopGestures() { return m_desktopGestures; }
 
+    // The controls, their settings and the device's position.
+    QIVUISettings* settings() const { return m_settings; }
+    MapControls* controls() const { return m_controls; }
+    MyLocationController* location() const { return m_location; }
+    // Moves the camera for the device's position, without ending a follow.
+    void followCamera(const QIVCameraPosition& camera);
+    // The map turns north (the compass's tap); heading-up ends.
+    void northReset();
+    // Metres on the ground per view point at the camera target; 0 before
+    // the map is ready.
+    double metresPerPoint() const;
+
     QIVCameraPosition m_camera;
     float m_minZoom;
     float m_maxZoom;
@@ -88,6 +103,9 @@ public:
     bool isReady() const { return m_engine != nullptr; }
 
 private:
+    void connectSettings();
+    // The controls and the position follow the frame just shown.
+    void followFrame();
     void createEngine();
     void destroyEngine();
     void chooseMapType();
@@ -118,6 +136,9 @@ private:
     std::unique_ptr<qiv::VeltarEngine> m_engine;
     MapGestureHandler* m_gestures;
     DesktopGestures m_desktopGestures;
+    QIVUISettings* m_settings;
+    MapControls* m_controls;
+    MyLocationController* m_location;
     // One id per view; the engine made anew after a context loss keeps it.
     const std::string m_engineId;
     // The logical camera placed in the engine, and the one last reported

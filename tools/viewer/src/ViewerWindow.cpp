@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -25,6 +26,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildToolBar();
     buildPlaceList();
     buildStatusBar();
+    buildLocationMenu();
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
     connect(m_map, &QIVMapView::frameDrawn, this, &ViewerWindow::showFrame);
@@ -64,6 +66,33 @@ void ViewerWindow::buildToolBar() {
     bar->addAction(tr("Zoom out"), m_map, [this] { m_map->moveCamera(QIVCameraUpdate::zoomOut()); });
     bar->addSeparator();
     bar->addAction(tr("Export PNG…"), this, &ViewerWindow::chooseExportFile);
+}
+
+void ViewerWindow::buildLocationMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Location"));
+    menu->addAction(tr("Replay NMEA log…"), this, &ViewerWindow::chooseNmeaFile);
+    m_showLocation = menu->addAction(tr("Show my location"), m_map, &QIVMapView::setMyLocationEnabled);
+    m_showLocation->setCheckable(true);
+    m_headingUp = menu->addAction(tr("Heading up"), m_map, &QIVMapView::setHeadingUp);
+    m_headingUp->setCheckable(true);
+    menu->addAction(tr("Follow my location"), m_map, &QIVMapView::followMyLocation);
+    connect(m_map, &QIVMapView::myLocationEnabledChanged, m_showLocation, &QAction::setChecked);
+    connect(m_map, &QIVMapView::headingUpChanged, m_headingUp, &QAction::setChecked);
+}
+
+void ViewerWindow::chooseNmeaFile() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Replay an NMEA log"), QString(),
+                                                      tr("NMEA logs (*.nmea *.txt *.log)"));
+    if (!path.isEmpty() && !replayNmea(path)) {
+        QMessageBox::warning(this, tr("Location"), tr("Cannot read %1").arg(path));
+    }
+}
+
+bool ViewerWindow::replayNmea(const QString& path) {
+    if (!m_map->replayNmeaLog(path)) return false;
+    m_map->setMyLocationEnabled(true);
+    m_map->followMyLocation();
+    return true;
 }
 
 void ViewerWindow::buildPlaceList() {
