@@ -10,7 +10,7 @@
 
 MyLocationController::MyLocationController(QIVMapView* view, QIVMapViewPrivate* map,
                                            MapControls* controls)
-    : QObject(map), m_view(view), m_map(map), m_controls(controls) {
+    : QObject(view), m_view(view), m_map(map), m_controls(controls), m_manager(this) {
     connect(&m_manager, &MyLocationManager::didUpdateLocations, this,
             &MyLocationController::locationUpdated);
     connect(&m_manager, &MyLocationManager::didUpdateHeading, this,
