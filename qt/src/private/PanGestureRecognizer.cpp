@@ -41,16 +41,16 @@ void PanGestureRecognizer::sample(qint64 milliseconds, const QPointF& position) 
 
 QPointF PanGestureRecognizer::liftVelocity(qint64 milliseconds) const {
     // A finger that rested before lifting does not fling; one that moved
-    // flings with its speed over its last moments of moving.
-    if (m_samples.isEmpty() || milliseconds - m_samples.last().first > kRestMs) return QPointF();
-    QList<QPair<qint64, QPointF>> recent;
-    for (const auto& entry : m_samples) {
-        if (m_samples.last().first - entry.first <= kVelocityWindowMs) recent << entry;
+    // flings with its speed over its last moments of moving, or over its
+    // last move when the moves came further apart than that.
+    if (m_samples.size() < 2 || milliseconds - m_samples.last().first > kRestMs) return QPointF();
+    int first = int(m_samples.size()) - 2;
+    while (first > 0 && m_samples.last().first - m_samples[first - 1].first <= kVelocityWindowMs) {
+        --first;
     }
-    if (recent.size() < 2) return QPointF();
-    const double seconds = (recent.last().first - recent.first().first) / 1000.0;
+    const double seconds = (m_samples.last().first - m_samples[first].first) / 1000.0;
     if (seconds <= 0.0) return QPointF();
-    return (recent.last().second - recent.first().second) / seconds;
+    return (m_samples.last().second - m_samples[first].second) / seconds;
 }
 
 void PanGestureRecognizer::clearValues() {
