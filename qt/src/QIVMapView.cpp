@@ -191,7 +191,9 @@ bool QIVMapView::event(QEvent* event) {
         d->gestures()->touchEvent(static_cast<QTouchEvent*>(event));
         return true;
     case QEvent::NativeGesture:
-        if (d->desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) return true;
+        if (d->desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) {
+            return true;
+        }
         return QOpenGLWidget::event(event);
     default:
         return QOpenGLWidget::event(event);

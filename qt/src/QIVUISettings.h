@@ -15,25 +15,38 @@
 // own distances. GUI thread.
 class TOLKMAPS_QT_EXPORT QIVUISettings : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool scrollGestures READ scrollGestures WRITE setScrollGestures NOTIFY scrollGesturesChanged)
+    Q_PROPERTY(bool scrollGestures READ scrollGestures WRITE setScrollGestures NOTIFY
+                   scrollGesturesChanged)
     Q_PROPERTY(bool zoomGestures READ zoomGestures WRITE setZoomGestures NOTIFY zoomGesturesChanged)
     Q_PROPERTY(bool tiltGestures READ tiltGestures WRITE setTiltGestures NOTIFY tiltGesturesChanged)
-    Q_PROPERTY(bool rotateGestures READ rotateGestures WRITE setRotateGestures NOTIFY rotateGesturesChanged)
-    Q_PROPERTY(bool compassButton READ compassButton WRITE setCompassButton NOTIFY compassButtonChanged)
-    Q_PROPERTY(QPointF CompassButtonPad READ CompassButtonPad WRITE setCompassButtonPad NOTIFY CompassButtonPadChanged)
-    Q_PROPERTY(qint64 CompassButtonCorner READ CompassButtonCorner WRITE setCompassButtonCorner NOTIFY CompassButtonCornerChanged)
+    Q_PROPERTY(bool rotateGestures READ rotateGestures WRITE setRotateGestures NOTIFY
+                   rotateGesturesChanged)
+    Q_PROPERTY(
+        bool compassButton READ compassButton WRITE setCompassButton NOTIFY compassButtonChanged)
+    Q_PROPERTY(QPointF CompassButtonPad READ CompassButtonPad WRITE setCompassButtonPad NOTIFY
+                   CompassButtonPadChanged)
+    Q_PROPERTY(qint64 CompassButtonCorner READ CompassButtonCorner WRITE setCompassButtonCorner
+                   NOTIFY CompassButtonCornerChanged)
     Q_PROPERTY(bool scaleBar READ scaleBar WRITE setScaleBar NOTIFY scaleBarChanged)
     Q_PROPERTY(QPointF scaleBarPad READ scaleBarPad WRITE setScaleBarPad NOTIFY scaleBarPadChanged)
-    Q_PROPERTY(qint64 scaleBarCorner READ scaleBarCorner WRITE setScaleBarCorner NOTIFY scaleBarCornerChanged)
-    Q_PROPERTY(bool myLocationButton READ myLocationButton WRITE setMyLocationButton NOTIFY myLocationButtonChanged)
-    Q_PROPERTY(QPointF MyLocationButtonPad READ MyLocationButtonPad WRITE setMyLocationButtonPad NOTIFY MyLocationButtonPadChanged)
-    Q_PROPERTY(qint64 MyLocationButtonCorner READ MyLocationButtonCorner WRITE setMyLocationButtonCorner NOTIFY MyLocationButtonCornerChanged)
+    Q_PROPERTY(qint64 scaleBarCorner READ scaleBarCorner WRITE setScaleBarCorner NOTIFY
+                   scaleBarCornerChanged)
+    Q_PROPERTY(bool myLocationButton READ myLocationButton WRITE setMyLocationButton NOTIFY
+                   myLocationButtonChanged)
+    Q_PROPERTY(QPointF MyLocationButtonPad READ MyLocationButtonPad WRITE setMyLocationButtonPad
+                   NOTIFY MyLocationButtonPadChanged)
+    Q_PROPERTY(qint64 MyLocationButtonCorner READ MyLocationButtonCorner WRITE
+                   setMyLocationButtonCorner NOTIFY MyLocationButtonCornerChanged)
     Q_PROPERTY(qint64 buttonType READ buttonType WRITE setButtonType NOTIFY buttonTypeChanged)
-    Q_PROPERTY(QImage myLocationMarker READ myLocationMarker WRITE setMyLocationMarker NOTIFY myLocationMarkerChanged)
-    Q_PROPERTY(bool indoorEnabled READ indoorEnabled WRITE setIndoorEnabled NOTIFY indoorEnabledChanged)
+    Q_PROPERTY(QImage myLocationMarker READ myLocationMarker WRITE setMyLocationMarker NOTIFY
+                   myLocationMarkerChanged)
+    Q_PROPERTY(
+        bool indoorEnabled READ indoorEnabled WRITE setIndoorEnabled NOTIFY indoorEnabledChanged)
     Q_PROPERTY(bool indoorPicker READ indoorPicker WRITE setIndoorPicker NOTIFY indoorPickerChanged)
-    Q_PROPERTY(QPointF indoorPickerPad READ indoorPickerPad WRITE setIndoorPickerPad NOTIFY indoorPickerPadChanged)
-    Q_PROPERTY(qint64 indoorPickerCorner READ indoorPickerCorner WRITE setIndoorPickerCorner NOTIFY indoorPickerCornerChanged)
+    Q_PROPERTY(QPointF indoorPickerPad READ indoorPickerPad WRITE setIndoorPickerPad NOTIFY
+                   indoorPickerPadChanged)
+    Q_PROPERTY(qint64 indoorPickerCorner READ indoorPickerCorner WRITE setIndoorPickerCorner NOTIFY
+                   indoorPickerCornerChanged)
     Q_PROPERTY(bool cacheEnabled READ cacheEnabled WRITE setCacheEnabled NOTIFY cacheEnabledChanged)
     Q_PROPERTY(quint64 cacheSize READ cacheSize WRITE setCacheSize NOTIFY cacheSizeChanged)
 

@@ -20,15 +20,16 @@ TEST(ControlPlacementTest, CornersPadsAndTheirDefaults) {
         {{12, 14}, 1, {400 - 40 - 12 - 7, 14 + 6}},
         {{12, 14}, 2, {400 - 40 - 12 - 7, 300 - 40 - 14 - 8}},
         {{12, 14}, 3, {12 + 5, 300 - 40 - 14 - 8}},
-        {{12, 14}, 9, {12, 14}},                     // no corner: no padding either
-        {{0, 14}, 0, {10 + 5, 30 + 6}},              // one component 0: the compass's own distances
+        {{12, 14}, 9, {12, 14}},         // no corner: no padding either
+        {{0, 14}, 0, {10 + 5, 30 + 6}},  // one component 0: the compass's own distances
         {{12, -1}, 0, {10 + 5, 30 + 6}},
         {{12, 14}, -1, {400 - 40 - 12 - 7, 14 + 6}},  // -1 is the compass's corner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pad.x() << "," << c.pad.y() << " corner " << c.corner);
-        EXPECT_EQ(ControlLayout::place(view, control, padding, c.pad, c.corner, ControlLayout::kCompass),
-                  c.topLeft);
+        EXPECT_EQ(
+            ControlLayout::place(view, control, padding, c.pad, c.corner, ControlLayout::kCompass),
+            c.topLeft);
     }
 }
 

@@ -24,7 +24,9 @@ protected:
         EXPECT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
         return map;
     }
-    static CompassImageView* compass(QIVMapView* map) { return map->findChild<CompassImageView*>(); }
+    static CompassImageView* compass(QIVMapView* map) {
+        return map->findChild<CompassImageView*>();
+    }
     static ScaleBarView* scaleBar(QIVMapView* map) { return map->findChild<ScaleBarView*>(); }
     static MyLocationImageView* button(QIVMapView* map) {
         return map->findChild<MyLocationImageView*>();
@@ -84,22 +86,28 @@ TEST_F(MapControlsViewTest, ScaleBarShowsTheRoundDistanceItsBarCovers) {
         double longitude;
         float zoom;
     };
-    const Case cases[] = {{-34.906, -56.20, 14}, {-34.906, -56.20, 16.5f}, {51.128, 71.43, 15},
-                          {0.5, 10.0, 9}, {35.0, 10.0, 4}};
+    const Case cases[] = {{-34.906, -56.20, 14},
+                          {-34.906, -56.20, 16.5f},
+                          {51.128, 71.43, 15},
+                          {0.5, 10.0, 9},
+                          {35.0, 10.0, 4}};
     const std::pair<double, const char*> table[] = {
-        {5, "5m"}, {10, "10m"}, {20, "20m"}, {50, "50m"}, {100, "100m"}, {200, "200m"},
-        {500, "500m"}, {1000, "1km"}, {2000, "2km"}, {5000, "5km"}, {10000, "10km"},
-        {20000, "20km"}, {50000, "50km"}, {100000, "100km"}, {200000, "200km"},
-        {500000, "500km"}, {1000000, "1000km"}, {2000000, "2000km"}};
+        {5, "5m"},           {10, "10m"},        {20, "20m"},       {50, "50m"},
+        {100, "100m"},       {200, "200m"},      {500, "500m"},     {1000, "1km"},
+        {2000, "2km"},       {5000, "5km"},      {10000, "10km"},   {20000, "20km"},
+        {50000, "50km"},     {100000, "100km"},  {200000, "200km"}, {500000, "500km"},
+        {1000000, "1000km"}, {2000000, "2000km"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        QIVMapView* map = readyMap(QIVCameraPosition::cameraWithLatitude(c.latitude, c.longitude, c.zoom));
+        QIVMapView* map =
+            readyMap(QIVCameraPosition::cameraWithLatitude(c.latitude, c.longitude, c.zoom));
         // The ground the unstretched bar spans at the map's centre.
         const QPointF centre = QRectF(map->rect()).center();
         const double metres = map->coordinateForPoints(centre).distanceTo(
             map->coordinateForPoints(centre + QPointF(ScaleBarView::kBaseWidth, 0)));
-        const auto* row = std::find_if(std::begin(table), std::end(table),
-                                       [metres](const auto& entry) { return entry.first > metres; });
+        const auto* row =
+            std::find_if(std::begin(table), std::end(table),
+                         [metres](const auto& entry) { return entry.first > metres; });
         ASSERT_NE(row, std::end(table));
         EXPECT_EQ(scaleBar(map)->label().toStdString(), row->second) << metres << " m";
         EXPECT_NEAR(scaleBar(map)->barWidth(), ScaleBarView::kBaseWidth * row->first / metres, 1.5);

@@ -18,7 +18,9 @@ const QIVCameraPosition kMontevideo = QIVCameraPosition::cameraWithLatitude(-34.
 constexpr int kRestMs = 300;
 constexpr int kSettleDeadlineMs = 5000;
 
-double distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+double distance(const QPointF& a, const QPointF& b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
 
 }  // namespace
 
@@ -102,8 +104,9 @@ TEST_F(MapGesturesViewTest, TurningTwoFingersTurnsTheMapWithThem) {
     const QPointF centre(240, 180);
     constexpr double kRadius = 90.0;
     auto fingersAt = [&](double degrees) {
-        const QPointF arm = QPointF(std::cos(qDegreesToRadians(degrees)),
-                                    std::sin(qDegreesToRadians(degrees))) * kRadius;
+        const QPointF arm =
+            QPointF(std::cos(qDegreesToRadians(degrees)), std::sin(qDegreesToRadians(degrees))) *
+            kRadius;
         return QList<QPointF>{centre - arm, centre + arm};
     };
     const QGeoCoordinate underFinger = map->coordinateForPoints(fingersAt(0).at(1));
@@ -149,12 +152,14 @@ TEST_F(MapGesturesViewTest, DoubleTapZoomsInOneLevelOneStepPerFrame) {
     // Limits 1 .. 21: the second case stops at the top.
     for (const Case& c : {Case{14.0f, 15.0f}, Case{20.5f, 21.0f}}) {
         SCOPED_TRACE(c.startZoom);
-        QIVMapView* map = readyMap(QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, c.startZoom));
+        QIVMapView* map =
+            readyMap(QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, c.startZoom));
         const QPointF at(150, 120);
         const QGeoCoordinate underTap = map->coordinateForPoints(at);
         std::vector<float> zooms;
-        QObject::connect(map, &QIVMapView::cameraChanged, map,
-                         [&zooms](const QIVCameraPosition& camera) { zooms.push_back(camera.zoom()); });
+        QObject::connect(
+            map, &QIVMapView::cameraChanged, map,
+            [&zooms](const QIVCameraPosition& camera) { zooms.push_back(camera.zoom()); });
         QSignalSpy frames(map, &QIVMapView::frameDrawn);
         TouchDriver fingers(map);
         fingers.tap({at});

@@ -15,13 +15,16 @@
 
 namespace {
 
-const QIVCameraPosition kWestOakland = QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 17);
+const QIVCameraPosition kWestOakland =
+    QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 17);
 // A run along 8th Street, one fix a second 12 m apart.
 const std::string kFixtures = std::string(TOLKMAPS_SOURCE_DIR) + "/tests/view/fixtures/nmea/";
 // Long enough for several fixes of a one-per-second log.
 constexpr int kFixMs = 5000;
 
-double distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+double distance(const QPointF& a, const QPointF& b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
 
 }  // namespace
 
@@ -34,7 +37,9 @@ protected:
         return map;
     }
     static MyLocationLayer* layer(QIVMapView* map) { return map->findChild<MyLocationLayer*>(); }
-    static MyLocationManager* manager(QIVMapView* map) { return map->findChild<MyLocationManager*>(); }
+    static MyLocationManager* manager(QIVMapView* map) {
+        return map->findChild<MyLocationManager*>();
+    }
 };
 
 TEST_F(MyLocationViewTest, AReplayMovesTheDotAndFollowingKeepsTheCameraOnIt) {
@@ -54,13 +59,15 @@ TEST_F(MyLocationViewTest, AReplayMovesTheDotAndFollowingKeepsTheCameraOnIt) {
         EXPECT_NEAR(map->camera().target().latitude(), location.coordinate().latitude(), 1e-6);
         EXPECT_NEAR(map->camera().target().longitude(), location.coordinate().longitude(), 1e-6);
         EXPECT_TRUE(layer(map)->isDotShown());
-        EXPECT_LT(distance(layer(map)->position(), map->pointForCoordinate(location.coordinate())), 1.0);
+        EXPECT_LT(distance(layer(map)->position(), map->pointForCoordinate(location.coordinate())),
+                  1.0);
         // HDOP times the range error, with no vertical accuracy in the log.
         const double metres = location.attribute(QGeoPositionInfo::HorizontalAccuracy);
         ASSERT_TRUE(std::isfinite(metres));
         const QPointF centre = map->pointForCoordinate(location.coordinate());
-        const double metresPerPoint = location.coordinate().distanceTo(
-            map->coordinateForPoints(centre + QPointF(100, 0))) / 100.0;
+        const double metresPerPoint =
+            location.coordinate().distanceTo(map->coordinateForPoints(centre + QPointF(100, 0))) /
+            100.0;
         EXPECT_NEAR(layer(map)->radius(), metres / metresPerPoint, 0.05 * metres / metresPerPoint);
     }
 
@@ -85,7 +92,8 @@ TEST_F(MyLocationViewTest, FixesWithoutAccuraciesShowTheDotWithoutACircle) {
     EXPECT_TRUE(std::isnan(location.attribute(QGeoPositionInfo::HorizontalAccuracy)));
     EXPECT_TRUE(layer(map)->isDotShown());
     EXPECT_EQ(layer(map)->radius(), 0.0);
-    EXPECT_LT(distance(layer(map)->position(), map->pointForCoordinate(location.coordinate())), 1.0);
+    EXPECT_LT(distance(layer(map)->position(), map->pointForCoordinate(location.coordinate())),
+              1.0);
 }
 
 TEST_F(MyLocationViewTest, TheLocationServiceRunsOnlyWhileThePositionIsShown) {
@@ -113,8 +121,10 @@ TEST(MyLocationManagerTest, AccuracyRadiusUsesTheAccuraciesPresent) {
     const Case cases[] = {{10, 20, 15}, {10, nan, 10}, {nan, 8, 8}, {nan, nan, 0}, {-1, nan, 0}};
     for (const Case& c : cases) {
         QGeoPositionInfo fix(QGeoCoordinate(37.8, -122.3), QDateTime::currentDateTimeUtc());
-        if (!std::isnan(c.horizontal)) fix.setAttribute(QGeoPositionInfo::HorizontalAccuracy, c.horizontal);
-        if (!std::isnan(c.vertical)) fix.setAttribute(QGeoPositionInfo::VerticalAccuracy, c.vertical);
+        if (!std::isnan(c.horizontal))
+            fix.setAttribute(QGeoPositionInfo::HorizontalAccuracy, c.horizontal);
+        if (!std::isnan(c.vertical))
+            fix.setAttribute(QGeoPositionInfo::VerticalAccuracy, c.vertical);
         EXPECT_DOUBLE_EQ(MyLocationManager::accuracyRadius(fix), c.radius)
             << c.horizontal << " " << c.vertical;
     }

@@ -14,10 +14,11 @@ TEST(RotatePinchMathTest, ScaleGrowsAThirdOfAPercentPerPointAndStaysPositive) {
         double scale;
     };
     const Case cases[] = {
-        {100, 130, 1.1},         // fingers 30 points further apart
-        {100, 100, 1.0},         // unchanged
-        {200, 140, 0.8},         // 60 points closer
-        {400, 10, Pinch::kLeastScale},  // closing faster than 300 points: still a shrink, not 0 or less
+        {100, 130, 1.1},  // fingers 30 points further apart
+        {100, 100, 1.0},  // unchanged
+        {200, 140, 0.8},  // 60 points closer
+        {400, 10,
+         Pinch::kLeastScale},  // closing faster than 300 points: still a shrink, not 0 or less
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
@@ -33,7 +34,8 @@ TEST(RotatePinchMathTest, TurnIsSignedDegreesAndNeverNaN) {
     // A finger on the other: no direction, no turn.
     EXPECT_EQ(Pinch::turnBetween({5, 5}, {5, 5}, {0, 0}, {100, 0}), 0.0);
     // Long, nearly parallel lines whose ratio rounds past one.
-    const double turn = Pinch::turnBetween({0.1, 0.3}, {4000.7, 1000.3}, {0.1, 0.3}, {4000.7, 1000.3});
+    const double turn =
+        Pinch::turnBetween({0.1, 0.3}, {4000.7, 1000.3}, {0.1, 0.3}, {4000.7, 1000.3});
     EXPECT_FALSE(std::isnan(turn));
     EXPECT_EQ(turn, 0.0);
     const double opposite =

@@ -15,8 +15,7 @@ public:
     // Pause between two steps of a move (ms).
     static constexpr int kStepMs = 12;
 
-    explicit TouchDriver(QWidget* widget)
-        : m_widget(widget), m_screen(screen()) {}
+    explicit TouchDriver(QWidget* widget) : m_widget(widget), m_screen(screen()) {}
 
     void press(const QList<QPointF>& points) {
         m_points = points;

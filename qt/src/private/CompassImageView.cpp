@@ -22,18 +22,23 @@ CompassImageView::CompassImageView(QWidget* parent)
 void CompassImageView::initializeButtonType(int set) {
     const char* const names[kImageCount] = {"compass_bg", "compass_bg_focus", "compass_needle"};
     for (int which = 0; which < kImageCount; ++which) {
-        m_fromSet[which] = ControlImages::image(QLatin1String(names[which]), set, devicePixelRatioF());
+        m_fromSet[which] =
+            ControlImages::image(QLatin1String(names[which]), set, devicePixelRatioF());
     }
     update();
 }
 
-void CompassImageView::setBackgroundImage(const QImage& image) { setImage(Background, image); }
+void CompassImageView::setBackgroundImage(const QImage& image) {
+    setImage(Background, image);
+}
 
 void CompassImageView::setBackgroundFocusImage(const QImage& image) {
     setImage(BackgroundFocus, image);
 }
 
-void CompassImageView::setNeedleImage(const QImage& image) { setImage(Needle, image); }
+void CompassImageView::setNeedleImage(const QImage& image) {
+    setImage(Needle, image);
+}
 
 void CompassImageView::setImage(Image which, const QImage& image) {
     m_own[which] = image;

@@ -23,16 +23,17 @@ int ControlImages::setFor(qint64 buttonType) {
 
 const ControlImages::Palette& ControlImages::palette(int set) {
     static const Palette kLight{QColor(255, 255, 255), QColor(226, 230, 236), QColor(160, 168, 178),
-                                QColor(224, 69, 58), QColor(150, 158, 168), QColor(26, 115, 232)};
-    static const Palette kDark{QColor(47, 53, 64), QColor(70, 78, 92), QColor(20, 23, 29),
+                                QColor(224, 69, 58),   QColor(150, 158, 168), QColor(26, 115, 232)};
+    static const Palette kDark{QColor(47, 53, 64),   QColor(70, 78, 92),    QColor(20, 23, 29),
                                QColor(255, 107, 94), QColor(201, 206, 214), QColor(138, 180, 248)};
-    static const Palette kBlue{QColor(26, 115, 232), QColor(15, 91, 191), QColor(12, 72, 150),
+    static const Palette kBlue{QColor(26, 115, 232),  QColor(15, 91, 191),   QColor(12, 72, 150),
                                QColor(255, 255, 255), QColor(156, 195, 255), QColor(255, 255, 255)};
     return set == 2 ? kDark : set == 3 ? kBlue : kLight;
 }
 
 QImage ControlImages::image(const QString& name, int set, qreal scale) {
-    const QString supplied = KitResources::file(QStringLiteral("icons/pt%1/%2.png").arg(set).arg(name));
+    const QString supplied =
+        KitResources::file(QStringLiteral("icons/pt%1/%2.png").arg(set).arg(name));
     if (!supplied.isEmpty()) {
         QImage loaded(supplied);
         loaded.setDevicePixelRatio(scale);
@@ -45,7 +46,8 @@ QImage ControlImages::image(const QString& name, int set, qreal scale) {
     if (name == QLatin1String("btn_gps_on")) return locationButton(colours, false, scale);
     if (name == QLatin1String("btn_gps_focus")) return locationButton(colours, true, scale);
     // The dot keeps the blue of the first set on the blue buttons.
-    if (name == QLatin1String("icon_current")) return positionDot(palette(set == 3 ? 1 : set), scale);
+    if (name == QLatin1String("icon_current"))
+        return positionDot(palette(set == 3 ? 1 : set), scale);
     return QImage();
 }
 
@@ -115,7 +117,8 @@ QImage ControlImages::locationButton(const Palette& colours, bool focus, qreal s
     painter.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, 7.0, 7.0);
-    for (const QPointF& direction : {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)}) {
+    for (const QPointF& direction :
+         {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)}) {
         painter.drawLine(centre + direction * 7.0, centre + direction * 11.0);
     }
     painter.setPen(Qt::NoPen);

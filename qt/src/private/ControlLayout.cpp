@@ -13,10 +13,15 @@ QPoint ControlLayout::place(const QSize& view, const QSize& control, const QMarg
     const double top = v + padding.top();
     const double bottom = view.height() - control.height() - v - padding.bottom();
     switch (corner) {
-    case 0: return QPoint(int(std::lround(left)), int(std::lround(top)));
-    case 1: return QPoint(int(std::lround(right)), int(std::lround(top)));
-    case 2: return QPoint(int(std::lround(right)), int(std::lround(bottom)));
-    case 3: return QPoint(int(std::lround(left)), int(std::lround(bottom)));
-    default: return QPoint(int(std::lround(h)), int(std::lround(v)));
+        case 0:
+            return QPoint(int(std::lround(left)), int(std::lround(top)));
+        case 1:
+            return QPoint(int(std::lround(right)), int(std::lround(top)));
+        case 2:
+            return QPoint(int(std::lround(right)), int(std::lround(bottom)));
+        case 3:
+            return QPoint(int(std::lround(left)), int(std::lround(bottom)));
+        default:
+            return QPoint(int(std::lround(h)), int(std::lround(v)));
     }
 }

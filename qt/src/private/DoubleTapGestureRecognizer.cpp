@@ -5,7 +5,6 @@
 void DoubleTapGestureRecognizer::touchesBegan(const TouchFrame& frame) {
     const int taps = frame.first().tapCount;
     m_center = QPointF();
-    m_center2 = frame.first().position;
     if (frame.count() > 1 || taps > 2) {
         fail();
     } else if (taps == 1) {
@@ -31,4 +30,6 @@ void DoubleTapGestureRecognizer::touchesEnded(const TouchFrame& frame) {
     }
 }
 
-void DoubleTapGestureRecognizer::clearValues() { m_secondTap = false; }
+void DoubleTapGestureRecognizer::clearValues() {
+    m_secondTap = false;
+}

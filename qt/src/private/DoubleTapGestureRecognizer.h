@@ -14,9 +14,8 @@ public:
     using GestureRecognizer::GestureRecognizer;
 
     float zoomInLevel = 1.0f;
-    // Where the second touch lifted, and where it went down (points).
+    // Where the second touch lifted (points).
     QPointF center() const { return m_center; }
-    QPointF center2() const { return m_center2; }
 
 protected:
     void touchesBegan(const TouchFrame& frame) override;
@@ -26,7 +25,6 @@ protected:
 
 private:
     QPointF m_center;
-    QPointF m_center2;
     bool m_secondTap = false;
 };
 

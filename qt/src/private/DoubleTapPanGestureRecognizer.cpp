@@ -23,7 +23,6 @@ void DoubleTapPanGestureRecognizer::touchesMoved(const TouchFrame& frame) {
         return;
     }
     m_scale = (touch.position.y() - touch.previous.y()) * kScalePerPoint * zoomFactor + 1.0;
-    m_center = touch.position;
     beginOrChange();
 }
 
@@ -36,4 +35,6 @@ void DoubleTapPanGestureRecognizer::touchesEnded(const TouchFrame& frame) {
     startTimeout(kSecondTapMs);
 }
 
-void DoubleTapPanGestureRecognizer::clearValues() { m_scale = 1.0; }
+void DoubleTapPanGestureRecognizer::clearValues() {
+    m_scale = 1.0;
+}

@@ -17,9 +17,8 @@ public:
     // This move's scale: 1 plus 0.01 per point dragged down, times zoomFactor.
     double scale() const { return m_scale; }
     double zoomFactor = 1.0;
-    // Where the second touch went down and where it is (points).
+    // Where the second touch went down (points).
     QPointF anchor() const { return m_anchor; }
-    QPointF center() const { return m_center; }
 
 protected:
     void touchesBegan(const TouchFrame& frame) override;
@@ -30,7 +29,6 @@ protected:
 private:
     double m_scale = 1.0;
     QPointF m_anchor;
-    QPointF m_center;
 };
 
 #endif

@@ -84,11 +84,14 @@ bool DoubleVerticalScrollGesutreRecognizer::isTilt(const TouchPoint& a, const To
     const bool sameWay = (m_yoff1 > 0.0 && m_yoff2 > 0.0) || (m_yoff1 < 0.0 && m_yoff2 < 0.0);
     const bool vertical = std::fabs(m_yoff1 + m_yoff2) > std::fabs(m_xoff1) + std::fabs(m_xoff2);
     if (!sameWay || !vertical) return false;
-    const bool turning = (m_rot1 > kTurn && m_rot2 > kTurn) || (m_rot1 <= -kTurn && m_rot2 <= -kTurn);
+    const bool turning =
+        (m_rot1 > kTurn && m_rot2 > kTurn) || (m_rot1 <= -kTurn && m_rot2 <= -kTurn);
     return !turning;
 }
 
-void DoubleVerticalScrollGesutreRecognizer::touchesEnded(const TouchFrame&) { endOrFail(); }
+void DoubleVerticalScrollGesutreRecognizer::touchesEnded(const TouchFrame&) {
+    endOrFail();
+}
 
 void DoubleVerticalScrollGesutreRecognizer::clearValues() {
     m_height = m_baseHeight = 0.0;

@@ -1,16 +1,18 @@
 #include "GestureArena.h"
 
 #include <QLineF>
-#include <algorithm>
 #include <QMouseEvent>
 #include <QTouchEvent>
+#include <algorithm>
 
 namespace {
 // The id the mouse takes as a finger; touch ids are not negative.
 constexpr int kMouseId = -1;
 }  // namespace
 
-GestureArena::GestureArena(QObject* parent) : QObject(parent) { m_clock.start(); }
+GestureArena::GestureArena(QObject* parent) : QObject(parent) {
+    m_clock.start();
+}
 
 void GestureArena::add(GestureRecognizer* recognizer) {
     m_recognizers << recognizer;
@@ -27,10 +29,17 @@ void GestureArena::touchEvent(QTouchEvent* event) {
     QList<int> released;
     for (const QEventPoint& point : event->points()) {
         switch (point.state()) {
-        case QEventPoint::Pressed: pressed.append({point.id(), point.position()}); break;
-        case QEventPoint::Updated: moved.append({point.id(), point.position()}); break;
-        case QEventPoint::Released: released << point.id(); break;
-        default: break;
+            case QEventPoint::Pressed:
+                pressed.append({point.id(), point.position()});
+                break;
+            case QEventPoint::Updated:
+                moved.append({point.id(), point.position()});
+                break;
+            case QEventPoint::Released:
+                released << point.id();
+                break;
+            default:
+                break;
         }
     }
     if (!pressed.isEmpty()) press(pressed);
@@ -41,20 +50,21 @@ void GestureArena::touchEvent(QTouchEvent* event) {
 bool GestureArena::mouseEvent(QMouseEvent* event) {
     if (event->source() != Qt::MouseEventNotSynthesized) return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (event->button() != Qt::LeftButton) return false;
-        if (m_touches.isEmpty()) press({{kMouseId, event->position()}});
-        return true;
-    case QEvent::MouseMove:
-        if (!(event->buttons() & Qt::LeftButton)) return false;
-        move({{kMouseId, event->position()}});
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (event->button() != Qt::LeftButton) return false;
-        release({kMouseId});
-        return true;
-    default: return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (event->button() != Qt::LeftButton) return false;
+            if (m_touches.isEmpty()) press({{kMouseId, event->position()}});
+            return true;
+        case QEvent::MouseMove:
+            if (!(event->buttons() & Qt::LeftButton)) return false;
+            move({{kMouseId, event->position()}});
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (event->button() != Qt::LeftButton) return false;
+            release({kMouseId});
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -62,7 +72,8 @@ void GestureArena::cancel() {
     if (m_touches.isEmpty()) return;
     const TouchFrame frame = frameOf(m_touches);
     for (GestureRecognizer* recognizer : m_recognizers) {
-        if (recognizer->isEnabled() && !recognizer->isFinished()) recognizer->handleCancelled(frame);
+        if (recognizer->isEnabled() && !recognizer->isFinished())
+            recognizer->handleCancelled(frame);
     }
     m_touches.clear();
     m_taps.sequenceEnded(false, QPointF(), m_clock.elapsed());

@@ -16,10 +16,13 @@ bool GestureRecognizer::isFinished() const {
 void GestureRecognizer::setEnabled(bool enabled) {
     if (enabled == m_enabled) return;
     m_enabled = enabled;
-    if (!enabled && !isFinished()) setState(m_state == State::Possible ? State::Failed : State::Cancelled);
+    if (!enabled && !isFinished())
+        setState(m_state == State::Possible ? State::Failed : State::Cancelled);
 }
 
-void GestureRecognizer::requireToFail(const GestureRecognizer* other) { m_requirements << other; }
+void GestureRecognizer::requireToFail(const GestureRecognizer* other) {
+    m_requirements << other;
+}
 
 void GestureRecognizer::handleBegan(const TouchFrame& frame) {
     m_timeout.stop();
@@ -47,7 +50,9 @@ void GestureRecognizer::reset() {
     clearValues();
 }
 
-void GestureRecognizer::touchesCancelled(const TouchFrame&) { setState(State::Cancelled); }
+void GestureRecognizer::touchesCancelled(const TouchFrame&) {
+    setState(State::Cancelled);
+}
 
 void GestureRecognizer::timedOut() {
     if (m_state == State::Possible) fail();
@@ -66,4 +71,6 @@ void GestureRecognizer::endOrFail() {
     setState(m_state == State::Began || m_state == State::Changed ? State::Ended : State::Failed);
 }
 
-void GestureRecognizer::startTimeout(int milliseconds) { m_timeout.start(milliseconds); }
+void GestureRecognizer::startTimeout(int milliseconds) {
+    m_timeout.start(milliseconds);
+}

@@ -25,7 +25,9 @@ void LongPressGestureRecognizer::touchesMoved(const TouchFrame& frame) {
     }
 }
 
-void LongPressGestureRecognizer::touchesEnded(const TouchFrame&) { endOrFail(); }
+void LongPressGestureRecognizer::touchesEnded(const TouchFrame&) {
+    endOrFail();
+}
 
 void LongPressGestureRecognizer::timedOut() {
     if (state() == State::Possible) setState(State::Began);

@@ -34,7 +34,8 @@ void MapControls::connectSettings() {
     connect(s, &QIVUISettings::scaleBarPadChanged, this, &MapControls::placeScaleBar);
     connect(s, &QIVUISettings::scaleBarCornerChanged, this, &MapControls::placeScaleBar);
     connect(s, &QIVUISettings::myLocationButtonChanged, this, &MapControls::showMyLocationButton);
-    connect(s, &QIVUISettings::MyLocationButtonPadChanged, this, &MapControls::placeMyLocationButton);
+    connect(s, &QIVUISettings::MyLocationButtonPadChanged, this,
+            &MapControls::placeMyLocationButton);
     connect(s, &QIVUISettings::MyLocationButtonCornerChanged, this,
             &MapControls::placeMyLocationButton);
     connect(s, &QIVUISettings::buttonTypeChanged, this, &MapControls::applyButtonType);
@@ -52,9 +53,9 @@ void MapControls::place() {
 }
 
 void MapControls::placeCompass() {
-    m_compass->move(ControlLayout::place(m_view->size(), m_compass->size(), m_view->padding(),
-                                         m_settings->CompassButtonPad(),
-                                         m_settings->CompassButtonCorner(), ControlLayout::kCompass));
+    m_compass->move(ControlLayout::place(
+        m_view->size(), m_compass->size(), m_view->padding(), m_settings->CompassButtonPad(),
+        m_settings->CompassButtonCorner(), ControlLayout::kCompass));
 }
 
 void MapControls::placeScaleBar() {
@@ -70,9 +71,13 @@ void MapControls::placeMyLocationButton() {
         ControlLayout::kMyLocationButton));
 }
 
-void MapControls::showCompass() { m_compass->setVisible(m_settings->compassButton()); }
+void MapControls::showCompass() {
+    m_compass->setVisible(m_settings->compassButton());
+}
 
-void MapControls::showScaleBar() { m_scaleBar->setVisible(m_settings->scaleBar()); }
+void MapControls::showScaleBar() {
+    m_scaleBar->setVisible(m_settings->scaleBar());
+}
 
 void MapControls::showMyLocationButton() {
     // The button and the position it shows go together.
@@ -85,8 +90,8 @@ void MapControls::applyButtonType() {
     m_compass->initializeButtonType(set);
     m_myLocationButton->initializeButtonType(set);
     // The set's dot replaces the application's, as a new image set does.
-    m_myLocationLayer->setDot(ControlImages::image(QStringLiteral("icon_current"), set,
-                                                  m_view->devicePixelRatioF()));
+    m_myLocationLayer->setDot(
+        ControlImages::image(QStringLiteral("icon_current"), set, m_view->devicePixelRatioF()));
 }
 
 void MapControls::follow(double bearing, double metresPerPoint) {

@@ -28,7 +28,8 @@ MapGestureHandler::MapGestureHandler(QIVMapView* view, QIVMapViewPrivate* map)
     : QObject(map),
       m_view(view),
       m_map(map),
-      m_deceleration([this](const QPointF& translation, const QPointF&) { addTranslation(translation); }),
+      m_deceleration(
+          [this](const QPointF& translation, const QPointF&) { addTranslation(translation); }),
       m_zoomSteps([this](double zoom, const QPointF& anchor) { stepZoom(zoom, anchor); }),
       m_doubleVerticalScroll(new DoubleVerticalScrollGesutreRecognizer(this)),
       m_rotPinch(new RotatePinchGestureRecognizer(this)),
@@ -85,7 +86,9 @@ bool MapGestureHandler::isMoving() const {
     return m_deceleration.isDecelerating() || m_zoomSteps.isRunning();
 }
 
-void MapGestureHandler::setScrollEnabled(bool enabled) { m_pan->setEnabled(enabled); }
+void MapGestureHandler::setScrollEnabled(bool enabled) {
+    m_pan->setEnabled(enabled);
+}
 
 void MapGestureHandler::setZoomEnabled(bool enabled) {
     m_doubleTapPan->setEnabled(enabled);
@@ -93,9 +96,13 @@ void MapGestureHandler::setZoomEnabled(bool enabled) {
     m_zoomFlag = enabled;
 }
 
-void MapGestureHandler::setTiltEnabled(bool enabled) { m_doubleVerticalScroll->setEnabled(enabled); }
+void MapGestureHandler::setTiltEnabled(bool enabled) {
+    m_doubleVerticalScroll->setEnabled(enabled);
+}
 
-double MapGestureHandler::pixelRatio() const { return m_view->devicePixelRatioF(); }
+double MapGestureHandler::pixelRatio() const {
+    return m_view->devicePixelRatioF();
+}
 
 QPointF MapGestureHandler::centrePixels() const {
     return QRectF(m_view->rect()).center() * pixelRatio();
@@ -157,7 +164,8 @@ void MapGestureHandler::rotateZoomMap() {
     if (!::isMoving(m_rotPinch)) m_pendingTurn = 0.0;
     if (!m_map->isReady() || !::isMoving(m_rotPinch)) return;
     qiv::CameraPosition camera = m_map->engineCamera();
-    if (m_zoomFlag) camera.zoom = m_map->limitZoom(m_map->scaledZoom(camera.zoom, m_rotPinch->scale()));
+    if (m_zoomFlag)
+        camera.zoom = m_map->limitZoom(m_map->scaledZoom(camera.zoom, m_rotPinch->scale()));
     if (m_rotateFlag) m_pendingTurn += m_rotPinch->bearing();
     m_rotPinch->consume();
     if (std::fabs(m_pendingTurn) >= kLeastTurn) {

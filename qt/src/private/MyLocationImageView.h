@@ -21,8 +21,6 @@ public:
     void setFocusImage(const QImage& image);
     // The map follows (focus image) or not (on image).
     void setFollowing(bool following);
-    // The on image, as after a move that ends following.
-    void offButton() { setFollowing(false); }
     bool isFollowing() const { return m_following; }
 
 protected:

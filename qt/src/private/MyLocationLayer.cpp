@@ -6,8 +6,9 @@
 
 namespace {
 // How far the direction wedge reaches from the centre (points).
-constexpr double kWedgeReach = 17.0;
-constexpr double kWedgeHalfWidth = 6.0;
+constexpr double kWedgeReach = 21.0;
+constexpr double kWedgeLength = 11.0;
+constexpr double kWedgeHalfWidth = 6.5;
 }  // namespace
 
 MyLocationLayer::MyLocationLayer(QWidget* parent) : QWidget(parent) {
@@ -20,7 +21,8 @@ void MyLocationLayer::setDot(const QImage& dot) {
     update();
 }
 
-void MyLocationLayer::place(const QPointF& position, double radius, std::optional<double> direction) {
+void MyLocationLayer::place(const QPointF& position, double radius,
+                            std::optional<double> direction) {
     m_position = position;
     m_radius = std::isfinite(radius) && radius > 0.0 ? radius : 0.0;
     m_direction = direction;
@@ -55,8 +57,8 @@ void MyLocationLayer::drawDirection(QPainter& painter) const {
     painter.rotate(*m_direction);
     QPainterPath wedge;
     wedge.moveTo(0, -kWedgeReach);
-    wedge.lineTo(kWedgeHalfWidth, -kWedgeReach + 8.0);
-    wedge.lineTo(-kWedgeHalfWidth, -kWedgeReach + 8.0);
+    wedge.lineTo(kWedgeHalfWidth, -kWedgeReach + kWedgeLength);
+    wedge.lineTo(-kWedgeHalfWidth, -kWedgeReach + kWedgeLength);
     wedge.closeSubpath();
     painter.setPen(QPen(Qt::white, 1.5));
     painter.setBrush(QColor(26, 115, 232));

@@ -14,12 +14,15 @@ MyLocationManager::MyLocationManager(QObject* parent) : QObject(parent) {
     connect(m_compass, &QCompass::readingChanged, this, &MyLocationManager::compassReadingChanged);
 }
 
-MyLocationManager::~MyLocationManager() { stop(); }
+MyLocationManager::~MyLocationManager() {
+    stop();
+}
 
 bool MyLocationManager::replayNmeaLog(const QString& path) {
     auto* log = new QFile(path);
     if (!log->open(QIODevice::ReadOnly)) {
-        qWarning("requestLocation fail. (%s: %s)", qPrintable(path), qPrintable(log->errorString()));
+        qWarning("requestLocation fail. (%s: %s)", qPrintable(path),
+                 qPrintable(log->errorString()));
         delete log;
         return false;
     }
@@ -79,7 +82,8 @@ double MyLocationManager::accuracyRadius(const QGeoPositionInfo& fix) {
 void MyLocationManager::positionUpdated(const QGeoPositionInfo& fix) {
     if (!fix.coordinate().isValid()) return;
     const bool first = !m_current.isValid();
-    if (!first && fix.coordinate().distanceTo(m_current.coordinate()) < kDistanceFilterMetres) return;
+    if (!first && fix.coordinate().distanceTo(m_current.coordinate()) < kDistanceFilterMetres)
+        return;
     m_current = fix;
     emit didUpdateLocations(fix);
     if (!m_compassHeading && fix.hasAttribute(QGeoPositionInfo::Direction)) {
@@ -94,7 +98,8 @@ void MyLocationManager::compassReadingChanged() {
 void MyLocationManager::headingFound(double degrees) {
     // Without a position there is nowhere to show a heading.
     if (!m_current.isValid() || !std::isfinite(degrees)) return;
-    if (m_heading && std::fabs(std::remainder(degrees - *m_heading, 360.0)) < kHeadingFilterDegrees) {
+    if (m_heading &&
+        std::fabs(std::remainder(degrees - *m_heading, 360.0)) < kHeadingFilterDegrees) {
         return;
     }
     m_heading = degrees;

@@ -33,8 +33,6 @@ public:
     void start();
     void stop();
     bool isActive() const { return m_active; }
-    // The last position reported; invalid before the first.
-    const QGeoPositionInfo& currentLocation() const { return m_current; }
 
     // Metres around a fix that the device may be in: the mean of its
     // horizontal and vertical accuracies, of the one it has when it lacks

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CompassImageView.h"
 #include "EngineCallbackRouter.h"
 #include "KitResources.h"
-#include "CompassImageView.h"
 #include "MapControls.h"
 #include "MapGestureHandler.h"
 #include "MyLocationController.h"

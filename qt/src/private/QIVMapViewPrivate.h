@@ -70,7 +70,8 @@ public:
     // Gestures move the engine camera as the user's fingers do: `camera`
     // dragged by `drag` pixels, keeping the ground under `anchor` (pixels).
     const qiv::CameraPosition& engineCamera() const { return m_mapCamera; }
-    void moveByGesture(const qiv::CameraPosition& camera, const QPointF& drag, const QPointF& anchor);
+    void moveByGesture(const qiv::CameraPosition& camera, const QPointF& drag,
+                       const QPointF& anchor);
     float limitZoom(double zoom) const;
     // The level the map reaches scaled by `scale` from `zoom`.
     double scaledZoom(double zoom, double scale) const;

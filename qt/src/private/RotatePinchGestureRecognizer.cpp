@@ -33,7 +33,8 @@ bool RotatePinchGestureRecognizer::slidTogether(const TouchPoint& a, const Touch
     const QPointF da = a.position - a.previous;
     const QPointF db = b.position - b.previous;
     auto far = [](double first, double second) {
-        return std::fabs(first) > kSlide && std::fabs(second) > kSlide && (first > 0) == (second > 0);
+        return std::fabs(first) > kSlide && std::fabs(second) > kSlide &&
+               (first > 0) == (second > 0);
     };
     return far(da.x(), db.x()) && far(da.y(), db.y());
 }
@@ -79,7 +80,9 @@ void RotatePinchGestureRecognizer::touchesMoved(const TouchFrame& frame) {
     beginOrChange();
 }
 
-void RotatePinchGestureRecognizer::touchesEnded(const TouchFrame&) { endOrFail(); }
+void RotatePinchGestureRecognizer::touchesEnded(const TouchFrame&) {
+    endOrFail();
+}
 
 void RotatePinchGestureRecognizer::clearValues() {
     m_base0 = m_base1 = m_now0 = m_now1 = QPointF();

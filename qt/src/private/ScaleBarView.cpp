@@ -13,10 +13,11 @@ struct Limit {
 };
 
 constexpr Limit kLimits[] = {
-    {5, "5m"},       {10, "10m"},       {20, "20m"},       {50, "50m"},         {100, "100m"},
-    {200, "200m"},   {500, "500m"},     {1000, "1km"},     {2000, "2km"},       {5000, "5km"},
-    {10000, "10km"}, {20000, "20km"},   {50000, "50km"},   {100000, "100km"},   {200000, "200km"},
-    {500000, "500km"}, {1000000, "1000km"}, {2000000, "2000km"},
+    {5, "5m"},           {10, "10m"},         {20, "20m"},       {50, "50m"},
+    {100, "100m"},       {200, "200m"},       {500, "500m"},     {1000, "1km"},
+    {2000, "2km"},       {5000, "5km"},       {10000, "10km"},   {20000, "20km"},
+    {50000, "50km"},     {100000, "100km"},   {200000, "200km"}, {500000, "500km"},
+    {1000000, "1000km"}, {2000000, "2000km"},
 };
 
 constexpr int kFontPixels = 12;
@@ -44,7 +45,8 @@ ScaleBarView::ScaleBarView(QWidget* parent) : QWidget(parent) {
 
 void ScaleBarView::updateScaleBar(double metresPerPoint) {
     const Row row = std::isfinite(metresPerPoint) && metresPerPoint > 0.0
-                        ? rowFor(kBaseWidth * metresPerPoint) : Row{};
+                        ? rowFor(kBaseWidth * metresPerPoint)
+                        : Row{};
     if (row.label == m_row.label && row.stretch == m_row.stretch) return;
     m_row = row;
     QFont font = this->font();
@@ -76,6 +78,8 @@ void ScaleBarView::paintEvent(QPaintEvent*) {
     bar.lineTo(left, bottom);
     bar.lineTo(right, bottom);
     bar.lineTo(right, bottom - kTick);
-    painter.strokePath(bar, QPen(halo, kBarThickness + 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.strokePath(bar, QPen(ink, kBarThickness - 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.strokePath(
+        bar, QPen(halo, kBarThickness + 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.strokePath(bar,
+                       QPen(ink, kBarThickness - 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
 }

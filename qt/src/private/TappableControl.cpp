@@ -9,15 +9,23 @@ TappableControl::TappableControl(QWidget* parent) : QWidget(parent) {
 
 bool TappableControl::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::TouchBegin: press(); break;
-    case QEvent::TouchUpdate: {
-        const auto* touch = static_cast<QTouchEvent*>(event);
-        if (!touch->points().isEmpty()) moveTo(touch->points().first().position());
-        break;
-    }
-    case QEvent::TouchEnd: lift(); break;
-    case QEvent::TouchCancel: m_touching = m_pressed = false; update(); break;
-    default: return QWidget::event(event);
+        case QEvent::TouchBegin:
+            press();
+            break;
+        case QEvent::TouchUpdate: {
+            const auto* touch = static_cast<QTouchEvent*>(event);
+            if (!touch->points().isEmpty()) moveTo(touch->points().first().position());
+            break;
+        }
+        case QEvent::TouchEnd:
+            lift();
+            break;
+        case QEvent::TouchCancel:
+            m_touching = m_pressed = false;
+            update();
+            break;
+        default:
+            return QWidget::event(event);
     }
     event->accept();
     return true;
@@ -25,7 +33,8 @@ bool TappableControl::event(QEvent* event) {
 
 void TappableControl::mousePressEvent(QMouseEvent* event) {
     // Qt's mouse copy of a touch: the touch already did it.
-    if (event->source() == Qt::MouseEventNotSynthesized && event->button() == Qt::LeftButton) press();
+    if (event->source() == Qt::MouseEventNotSynthesized && event->button() == Qt::LeftButton)
+        press();
     event->accept();
 }
 
@@ -35,7 +44,8 @@ void TappableControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TappableControl::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->source() == Qt::MouseEventNotSynthesized && event->button() == Qt::LeftButton) lift();
+    if (event->source() == Qt::MouseEventNotSynthesized && event->button() == Qt::LeftButton)
+        lift();
     event->accept();
 }
 

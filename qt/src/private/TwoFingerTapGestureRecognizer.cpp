@@ -32,4 +32,6 @@ void TwoFingerTapGestureRecognizer::touchesEnded(const TouchFrame& frame) {
     }
 }
 
-void TwoFingerTapGestureRecognizer::clearValues() { m_twoFingers = false; }
+void TwoFingerTapGestureRecognizer::clearValues() {
+    m_twoFingers = false;
+}

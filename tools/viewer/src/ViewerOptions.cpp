@@ -36,8 +36,8 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
                                         "FILE");
     const QCommandLineOption timeout("timeout", "Longest wait for --screenshot, in seconds.",
                                      "SECONDS", "120");
-    const QCommandLineOption nmea("nmea", "Replay an NMEA log as the device's position and follow it.",
-                                  "FILE");
+    const QCommandLineOption nmea(
+        "nmea", "Replay an NMEA log as the device's position and follow it.", "FILE");
     parser.addOptions({place, design, size, screenshot, timeout, nmea});
 
     ViewerOptions options;

@@ -13,10 +13,16 @@
 #include "Attribution.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
+#include "QIVUISettings.h"
 
 namespace {
 constexpr double kFlightSeconds = 2.0;
 constexpr int kPlaceListWidth = 200;
+// Where the scale bar and the my-location button stand (points from the
+// left, and above the credits).
+constexpr double kControlInset = 30.0;
+constexpr double kScaleBarLift = 10.0;
+constexpr double kButtonLift = 50.0;
 }  // namespace
 
 ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
@@ -34,8 +40,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
         statusBar()->showMessage(tr("The map cannot be shown: %1").arg(reason));
     });
     // The credits follow what a complete frame shows.
-    connect(m_map, &QIVMapView::frameComplete, this,
-            [this] { m_attribution->setText(Attribution::text(*m_map)); });
+    connect(m_map, &QIVMapView::frameComplete, this, &ViewerWindow::showCredits);
     showCamera();
 }
 
@@ -51,6 +56,16 @@ QWidget* ViewerWindow::buildMapArea() {
     m_attribution->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_attribution, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     return area;
+}
+
+void ViewerWindow::showCredits() {
+    m_attribution->setText(Attribution::text(*m_map));
+    // The map's bottom-left controls stand above the credits, which may
+    // reach across a narrow window.
+    const double credits = m_attribution->sizeHint().height();
+    QIVUISettings* settings = m_map->settings();
+    settings->setScaleBarPad(QPointF(kControlInset, kScaleBarLift + credits));
+    settings->setMyLocationButtonPad(QPointF(kControlInset, kButtonLift + credits));
 }
 
 void ViewerWindow::buildToolBar() {
@@ -71,7 +86,8 @@ void ViewerWindow::buildToolBar() {
 void ViewerWindow::buildLocationMenu() {
     QMenu* menu = menuBar()->addMenu(tr("&Location"));
     menu->addAction(tr("Replay NMEA log…"), this, &ViewerWindow::chooseNmeaFile);
-    m_showLocation = menu->addAction(tr("Show my location"), m_map, &QIVMapView::setMyLocationEnabled);
+    m_showLocation =
+        menu->addAction(tr("Show my location"), m_map, &QIVMapView::setMyLocationEnabled);
     m_showLocation->setCheckable(true);
     m_headingUp = menu->addAction(tr("Heading up"), m_map, &QIVMapView::setHeadingUp);
     m_headingUp->setCheckable(true);

@@ -38,6 +38,7 @@ private:
     void showDesigns(const QStringList& designs);
     void showCamera();
     void showFrame(int result, double milliseconds);
+    void showCredits();
     void chooseExportFile();
     void goToPlace(int row);
 
