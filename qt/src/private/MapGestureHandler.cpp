@@ -19,7 +19,7 @@
 namespace {
 using State = GestureRecognizer::State;
 
-bool isMoving(const GestureRecognizer* recognizer) {
+bool inProgress(const GestureRecognizer* recognizer) {
     return recognizer->state() == State::Began || recognizer->state() == State::Changed;
 }
 }  // namespace
@@ -110,7 +110,7 @@ QPointF MapGestureHandler::centrePixels() const {
 
 void MapGestureHandler::panMap() {
     if (!m_map->isReady()) return;
-    if (::isMoving(m_pan)) {
+    if (inProgress(m_pan)) {
         stopMotion();
         m_map->moveByGesture(m_map->engineCamera(), -m_pan->translation() * pixelRatio(),
                              centrePixels());
@@ -153,7 +153,7 @@ void MapGestureHandler::stepZoom(double zoom, const QPointF& anchor) {
 
 void MapGestureHandler::doubleTapZoomMap() {
     stopMotion();
-    if (!m_map->isReady() || !m_zoomFlag || !::isMoving(m_doubleTapPan)) return;
+    if (!m_map->isReady() || !m_zoomFlag || !inProgress(m_doubleTapPan)) return;
     qiv::CameraPosition camera = m_map->engineCamera();
     camera.zoom = m_map->limitZoom(m_map->scaledZoom(camera.zoom, m_doubleTapPan->scale()));
     m_map->moveByGesture(camera, QPointF(), m_doubleTapPan->anchor() * pixelRatio());
@@ -161,8 +161,8 @@ void MapGestureHandler::doubleTapZoomMap() {
 
 void MapGestureHandler::rotateZoomMap() {
     stopMotion();
-    if (!::isMoving(m_rotPinch)) m_pendingTurn = 0.0;
-    if (!m_map->isReady() || !::isMoving(m_rotPinch)) return;
+    if (!inProgress(m_rotPinch)) m_pendingTurn = 0.0;
+    if (!m_map->isReady() || !inProgress(m_rotPinch)) return;
     qiv::CameraPosition camera = m_map->engineCamera();
     if (m_zoomFlag)
         camera.zoom = m_map->limitZoom(m_map->scaledZoom(camera.zoom, m_rotPinch->scale()));
@@ -178,7 +178,7 @@ void MapGestureHandler::rotateZoomMap() {
 
 void MapGestureHandler::tiltMap() {
     stopMotion();
-    if (!m_map->isReady() || !::isMoving(m_doubleVerticalScroll)) return;
+    if (!m_map->isReady() || !inProgress(m_doubleVerticalScroll)) return;
     qiv::CameraPosition camera = m_map->engineCamera();
     camera.tilt = std::clamp(camera.tilt + m_doubleVerticalScroll->tiltAngle(), 0.0,
                              QIVCameraPosition::kMaxViewingAngle);
