@@ -83,6 +83,27 @@ TEST_F(MyLocationViewTest, AReplayMovesTheDotAndFollowingKeepsTheCameraOnIt) {
     EXPECT_EQ(map->camera(), panned);
 }
 
+TEST_F(MyLocationViewTest, HeadingUpTurnsTheMapWithTheCourseUntilAGesture) {
+    QIVMapView* map = replaying("horizontal-accuracy-only.nmea");
+    QSignalSpy fixes(map, &QIVMapView::myLocationChanged);
+    QSignalSpy headingUp(map, &QIVMapView::headingUpChanged);
+    map->setMyLocationEnabled(true);
+    map->setHeadingUp(true);
+    ASSERT_TRUE(fixes.wait(kFixMs));
+    // The log runs west-north-west, 286 degrees: that way is up, so north
+    // stands 74 degrees clockwise from up.
+    EXPECT_NEAR(map->camera().bearing(), 74.0, 0.5);
+    EXPECT_NEAR(map->camera().target().latitude(), map->myLocation().coordinate().latitude(), 1e-6);
+
+    TouchDriver fingers(map);
+    fingers.press({QPointF(100, 200)});
+    fingers.moveTo({QPointF(200, 200)}, 5);
+    fingers.release();
+    EXPECT_FALSE(map->headingUp());
+    ASSERT_EQ(headingUp.count(), 2);
+    EXPECT_FALSE(headingUp.last().first().toBool());
+}
+
 TEST_F(MyLocationViewTest, FixesWithoutAccuraciesShowTheDotWithoutACircle) {
     QIVMapView* map = replaying("without-accuracy.nmea");
     QSignalSpy fixes(map, &QIVMapView::myLocationChanged);
