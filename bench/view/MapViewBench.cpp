@@ -25,8 +25,10 @@ constexpr int kCompleteMs = 120000;
 // Pixels the camera moves per frame while panning, and frames per sweep.
 constexpr double kPanStep = 12.0;
 constexpr int kSweepFrames = 40;
-// Moves of a fling: few and long, so that it is fast.
+// Moves of a fling: few, long and close together, so that it is fast
+// however busy the machine.
 constexpr int kFlingSteps = 4;
+constexpr int kFlingPauseMs = 1;
 
 // The kit against the service, made once per run; null without the demo store.
 ViewKit* kit() {
@@ -105,7 +107,7 @@ void BM_PanDeceleratesOldTown(benchmark::State& state) {
         // Back and forth, so the flings stay on the old town's tiles.
         const bool rightwards = fling++ % 2 == 0;
         finger.press({rightwards ? left : right});
-        finger.moveTo({rightwards ? right : left}, kFlingSteps);
+        finger.moveTo({rightwards ? right : left}, kFlingSteps, kFlingPauseMs);
         QSignalSpy drawn(map.get(), &QIVMapView::frameDrawn);
         QSignalSpy moved(map.get(), &QIVMapView::cameraChanged);
         finger.release();

@@ -22,8 +22,8 @@ public:
         QTest::QTouchEventWidgetSequence sequence = QTest::touchEvent(m_widget, m_screen);
         for (int i = 0; i < points.size(); ++i) sequence.press(i, points[i].toPoint());
     }
-    // Every finger to its new place in `steps` even steps.
-    void moveTo(const QList<QPointF>& points, int steps) {
+    // Every finger to its new place in `steps` even steps, `pauseMs` apart.
+    void moveTo(const QList<QPointF>& points, int steps, int pauseMs = kStepMs) {
         const QList<QPointF> from = m_points;
         for (int step = 1; step <= steps; ++step) {
             QTest::QTouchEventWidgetSequence sequence = QTest::touchEvent(m_widget, m_screen);
@@ -32,7 +32,7 @@ public:
                 sequence.move(i, m_points[i].toPoint());
             }
             sequence.commit();
-            QTest::qWait(kStepMs);
+            QTest::qWait(pauseMs);
         }
     }
     void release() {
