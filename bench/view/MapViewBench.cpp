@@ -1,6 +1,7 @@
 // The Qt map view in a real window against the real service on the demo
-// store: the time from show() to the first complete frame, and the frame
-// time while panning Montevideo's old town at level 16 (median reported).
+// store: the time from show() to the first complete frame, the frame time
+// while panning Montevideo's old town at level 16, and while a pan flung
+// by a finger decelerates there (medians reported).
 #include <benchmark/benchmark.h>
 
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "QIVMapView.h"
+#include "TouchDriver.h"
 #include "ViewKit.h"
 
 namespace {
@@ -23,6 +25,10 @@ constexpr int kCompleteMs = 120000;
 // Pixels the camera moves per frame while panning, and frames per sweep.
 constexpr double kPanStep = 12.0;
 constexpr int kSweepFrames = 40;
+// Moves of a fling: few, long and close together, so that it is fast
+// however busy the machine.
+constexpr int kFlingSteps = 4;
+constexpr int kFlingPauseMs = 1;
 
 // The kit against the service, made once per run; null without the demo store.
 ViewKit* kit() {
@@ -83,5 +89,44 @@ void BM_PanOldTown(benchmark::State& state) {
     state.counters["median_ms"] = frames[frames.size() / 2];
 }
 BENCHMARK(BM_PanOldTown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One iteration: a finger flings the map across the old town and lifts;
+// the frames drawn until the deceleration stops are timed.
+void BM_PanDeceleratesOldTown(benchmark::State& state) {
+    if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
+    std::unique_ptr<QIVMapView> map = makeMap();
+    QSignalSpy complete(map.get(), &QIVMapView::frameComplete);
+    map->show();
+    if (!complete.wait(kCompleteMs)) return state.SkipWithError("no complete frame");
+    std::vector<double> frames;
+    TouchDriver finger(map.get());
+    const QPointF left(kWidth * 0.2, kHeight * 0.5);
+    const QPointF right(kWidth * 0.8, kHeight * 0.5);
+    int fling = 0;
+    for (auto _ : state) {
+        // Back and forth, so the flings stay on the old town's tiles.
+        const bool rightwards = fling++ % 2 == 0;
+        finger.press({rightwards ? left : right});
+        finger.moveTo({rightwards ? right : left}, kFlingSteps, kFlingPauseMs);
+        QSignalSpy drawn(map.get(), &QIVMapView::frameDrawn);
+        QSignalSpy moved(map.get(), &QIVMapView::cameraChanged);
+        finger.release();
+        // The deceleration has stopped once the camera rests for a while.
+        while (moved.wait(200)) {
+        }
+        double total = 0.0;
+        for (const QList<QVariant>& frame : drawn) {
+            frames.push_back(frame.at(1).toDouble());
+            total += frame.at(1).toDouble();
+        }
+        state.SetIterationTime(total / 1e3);
+    }
+    if (frames.empty()) return state.SkipWithError("no frame while decelerating");
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["frames_per_fling"] =
+        benchmark::Counter(double(frames.size()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PanDeceleratesOldTown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QSurfaceFormat>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "CompassImageView.h"
+#include "MapControls.h"
+#include "MapGestureHandler.h"
+#include "MyLocationController.h"
+#include "MyLocationImageView.h"
 #include "QIVMapViewPrivate.h"
 
 namespace {
@@ -34,6 +40,11 @@ QIVMapView::QIVMapView(const QIVCameraPosition& camera, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     connect(this, &QOpenGLWidget::frameSwapped, d.get(), &QIVMapViewPrivate::frameSwapped);
+    connect(d->gestures(), &MapGestureHandler::tapped, this,
+            [this](const QPointF& point) { emit didTapAtCoordinate(coordinateForPoints(point)); });
+    connect(d->gestures(), &MapGestureHandler::longPressed, this, [this](const QPointF& point) {
+        emit didLongPressAtCoordinate(coordinateForPoints(point));
+    });
     d->startKit();
 }
 
@@ -117,6 +128,46 @@ bool QIVMapView::isReady() const { return d->isReady(); }
 
 QString QIVMapView::errorString() const { return d->m_error; }
 
+QIVUISettings* QIVMapView::settings() const { return d->settings(); }
+
+void QIVMapView::setCompassBackgroundImage(const QImage& image) {
+    d->controls()->compass()->setBackgroundImage(image);
+}
+
+void QIVMapView::setCompassBackgroundFocusImage(const QImage& image) {
+    d->controls()->compass()->setBackgroundFocusImage(image);
+}
+
+void QIVMapView::setCompassNeedleImage(const QImage& image) {
+    d->controls()->compass()->setNeedleImage(image);
+}
+
+void QIVMapView::setgpsOnImage(const QImage& image) {
+    d->controls()->myLocationButton()->setOnImage(image);
+}
+
+void QIVMapView::setgpsFocusImage(const QImage& image) {
+    d->controls()->myLocationButton()->setFocusImage(image);
+}
+
+void QIVMapView::setMyLocationEnabled(bool enabled) { d->location()->setEnabled(enabled); }
+
+bool QIVMapView::isMyLocationEnabled() const { return d->location()->isEnabled(); }
+
+QGeoPositionInfo QIVMapView::myLocation() const { return d->location()->location(); }
+
+void QIVMapView::setHeadingUp(bool headingUp) { d->location()->setHeadingUp(headingUp); }
+
+bool QIVMapView::headingUp() const { return d->location()->headingUp(); }
+
+void QIVMapView::followMyLocation() { d->location()->buttonTapped(); }
+
+bool QIVMapView::isFollowingMyLocation() const { return d->location()->isFollowing(); }
+
+bool QIVMapView::replayNmeaLog(const QString& path) {
+    return d->location()->manager().replayNmeaLog(path);
+}
+
 void QIVMapView::setDelegate(QIVMapViewDelegate* delegate) { d->m_delegate = delegate; }
 
 QIVMapViewDelegate* QIVMapView::delegate() const { return d->m_delegate; }
@@ -125,6 +176,11 @@ void QIVMapView::initializeGL() { d->glInitialized(); }
 
 void QIVMapView::paintGL() { d->paint(); }
 
+void QIVMapView::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    d->controls()->place();
+}
+
 bool QIVMapView::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::TouchBegin:
@@ -132,7 +188,13 @@ bool QIVMapView::event(QEvent* event) {
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         reportTouches(static_cast<QTouchEvent*>(event));
+        d->gestures()->touchEvent(static_cast<QTouchEvent*>(event));
         return true;
+    case QEvent::NativeGesture:
+        if (d->desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) {
+            return true;
+        }
+        return QOpenGLWidget::event(event);
     default:
         return QOpenGLWidget::event(event);
     }
@@ -160,7 +222,29 @@ void QIVMapView::reportTouches(QTouchEvent* event) {
 
 void QIVMapView::mousePressEvent(QMouseEvent* event) {
     d->cancelAnimation();
+    if (d->desktopGestures().mousePress(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
     QOpenGLWidget::mousePressEvent(event);
+}
+
+void QIVMapView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void QIVMapView::mouseMoveEvent(QMouseEvent* event) {
+    if (d->desktopGestures().mouseMove(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void QIVMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (d->desktopGestures().mouseRelease(event) || d->gestures()->mouseEvent(event)) {
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void QIVMapView::wheelEvent(QWheelEvent* event) {

@@ -2,6 +2,8 @@
 #define TOLKMAPS_QT_QIVMAPVIEW_H
 
 #include <QGeoCoordinate>
+#include <QGeoPositionInfo>
+#include <QImage>
 #include <QMarginsF>
 #include <QOpenGLWidget>
 #include <QPointF>
@@ -16,6 +18,7 @@
 
 class QIVMapViewDelegate;
 class QIVMapViewPrivate;
+class QIVUISettings;
 class QTouchEvent;
 
 // A map in a widget. It starts the kit through QIVServices when it is not
@@ -40,6 +43,10 @@ class TOLKMAPS_QT_EXPORT QIVMapView : public QOpenGLWidget {
                    NOTIFY movableRegionChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
     Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
+    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled
+                   NOTIFY myLocationEnabledChanged)
+    Q_PROPERTY(QGeoPositionInfo myLocation READ myLocation NOTIFY myLocationChanged)
+    Q_PROPERTY(bool headingUp READ headingUp WRITE setHeadingUp NOTIFY headingUpChanged)
 
 public:
     // The zoom limits a view starts with.
@@ -111,6 +118,35 @@ public:
     // Why the map cannot draw (start-up or OpenGL ES); empty otherwise.
     QString errorString() const;
 
+    // The gestures and controls the view offers; owned by the view.
+    QIVUISettings* settings() const;
+    // Replace one image of the compass or of the my-location button; a
+    // null image takes the current image set's again.
+    void setCompassBackgroundImage(const QImage& image);
+    void setCompassBackgroundFocusImage(const QImage& image);
+    void setCompassNeedleImage(const QImage& image);
+    void setgpsOnImage(const QImage& image);
+    void setgpsFocusImage(const QImage& image);
+
+    // The device's position on the map: shown (and asked of the location
+    // service) only while enabled; off at start.
+    void setMyLocationEnabled(bool enabled);
+    bool isMyLocationEnabled() const;
+    // The last position; invalid before the first.
+    QGeoPositionInfo myLocation() const;
+    // The map follows the position and turns with the device's heading
+    // until a gesture, a tap of the compass or of the button.
+    void setHeadingUp(bool headingUp);
+    bool headingUp() const;
+    // What a tap of the my-location button does: with the position shown,
+    // the camera follows it until the user moves the map.
+    void followMyLocation();
+    bool isFollowingMyLocation() const;
+    // Takes positions from an NMEA log, replayed at the pace of its
+    // timestamps, instead of the system's location service (demos, tests);
+    // false when the file cannot be read.
+    bool replayNmeaLog(const QString& path);
+
     // Not owned; may be null.
     void setDelegate(QIVMapViewDelegate* delegate);
     QIVMapViewDelegate* delegate() const;
@@ -140,6 +176,15 @@ signals:
     void idleAtCameraPosition(const QIVCameraPosition& camera);
     // The map had to keep the camera inside its movable region.
     void onOutofArea(const QIVCameraPosition& camera);
+    // A single tap on the map, and the start of a long press (a finger held
+    // still for half a second), at the coordinate under the finger.
+    void didTapAtCoordinate(const QGeoCoordinate& coordinate);
+    void didLongPressAtCoordinate(const QGeoCoordinate& coordinate);
+    void myLocationEnabledChanged(bool enabled);
+    void myLocationChanged(const QGeoPositionInfo& location);
+    void headingUpChanged(bool headingUp);
+    // The my-location button was tapped (with or without a position shown).
+    void didTapMyLocationButton();
     // Raw touches on the map; the event is valid during the emission only.
     void touchesBegan(QTouchEvent* event);
     void touchesMoved(QTouchEvent* event);
@@ -149,8 +194,12 @@ signals:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

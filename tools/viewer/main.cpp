@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
 
     ViewerWindow window(DemoPlace::named(options.place).camera);
     if (!options.design.isEmpty()) window.map()->setMapType(options.design);
+    if (!options.nmea.isEmpty() && !window.replayNmea(options.nmea)) {
+        std::fprintf(stderr, "tolkmaps-viewer: cannot read %s\n", qPrintable(options.nmea));
+        return 2;
+    }
     window.resize(options.size);
     if (!options.screenshot.isEmpty()) takeScreenshot(app, window, options);
     window.show();

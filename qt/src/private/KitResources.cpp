@@ -16,6 +16,11 @@ QString KitResources::labelFont() {
     return QFileInfo::exists(bundled) ? bundled : QString::fromLatin1(kSystemLabelFont);
 }
 
+QString KitResources::file(const QString& relativePath) {
+    const QString path = besideBinary(relativePath);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
 QString KitResources::besideBinary(const QString& relativePath) {
     return QDir(QCoreApplication::applicationDirPath())
         .filePath(QLatin1String(kFolder) + QLatin1Char('/') + relativePath);

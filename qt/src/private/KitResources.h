@@ -10,6 +10,8 @@ public:
     // The label font: the folder's font/NotoSansCJKjp-Bold.otf, else the
     // system's Noto Sans CJK Bold.
     static QString labelFont();
+    // The folder's file at `relativePath`; empty when there is none.
+    static QString file(const QString& relativePath);
 
 private:
     static QString besideBinary(const QString& relativePath);

@@ -8,10 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CompassImageView.h"
 #include "EngineCallbackRouter.h"
 #include "KitResources.h"
+#include "MapControls.h"
+#include "MapGestureHandler.h"
+#include "MyLocationController.h"
+#include "MyLocationImageView.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
+#include "QIVUISettings.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -40,10 +46,31 @@ QIVMapViewPrivate::QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& 
       m_minZoom(QIVMapView::kDefaultMinZoom),
       m_maxZoom(QIVMapView::kDefaultMaxZoom),
       q(view),
+      m_gestures(new MapGestureHandler(view, this)),
+      m_desktopGestures(view, this),
+      m_settings(new QIVUISettings(view)),
+      m_controls(new MapControls(view, m_settings)),
+      m_location(new MyLocationController(view, this, m_controls)),
       m_engineId(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()) {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_retryTimer, &QTimer::timeout, this, &QIVMapViewPrivate::requestFrame);
+    connectSettings();
+}
+
+void QIVMapViewPrivate::connectSettings() {
+    MapGestureHandler* gestures = m_gestures;
+    connect(m_settings, &QIVUISettings::scrollGesturesChanged, gestures,
+            &MapGestureHandler::setScrollEnabled);
+    connect(m_settings, &QIVUISettings::zoomGesturesChanged, gestures,
+            &MapGestureHandler::setZoomEnabled);
+    connect(m_settings, &QIVUISettings::tiltGesturesChanged, gestures,
+            &MapGestureHandler::setTiltEnabled);
+    connect(m_settings, &QIVUISettings::rotateGesturesChanged, gestures,
+            &MapGestureHandler::setRotateEnabled);
+    connect(m_controls->compass(), &TappableControl::tapped, this, &QIVMapViewPrivate::northReset);
+    connect(m_controls->myLocationButton(), &TappableControl::tapped, m_location,
+            &MyLocationController::buttonTapped);
 }
 
 QIVMapViewPrivate::~QIVMapViewPrivate() = default;
@@ -203,6 +230,8 @@ void QIVMapViewPrivate::frameSwapped() {
     if (!m_engine || !m_framePainted) return;
     m_framePainted = false;
     emit q->frameDrawn(m_lastResult, m_lastFrameMilliseconds);
+    m_gestures->frameDrawn();
+    followFrame();
     reportStatus(m_lastResult);
     if (m_lastResult == qiv::VeltarEngine::kFrameIncomplete) {
         const QScreen* screen = q->screen();
@@ -217,6 +246,15 @@ void QIVMapViewPrivate::frameSwapped() {
     emit q->idleAtCameraPosition(m_camera);
 }
 
+void QIVMapViewPrivate::followFrame() {
+    m_controls->follow(m_camera.bearing(), metresPerPoint());
+    m_location->refreshDot();
+}
+
+double QIVMapViewPrivate::metresPerPoint() const {
+    return m_engine ? m_engine->getPixelDistance() * q->devicePixelRatioF() : 0.0;
+}
+
 void QIVMapViewPrivate::requestFrame() {
     m_frameRequested = true;
     q->update();
@@ -224,6 +262,8 @@ void QIVMapViewPrivate::requestFrame() {
 
 void QIVMapViewPrivate::moveCamera(const QIVCameraUpdate& update, bool gesture) {
     cancelAnimation();
+    stopGestureMotion();
+    m_location->userMoved();
     if (!m_engine) {
         // Kept for the engine; a whole camera also shows at once in the property.
         if (update.camera) {
@@ -235,6 +275,24 @@ void QIVMapViewPrivate::moveCamera(const QIVCameraUpdate& update, bool gesture) 
         return;
     }
     moveCameraCore(update, true, gesture);
+}
+
+void QIVMapViewPrivate::moveByGesture(const qiv::CameraPosition& camera, const QPointF& drag,
+                                      const QPointF& anchor) {
+    if (!m_engine) return;
+    cancelAnimation();
+    m_location->userMoved();
+    emit q->willMove(true);
+    m_mapCamera = applier().place(camera, drag.x(), drag.y(), anchor);
+    reportCamera(true);
+}
+
+float QIVMapViewPrivate::limitZoom(double zoom) const {
+    return std::clamp(float(zoom), m_minZoom, m_maxZoom);
+}
+
+double QIVMapViewPrivate::scaledZoom(double zoom, double scale) const {
+    return m_engine->calcZoomLevel(zoom, scale);
 }
 
 void QIVMapViewPrivate::moveCameraCore(const QIVCameraUpdate& update, bool notify, bool gesture) {
@@ -286,6 +344,8 @@ double QIVMapViewPrivate::bestZoom(const QIVCameraPosition& start,
 
 void QIVMapViewPrivate::animateTo(const QIVCameraPosition& target, double seconds) {
     cancelAnimation();
+    stopGestureMotion();
+    m_location->userMoved();
     if (!m_engine) {
         moveCamera(QIVCameraUpdate::setCamera(target), false);
         return;
@@ -343,6 +403,25 @@ void QIVMapViewPrivate::animationEnded(bool cancelled) {
 
 void QIVMapViewPrivate::cancelAnimation() {
     if (m_task) m_task->cancel();
+}
+
+void QIVMapViewPrivate::stopGestureMotion() { m_gestures->stopMotion(); }
+
+void QIVMapViewPrivate::followCamera(const QIVCameraPosition& camera) {
+    cancelAnimation();
+    if (!m_engine) {
+        m_pendingUpdates.clear();
+        storeCamera(camera);
+        return;
+    }
+    moveCameraCore(QIVCameraUpdate::setCamera(camera), true, false);
+}
+
+void QIVMapViewPrivate::northReset() {
+    m_location->setHeadingUp(false);
+    QIVCameraPosition camera = m_camera;
+    camera.setBearing(0.0);
+    followCamera(camera);
 }
 
 void QIVMapViewPrivate::setZoomLimits(float minZoom, float maxZoom) {

@@ -17,6 +17,7 @@
 #include "CameraFlight.h"
 #include "CameraUpdateApplier.h"
 #include "CoordTypes.h"
+#include "DesktopGestures.h"
 #include "QIVCameraPosition.h"
 #include "QIVCameraUpdate.h"
 #include "QIVCoordinateBounds.h"
@@ -24,6 +25,10 @@
 namespace qiv {
 class VeltarEngine;
 }
+class MapControls;
+class MapGestureHandler;
+class MyLocationController;
+class QIVUISettings;
 class QIVMapView;
 class QIVMapViewDelegate;
 
@@ -51,6 +56,8 @@ public:
     void animateTo(const QIVCameraPosition& target, double seconds);
     QIVCameraUpdate animateWithUpdate(const QIVCameraUpdate& update, double seconds);
     void cancelAnimation();
+    // Stops a fling or a stepped zoom the user started.
+    void stopGestureMotion();
     void setZoomLimits(float minZoom, float maxZoom);
     void setPadding(const QMarginsF& padding);
     void setMovableRegion(const QIVCoordinateBounds& region);
@@ -59,6 +66,29 @@ public:
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
     int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
     QStringList attribution() const;
+
+    // Gestures move the engine camera as the user's fingers do: `camera`
+    // dragged by `drag` pixels, keeping the ground under `anchor` (pixels).
+    const qiv::CameraPosition& engineCamera() const { return m_mapCamera; }
+    void moveByGesture(const qiv::CameraPosition& camera, const QPointF& drag,
+                       const QPointF& anchor);
+    float limitZoom(double zoom) const;
+    // The level the map reaches scaled by `scale` from `zoom`.
+    double scaledZoom(double zoom, double scale) const;
+    MapGestureHandler* gestures() const { return m_gestures; }
+    DesktopGestures& desktopGestures() { return m_desktopGestures; }
+
+    // The controls, their settings and the device's position.
+    QIVUISettings* settings() const { return m_settings; }
+    MapControls* controls() const { return m_controls; }
+    MyLocationController* location() const { return m_location; }
+    // Moves the camera for the device's position, without ending a follow.
+    void followCamera(const QIVCameraPosition& camera);
+    // The map turns north (the compass's tap); heading-up ends.
+    void northReset();
+    // Metres on the ground per view point at the camera target; 0 before
+    // the map is ready.
+    double metresPerPoint() const;
 
     QIVCameraPosition m_camera;
     float m_minZoom;
@@ -74,6 +104,9 @@ public:
     bool isReady() const { return m_engine != nullptr; }
 
 private:
+    void connectSettings();
+    // The controls and the position follow the frame just shown.
+    void followFrame();
     void createEngine();
     void destroyEngine();
     void chooseMapType();
@@ -102,6 +135,11 @@ private:
 
     QIVMapView* q;
     std::unique_ptr<qiv::VeltarEngine> m_engine;
+    MapGestureHandler* m_gestures;
+    DesktopGestures m_desktopGestures;
+    QIVUISettings* m_settings;
+    MapControls* m_controls;
+    MyLocationController* m_location;
     // One id per view; the engine made anew after a context loss keeps it.
     const std::string m_engineId;
     // The logical camera placed in the engine, and the one last reported

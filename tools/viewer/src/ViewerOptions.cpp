@@ -36,7 +36,9 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
                                         "FILE");
     const QCommandLineOption timeout("timeout", "Longest wait for --screenshot, in seconds.",
                                      "SECONDS", "120");
-    parser.addOptions({place, design, size, screenshot, timeout});
+    const QCommandLineOption nmea(
+        "nmea", "Replay an NMEA log as the device's position and follow it.", "FILE");
+    parser.addOptions({place, design, size, screenshot, timeout, nmea});
 
     ViewerOptions options;
     if (!parser.parse(arguments)) {
@@ -47,6 +49,7 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     options.place = parser.value(place);
     options.design = parser.value(design);
     options.screenshot = parser.value(screenshot);
+    options.nmea = parser.value(nmea);
     bool number = false;
     options.timeoutSeconds = parser.value(timeout).toDouble(&number);
     if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";

@@ -15,6 +15,8 @@ struct ViewerOptions {
     // Write the window to this PNG once the map is complete, then quit.
     QString screenshot;
     double timeoutSeconds = 120.0;
+    // Replay this NMEA log as the device's position and follow it.
+    QString nmea;
 
     QString configHost;
     QString consumerKey;

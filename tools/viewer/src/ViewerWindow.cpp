@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -12,10 +13,16 @@
 #include "Attribution.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
+#include "QIVUISettings.h"
 
 namespace {
 constexpr double kFlightSeconds = 2.0;
 constexpr int kPlaceListWidth = 200;
+// Where the scale bar and the my-location button stand (points from the
+// left, and above the credits).
+constexpr double kControlInset = 30.0;
+constexpr double kScaleBarLift = 10.0;
+constexpr double kButtonLift = 50.0;
 }  // namespace
 
 ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
@@ -25,6 +32,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildToolBar();
     buildPlaceList();
     buildStatusBar();
+    buildLocationMenu();
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
     connect(m_map, &QIVMapView::frameDrawn, this, &ViewerWindow::showFrame);
@@ -32,8 +40,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
         statusBar()->showMessage(tr("The map cannot be shown: %1").arg(reason));
     });
     // The credits follow what a complete frame shows.
-    connect(m_map, &QIVMapView::frameComplete, this,
-            [this] { m_attribution->setText(Attribution::text(*m_map)); });
+    connect(m_map, &QIVMapView::frameComplete, this, &ViewerWindow::showCredits);
     showCamera();
 }
 
@@ -51,6 +58,16 @@ QWidget* ViewerWindow::buildMapArea() {
     return area;
 }
 
+void ViewerWindow::showCredits() {
+    m_attribution->setText(Attribution::text(*m_map));
+    // The map's bottom-left controls stand above the credits, which may
+    // reach across a narrow window.
+    const double credits = m_attribution->sizeHint().height();
+    QIVUISettings* settings = m_map->settings();
+    settings->setScaleBarPad(QPointF(kControlInset, kScaleBarLift + credits));
+    settings->setMyLocationButtonPad(QPointF(kControlInset, kButtonLift + credits));
+}
+
 void ViewerWindow::buildToolBar() {
     QToolBar* bar = addToolBar(tr("Map"));
     bar->setMovable(false);
@@ -64,6 +81,34 @@ void ViewerWindow::buildToolBar() {
     bar->addAction(tr("Zoom out"), m_map, [this] { m_map->moveCamera(QIVCameraUpdate::zoomOut()); });
     bar->addSeparator();
     bar->addAction(tr("Export PNG…"), this, &ViewerWindow::chooseExportFile);
+}
+
+void ViewerWindow::buildLocationMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Location"));
+    menu->addAction(tr("Replay NMEA log…"), this, &ViewerWindow::chooseNmeaFile);
+    m_showLocation =
+        menu->addAction(tr("Show my location"), m_map, &QIVMapView::setMyLocationEnabled);
+    m_showLocation->setCheckable(true);
+    m_headingUp = menu->addAction(tr("Heading up"), m_map, &QIVMapView::setHeadingUp);
+    m_headingUp->setCheckable(true);
+    menu->addAction(tr("Follow my location"), m_map, &QIVMapView::followMyLocation);
+    connect(m_map, &QIVMapView::myLocationEnabledChanged, m_showLocation, &QAction::setChecked);
+    connect(m_map, &QIVMapView::headingUpChanged, m_headingUp, &QAction::setChecked);
+}
+
+void ViewerWindow::chooseNmeaFile() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Replay an NMEA log"), QString(),
+                                                      tr("NMEA logs (*.nmea *.txt *.log)"));
+    if (!path.isEmpty() && !replayNmea(path)) {
+        QMessageBox::warning(this, tr("Location"), tr("Cannot read %1").arg(path));
+    }
+}
+
+bool ViewerWindow::replayNmea(const QString& path) {
+    if (!m_map->replayNmeaLog(path)) return false;
+    m_map->setMyLocationEnabled(true);
+    m_map->followMyLocation();
+    return true;
 }
 
 void ViewerWindow::buildPlaceList() {

@@ -5,13 +5,15 @@
 
 #include "QIVCameraPosition.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QIVMapView;
 
 // The viewer's window: the map, a design-set switch and a PNG export in the
-// tool bar, the demo places on the side, the camera and the frame time in
+// tool bar, the device's position (a replayed NMEA log) in the Location
+// menu, the demo places on the side, the camera and the frame time in
 // the status line and the data sources' attribution in the map's corner.
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
@@ -22,15 +24,21 @@ public:
     QIVMapView* map() const { return m_map; }
     // Writes what the map shows to a PNG file; false when it cannot.
     bool exportMap(const QString& path);
+    // Shows the position an NMEA log replays and follows it; false when the
+    // log cannot be read.
+    bool replayNmea(const QString& path);
 
 private:
     QWidget* buildMapArea();
     void buildToolBar();
     void buildPlaceList();
     void buildStatusBar();
+    void buildLocationMenu();
+    void chooseNmeaFile();
     void showDesigns(const QStringList& designs);
     void showCamera();
     void showFrame(int result, double milliseconds);
+    void showCredits();
     void chooseExportFile();
     void goToPlace(int row);
 
@@ -40,6 +48,8 @@ private:
     QLabel* m_cameraText = nullptr;
     QLabel* m_frameText = nullptr;
     QLabel* m_attribution = nullptr;
+    QAction* m_showLocation = nullptr;
+    QAction* m_headingUp = nullptr;
 };
 
 #endif

@@ -1,0 +1,53 @@
+#ifndef TOLKMAPS_QT_MAPCONTROLS_H
+#define TOLKMAPS_QT_MAPCONTROLS_H
+
+#include <QObject>
+
+class CompassImageView;
+class MyLocationImageView;
+class MyLocationLayer;
+class QIVMapView;
+class QIVUISettings;
+class ScaleBarView;
+
+// The controls over a map view: the compass, the scale bar, the
+// my-location button and the layer with the device's position. It shows,
+// hides, places and restyles them as the view's settings and padding say.
+// GUI thread.
+class MapControls : public QObject {
+    Q_OBJECT
+
+public:
+    // Made with the view, before its first size: placed on resize.
+    MapControls(QIVMapView* view, QIVUISettings* settings);
+
+    // Places every control again (the view's size or padding changed).
+    void place();
+    // After a frame: the compass turns to the bearing (north is that many
+    // degrees clockwise from up) and the scale bar measures the map.
+    void follow(double bearing, double metresPerPoint);
+
+    CompassImageView* compass() const { return m_compass; }
+    ScaleBarView* scaleBar() const { return m_scaleBar; }
+    MyLocationImageView* myLocationButton() const { return m_myLocationButton; }
+    MyLocationLayer* myLocationLayer() const { return m_myLocationLayer; }
+
+private:
+    void connectSettings();
+    void placeCompass();
+    void placeScaleBar();
+    void placeMyLocationButton();
+    void showCompass();
+    void showScaleBar();
+    void showMyLocationButton();
+    void applyButtonType();
+
+    QIVMapView* m_view;
+    QIVUISettings* m_settings;
+    MyLocationLayer* m_myLocationLayer;
+    ScaleBarView* m_scaleBar;
+    CompassImageView* m_compass;
+    MyLocationImageView* m_myLocationButton;
+};
+
+#endif
