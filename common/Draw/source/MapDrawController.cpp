@@ -502,7 +502,7 @@ bool MapDrawController::drawUserGroundOverlay(
     textured.setVertexBuffer(overlay->getBuffer() ? overlay->getBuffer()->getBufferID() : 0);
     textured.setZIndex(scaledZIndex(overlay->getZindex()));
     textured.setAlpha(overlay->getOpacity());
-    textured.setVertexCount(static_cast<int>(overlay->getPoints().size() / 3));
+    textured.setVertexCount(overlay->getVerticesNum());
     textured.setDrawMode(GL_TRIANGLES);
     textured.setTextureID(texture);
     textured.draw();
@@ -513,8 +513,11 @@ bool MapDrawController::drawUserGroundOverlay(
 void MapDrawController::startDepthLayer(bool depthTest) {
     glClear(GL_DEPTH_BUFFER_BIT);
     if (depthTest) {
+        // Equal z-indices: what is drawn later lies on top.
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_DEPTH_TEST);
     } else {
+        glDepthFunc(GL_LESS);
         glDisable(GL_DEPTH_TEST);
     }
 }

@@ -118,7 +118,8 @@ public:
     bool drawUserCircle(const std::shared_ptr<GLCircleObject>& circle);
     bool drawUserGroundOverlay(const std::shared_ptr<GLGroundOverlayObject>& overlay);
     // Clears the depth buffer so that what follows lies over everything
-    // drawn so far, and turns the depth test on or off for it.
+    // drawn so far, and turns the depth test on (passing equal depths, so
+    // that of equal z-indices the later drawn is on top) or off for it.
     void startDepthLayer(bool depthTest);
     // Application labels: registers one for placement on the organizer's
     // collision area (false when it is not shown), then, once all are
