@@ -6,6 +6,7 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "OverlayBridge.h"
 #include "QIVMapViewPrivate.h"
 
 namespace {
@@ -160,8 +161,32 @@ void QIVMapView::reportTouches(QTouchEvent* event) {
 
 void QIVMapView::mousePressEvent(QMouseEvent* event) {
     d->cancelAnimation();
+    d->m_overlays->pressed(event->position());
     QOpenGLWidget::mousePressEvent(event);
 }
+
+void QIVMapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (d->m_overlays->isTap(event->position())) didTapCoordinate(event->position());
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+QIVMarker* QIVMapView::selectedMarker() const { return d->m_overlays->selectedMarker(); }
+
+void QIVMapView::setSelectedMarker(QIVMarker* marker) {
+    d->m_overlays->selectMarker(marker);
+    emit selectedMarkerChanged(marker);
+}
+
+QList<QIVMarker*> QIVMapView::markers() const { return d->m_overlays->markers(); }
+
+void QIVMapView::didTapCoordinate(const QPointF& point) {
+    const QList<QIVOverlay*> overlays = d->m_overlays->overlaysAt(point);
+    for (QIVOverlay* overlay : overlays) emit didTapOverlay(overlay);
+    if (!overlays.isEmpty()) emit didTapOverlays(overlays);
+    emit didTapAtCoordinate(coordinateForPoints(point));
+}
+
+void QIVMapView::setOverlayRegionsVisible(bool visible) { d->setOverlayRegionsVisible(visible); }
 
 void QIVMapView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / kWheelNotch;

@@ -16,6 +16,9 @@
 
 class QIVMapViewDelegate;
 class QIVMapViewPrivate;
+class QIVMarker;
+class QIVOverlay;
+class OverlayBridge;
 class QTouchEvent;
 
 // A map in a widget. It starts the kit through QIVServices when it is not
@@ -115,6 +118,19 @@ public:
     void setDelegate(QIVMapViewDelegate* delegate);
     QIVMapViewDelegate* delegate() const;
 
+    // The marker whose info window is shown; selecting one deselects the
+    // others. Null for none.
+    QIVMarker* selectedMarker() const;
+    void setSelectedMarker(QIVMarker* marker);
+    // The markers on this map, in the order they were put on it.
+    QList<QIVMarker*> markers() const;
+    // What a single tap at `point` (view points) does: reports the visible,
+    // tappable overlays under it (didTapOverlay for each, then
+    // didTapOverlays), then didTapAtCoordinate.
+    void didTapCoordinate(const QPointF& point);
+    // Outlines the hit area of every overlay drawn by the map (a diagnostic).
+    void setOverlayRegionsVisible(bool visible);
+
 signals:
     void cameraChanged(const QIVCameraPosition& camera);
     void zoomLimitsChanged(float minZoom, float maxZoom);
@@ -145,17 +161,27 @@ signals:
     void touchesMoved(QTouchEvent* event);
     void touchesEnded(QTouchEvent* event);
     void touchesCancelled(QTouchEvent* event);
+    // Overlays and markers.
+    void didTapOverlay(QIVOverlay* overlay);
+    void didTapOverlays(const QList<QIVOverlay*>& overlays);
+    void didTapAtCoordinate(const QGeoCoordinate& coordinate);
+    void didTapMarker(QIVMarker* marker);
+    void didTapInfoWindowOfMarker(QIVMarker* marker);
+    void didLongPressInfoWindowOfMarker(QIVMarker* marker);
+    void selectedMarkerChanged(QIVMarker* marker);
 
 protected:
     void initializeGL() override;
     void paintGL() override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class QIVMapViewPrivate;
+    friend class OverlayBridge;
     void reportTouches(QTouchEvent* event);
 
     std::unique_ptr<QIVMapViewPrivate> d;

@@ -10,6 +10,7 @@
 
 #include "EngineCallbackRouter.h"
 #include "KitResources.h"
+#include "OverlayBridge.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
 #include "VeltarEngine.h"
@@ -39,6 +40,7 @@ QIVMapViewPrivate::QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& 
     : m_camera(camera),
       m_minZoom(QIVMapView::kDefaultMinZoom),
       m_maxZoom(QIVMapView::kDefaultMaxZoom),
+      m_overlays(std::make_unique<OverlayBridge>(view)),
       q(view),
       m_engineId(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()) {
     m_retryTimer.setSingleShot(true);
@@ -88,8 +90,10 @@ void QIVMapViewPrivate::releaseGL() {
 }
 
 void QIVMapViewPrivate::shutdown() {
-    // The view is going: no callbacks from the animation any more.
+    // The view is going: no callbacks from the animation any more, and no
+    // overlay keeps it.
     delete m_task;
+    m_overlays->releaseAll();
     q->makeCurrent();
     destroyEngine();
     q->doneCurrent();
@@ -121,6 +125,8 @@ void QIVMapViewPrivate::createEngine() {
     for (const QIVCameraUpdate& update : m_pendingUpdates) m_mapCamera = applier().apply(update, m_mapCamera);
     m_pendingUpdates.clear();
     m_error.clear();
+    m_engine->setUserObjectRegionVisible(m_overlayRegionsVisible);
+    m_overlays->engineCreated();
     emit q->mapTypeListChanged(m_mapTypes);
     emit q->readyChanged(true);
     reportCamera(true);
@@ -202,6 +208,7 @@ void QIVMapViewPrivate::frameSwapped() {
     // that shows a new frame counts.
     if (!m_engine || !m_framePainted) return;
     m_framePainted = false;
+    m_overlays->placeMarkers();
     emit q->frameDrawn(m_lastResult, m_lastFrameMilliseconds);
     reportStatus(m_lastResult);
     if (m_lastResult == qiv::VeltarEngine::kFrameIncomplete) {
@@ -215,6 +222,12 @@ void QIVMapViewPrivate::frameSwapped() {
     if (m_task || m_idleSent || m_frameRequested) return;
     m_idleSent = true;
     emit q->idleAtCameraPosition(m_camera);
+}
+
+void QIVMapViewPrivate::setOverlayRegionsVisible(bool visible) {
+    m_overlayRegionsVisible = visible;
+    if (m_engine) m_engine->setUserObjectRegionVisible(visible);
+    q->update();
 }
 
 void QIVMapViewPrivate::requestFrame() {
