@@ -1,6 +1,7 @@
 #include "QIVMarker.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -202,12 +203,13 @@ void QIVMarker::pinTapped() {
 bool QIVMarker::eventFilter(QObject* watched, QEvent* event) {
     if (watched != placedInfoWindow() || !map()) return QIVOverlay::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
-        m_infoWindowPress.start();
+        m_infoWindowPress = static_cast<QMouseEvent*>(event)->timestamp();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && m_infoWindowPress.isValid()) {
-        const bool tap = m_infoWindowPress.elapsed() <= kTapMilliseconds;
-        m_infoWindowPress.invalidate();
+    if (event->type() == QEvent::MouseButtonRelease && m_infoWindowPress) {
+        // Event times, so that a touch lasts as long as the user held it.
+        const bool tap = static_cast<QMouseEvent*>(event)->timestamp() - *m_infoWindowPress <= kTapMilliseconds;
+        m_infoWindowPress.reset();
         if (!isTappable()) return true;
         if (tap) {
             emit map()->didTapInfoWindowOfMarker(this);

@@ -1,13 +1,13 @@
 #ifndef TOLKMAPS_QT_QIVMARKER_H
 #define TOLKMAPS_QT_QIVMARKER_H
 
-#include <QElapsedTimer>
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "QIVOverlay.h"
 
@@ -113,7 +113,8 @@ private:
     QPointer<QWidget> m_customInfoWindow;
     QPointer<MarkerPinView> m_pin;
     QPointer<InfoWindowView> m_balloon;
-    QElapsedTimer m_infoWindowPress;
+    // Event time (milliseconds) of the press on the info window.
+    std::optional<quint64> m_infoWindowPress;
 };
 
 #endif

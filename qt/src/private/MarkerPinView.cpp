@@ -79,12 +79,12 @@ void MarkerPinView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    m_press.start();
+    m_press = event->timestamp();
     event->accept();
 }
 
 void MarkerPinView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (m_press.isValid() && m_press.elapsed() <= QIVMarker::kTapMilliseconds) emit tapped();
-    m_press.invalidate();
+    if (m_press && event->timestamp() - *m_press <= quint64(QIVMarker::kTapMilliseconds)) emit tapped();
+    m_press.reset();
 }

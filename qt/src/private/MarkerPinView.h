@@ -1,10 +1,10 @@
 #ifndef TOLKMAPS_QT_MARKERPINVIEW_H
 #define TOLKMAPS_QT_MARKERPINVIEW_H
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <optional>
 
 // A marker's pin: the image turned about its ground anchor, which stands at
 // the widget's centre. Only presses on the image itself are taken; the
@@ -44,7 +44,8 @@ private:
     QPointF m_groundAnchor{0.5, 1.0};
     double m_rotation = 0.0;
     float m_opacity = 1.0f;
-    QElapsedTimer m_press;
+    // Event time (milliseconds) of the press on the image.
+    std::optional<quint64> m_press;
 };
 
 #endif
