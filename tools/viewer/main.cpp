@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "DemoObjects.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     ViewerWindow window(DemoPlace::named(options.place).camera);
     if (!options.design.isEmpty()) window.map()->setMapType(options.design);
     window.resize(options.size);
+    if (options.objects) window.demoObjects()->showAll();
     if (!options.screenshot.isEmpty()) takeScreenshot(app, window, options);
     window.show();
     return app.exec();

@@ -36,7 +36,8 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
                                         "FILE");
     const QCommandLineOption timeout("timeout", "Longest wait for --screenshot, in seconds.",
                                      "SECONDS", "120");
-    parser.addOptions({place, design, size, screenshot, timeout});
+    const QCommandLineOption objects("objects", "Show the sample objects over West Oakland.");
+    parser.addOptions({place, design, size, screenshot, timeout, objects});
 
     ViewerOptions options;
     if (!parser.parse(arguments)) {
@@ -47,6 +48,7 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     options.place = parser.value(place);
     options.design = parser.value(design);
     options.screenshot = parser.value(screenshot);
+    options.objects = parser.isSet(objects);
     bool number = false;
     options.timeoutSeconds = parser.value(timeout).toDouble(&number);
     if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";

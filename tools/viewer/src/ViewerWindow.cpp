@@ -5,10 +5,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "DemoObjects.h"
 #include "Attribution.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
@@ -25,6 +27,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildToolBar();
     buildPlaceList();
     buildStatusBar();
+    m_demoObjects = new DemoObjects(m_map, menuBar()->addMenu(tr("&Objects")));
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
     connect(m_map, &QIVMapView::frameDrawn, this, &ViewerWindow::showFrame);

@@ -5,6 +5,7 @@
 
 #include "QIVCameraPosition.h"
 
+class DemoObjects;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -20,6 +21,8 @@ public:
     explicit ViewerWindow(const QIVCameraPosition& start, QWidget* parent = nullptr);
 
     QIVMapView* map() const { return m_map; }
+    // The sample objects over West Oakland, with their menu.
+    DemoObjects* demoObjects() const { return m_demoObjects; }
     // Writes what the map shows to a PNG file; false when it cannot.
     bool exportMap(const QString& path);
 
@@ -40,6 +43,7 @@ private:
     QLabel* m_cameraText = nullptr;
     QLabel* m_frameText = nullptr;
     QLabel* m_attribution = nullptr;
+    DemoObjects* m_demoObjects = nullptr;
 };
 
 #endif
