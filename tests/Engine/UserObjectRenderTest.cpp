@@ -4,31 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "../tools/render/FixtureStore.h"
-#include "../tools/render/FixtureTile.h"
-#include "../tools/render/StoreService.h"
-#include "GLTestContext.h"
 #include "K7DataIu1.h"
-#include "KitStartup.h"
-#include "MapSnapshot.h"
-#include "RenderOptions.h"
-#include "ScratchDirectory.h"
 #include "TestColors.h"
-#include "UnitConvertor.h"
-#include "UserDataController.h"
-#include "VeltarEngine.h"
+#include "UserObjectMapTest.h"
 
 namespace {
 
-using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::UserDataController;
-using qiv::VeltarEngine;
 using test_colors::describe;
 using test_colors::kBlue;
 using test_colors::kDayLand;
@@ -37,95 +23,23 @@ using test_colors::kRed;
 using test_colors::kYellow;
 using Color = UserDataController::Color;
 using Ids = std::vector<std::string>;
-
-const int kLevel = 16;
-const LatLng kCentre(-34.906, -56.20);
+using UserObjectRenderTest = UserObjectMapTest;
 
 const Color kRedColor{255, 0, 0, 255};
 const Color kGreenColor{0, 255, 0, 255};
 const Color kBlueColor{0, 0, 255, 255};
 const Color kClear{0, 0, 0, 0};
 
-std::vector<double> world(const std::vector<LatLng>& points) {
-    std::vector<double> flat;
-    for (const LatLng& point : points) {
-        double x = 0.0, y = 0.0;
-        qiv::UnitConvertor::Latlng2FourByte(point, &x, &y);
-        flat.push_back(x);
-        flat.push_back(y);
-    }
-    return flat;
-}
-
-// A kit started against a store of plain land around the centre and a map
-// of the fixture's size looking at it.
-class UserObjectRenderTest : public GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        std::vector<std::unique_ptr<FixtureTile>> tiles;
-        std::vector<FixtureTile*> stored;
-        for (const std::string& key : visibleKeys()) {
-            tiles.push_back(std::make_unique<FixtureTile>(key));
-            stored.push_back(&tiles.back()->fill("land"));
-        }
-        FixtureStore::write(m_folder.path() + "/tiles.sqlite", stored);
-        m_service = std::make_unique<StoreService>(m_folder.path() + "/tiles.sqlite");
-        std::filesystem::create_directories(m_folder.path() + "/cache");
-        ASSERT_EQ(KitStartup::start(m_service->kitOptions(326), m_folder.path() + "/cache"), 0)
-            << m_service->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("user-objects", kWidth, kHeight);
-        ASSERT_EQ(m_map->initialize("day"), 0);
-        engine().setPosition(CameraPosition(kCentre, kLevel, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
-        ASSERT_EQ(m_map->drawUntilComplete(60).status, VeltarEngine::kFrameComplete);
-    }
-    void TearDown() override {
-        m_map.reset();
-        m_service.reset();
-        GLTest::TearDown();
-    }
-
-    static std::vector<std::string> visibleKeys() {
-        VeltarEngine engine("visible-keys");
-        engine.setWindowSize(kWidth, kHeight);
-        engine.setPosition(CameraPosition(kCentre, kLevel, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
-        return engine.getVisibleQuadKeys();
-    }
-    VeltarEngine& engine() { return m_map->engine(); }
-    // The place `dx`, `dy` screen pixels (y down) from the centre of the view.
-    LatLng offset(int dx, int dy) { return engine().screen2LatLng(qiv::Point(kWidth / 2 + dx, kHeight / 2 + dy)); }
-    // A square ring `half` pixels around (dx, dy), closed.
-    std::vector<double> squareAround(int dx, int dy, int half) {
-        return world({offset(dx - half, dy + half), offset(dx + half, dy + half), offset(dx + half, dy - half),
-                      offset(dx - half, dy - half), offset(dx - half, dy + half)});
-    }
-    UserDataController& objects() { return engine().getUserDataController(); }
-
-    // The colour drawn where the camera puts `point`, after one frame.
-    GLTestContext::RGBA colourAt(const LatLng& point) {
-        const qiv::Point screen = engine().LatLng2Screen(point);
-        return gl().readPixel(screen.x, screen.y);
-    }
-    GLTestContext::RGBA drawnAt(const LatLng& point) {
-        engine().drawMap();
-        return colourAt(point);
-    }
-
-    ScratchDirectory m_folder;
-    std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<MapSnapshot> m_map;
-};
-
 }  // namespace
 
 TEST_F(UserObjectRenderTest, EachKindDrawsItsColourWhereTheCameraPutsIt) {
-    ASSERT_TRUE(objects().addPolyline("line", kRedColor, world({offset(-200, -150), offset(200, -150)}), 8, 1, true));
+    ASSERT_TRUE(objects().addPolyline("line", kRedColor, worldOf({offset(-200, -150), offset(200, -150)}), 8, 1, true));
     ASSERT_TRUE(objects().addPolygon("polygon", squareAround(-100, 50, 60), {squareAround(-100, 50, 20)},
                                      kGreenColor, 0, kClear, 1, true));
-    ASSERT_TRUE(objects().addCircle("circle", {world({offset(100, 50)})[0], world({offset(100, 50)})[1]}, 30,
+    ASSERT_TRUE(objects().addCircle("circle", {worldOf({offset(100, 50)})[0], worldOf({offset(100, 50)})[1]}, 30,
                                     kBlueColor, kClear, 0, 1, true));
     UserDataController::GroundOverlay overlay;
-    const std::vector<double> corners = world({offset(-40, 200), offset(40, 140)});
+    const std::vector<double> corners = worldOf({offset(-40, 200), offset(40, 140)});
     overlay.bounds = {corners[0], corners[1], corners[2], corners[3]};
     overlay.width = 3;
     overlay.height = 5;
@@ -183,7 +97,7 @@ TEST_F(UserObjectRenderTest, ChangesAndRemovalsShowOnTheNextFrame) {
 TEST_F(UserObjectRenderTest, ALabelIconStandsOverTheObjectsBelowIt) {
     ASSERT_TRUE(objects().addPolygon("p", squareAround(0, 0, 60), {}, kRedColor, 0, kClear, 5, true));
     UserDataController::Label label;
-    label.position = {world({kCentre})[0], world({kCentre})[1]};
+    label.position = {worldOf({kCentre})[0], worldOf({kCentre})[1]};
     label.icons = std::vector<K7DataIu1>(1);
     auto& icon = label.icons[0].editContents();
     icon.samplesPerPixel = 4;
@@ -193,11 +107,11 @@ TEST_F(UserObjectRenderTest, ALabelIconStandsOverTheObjectsBelowIt) {
     ASSERT_TRUE(objects().addLabel("label", label, 1, true));
     EXPECT_EQ(drawnAt(kCentre), kYellow) << describe(colourAt(kCentre));
     EXPECT_EQ(colourAt(offset(30, 30)), kRed) << "the polygon around the icon";
-    EXPECT_EQ(objects().getUserObjectID(world({kCentre})[0], world({kCentre})[1], 1), (Ids{"p", "label"}));
+    EXPECT_EQ(objects().getUserObjectID(worldOf({kCentre})[0], worldOf({kCentre})[1], 1), (Ids{"p", "label"}));
 }
 
 TEST_F(UserObjectRenderTest, ATapFindsEveryObjectUnderItAndNoneBeside) {
-    ASSERT_TRUE(objects().addPolyline("line", kRedColor, world({offset(-100, 0), offset(100, 0)}), 8, 1, true));
+    ASSERT_TRUE(objects().addPolyline("line", kRedColor, worldOf({offset(-100, 0), offset(100, 0)}), 8, 1, true));
     ASSERT_TRUE(objects().addPolygon("area", squareAround(0, 0, 50), {}, kGreenColor, 0, kClear, 0, false));
     engine().drawMap();
     EXPECT_EQ(engine().getUserObjectID(offset(0, 3), 5), (Ids{"line", "area"})) << "hidden ones too";

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DesignRecord.h"
 #include "GLCircleObject.h"
 #include "GLLinePolygonObject.h"
 #include "GLPolygonObject.h"
-#include "DesignRecord.h"
 #include "HitGeometry.h"
 #include "K7DataCtg.h"
 #include "K7DataLine.h"
