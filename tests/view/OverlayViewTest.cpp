@@ -189,3 +189,18 @@ TEST_F(OverlayViewTest, ShortAndLongTouchesOnAnInfoWindowAreTapsAndLongPresses) 
     EXPECT_EQ(taps.count(), 1);
     EXPECT_EQ(longPresses.count(), 1);
 }
+
+TEST_F(OverlayViewTest, AGroundImageAtAPositionDoublesPerZoomLevelAboveItsOwn) {
+    // 20 x 20 pixels at one level above the view: 40 x 40 points here.
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    std::unique_ptr<QIVGroundOverlay> overlay(
+        QIVGroundOverlay::groundOverlayWithPosition(at(0, 0), image, m_map->camera().zoom() - 1));
+    overlay->setMap(m_map);
+    ASSERT_TRUE(waitForComplete(m_map));
+    const double half = 20.0 / m_map->devicePixelRatioF();
+    EXPECT_TRUE(near(seenAt(half - 3, 0), Qt::yellow, 3)) << seenAt(half - 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, -(half - 3)), Qt::yellow, 3));
+    EXPECT_TRUE(near(seenAt(half + 3, 0), kOcean, 3)) << seenAt(half + 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, half + 3), kOcean, 3));
+}

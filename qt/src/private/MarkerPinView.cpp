@@ -27,12 +27,12 @@ void MarkerPinView::setGroundAnchor(const QPointF& anchor) {
 
 void MarkerPinView::setRotation(double degrees) {
     m_rotation = degrees;
-    update();
+    changed();
 }
 
 void MarkerPinView::setOpacity(float opacity) {
     m_opacity = opacity;
-    update();
+    changed();
 }
 
 QRectF MarkerPinView::imageRect() const {
@@ -51,7 +51,7 @@ void MarkerPinView::updateSize() {
     const QPoint centre = geometry().center();
     resize(side, side);
     move(centre - QPoint(side / 2, side / 2));
-    update();
+    changed();
 }
 
 void MarkerPinView::placeAt(const QPointF& point) {
@@ -60,12 +60,26 @@ void MarkerPinView::placeAt(const QPointF& point) {
 
 void MarkerPinView::paintEvent(QPaintEvent*) {
     if (m_image.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setOpacity(m_opacity);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(m_rotation);
-    painter.drawImage(imageRect(), m_image);
+    // Turned and faded once per change, not on every repaint: a map moves
+    // many pins at once.
+    const qreal ratio = devicePixelRatioF();
+    if (m_turned.isNull() || m_turned.size() != size() * ratio) {
+        m_turned = QPixmap(size() * ratio);
+        m_turned.setDevicePixelRatio(ratio);
+        m_turned.fill(Qt::transparent);
+        QPainter turning(&m_turned);
+        turning.setRenderHint(QPainter::SmoothPixmapTransform);
+        turning.setOpacity(m_opacity);
+        turning.translate(width() / 2.0, height() / 2.0);
+        turning.rotate(m_rotation);
+        turning.drawImage(imageRect(), m_image);
+    }
+    QPainter(this).drawPixmap(0, 0, m_turned);
+}
+
+void MarkerPinView::changed() {
+    m_turned = QPixmap();
+    update();
 }
 
 bool MarkerPinView::hitsImage(const QPointF& widgetPoint) const {

@@ -2,6 +2,7 @@
 #define TOLKMAPS_QT_MARKERPINVIEW_H
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 #include <optional>
@@ -39,11 +40,14 @@ private:
     QRectF imageRect() const;
     bool hitsImage(const QPointF& widgetPoint) const;
     void updateSize();
+    // Drops the turned image; the next paint makes it again.
+    void changed();
 
     QImage m_image;
     QPointF m_groundAnchor{0.5, 1.0};
     double m_rotation = 0.0;
     float m_opacity = 1.0f;
+    QPixmap m_turned;
     // Event time (milliseconds) of the press on the image.
     std::optional<quint64> m_press;
 };
