@@ -14,11 +14,11 @@
 #include "QIVProjection.h"
 #include "TolkMapsQtExport.h"
 
+class OverlayBridge;
 class QIVMapViewDelegate;
 class QIVMapViewPrivate;
 class QIVMarker;
 class QIVOverlay;
-class OverlayBridge;
 class QTouchEvent;
 
 // A map in a widget. It starts the kit through QIVServices when it is not

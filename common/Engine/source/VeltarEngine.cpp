@@ -9,7 +9,9 @@
 #include "AuthManager.h"
 #include "CacheController.h"
 #include "DesignController.h"
+#include "GLCircleObject.h"
 #include "GLMapObjectOrganizer.h"
+#include "GLPolygonObject.h"
 #include "Initializer.h"
 #include "K7DataCtg.h"
 #include "K7DataDcn.h"
@@ -23,8 +25,6 @@
 #include "UnitConvertor.h"
 #include "UserDataController.h"
 #include "UserGroundOverlayObject.h"
-#include "GLCircleObject.h"
-#include "GLPolygonObject.h"
 
 namespace qiv {
 
