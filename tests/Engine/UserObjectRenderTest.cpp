@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "K7DataAnc.h"
+#include "K7DataAns.h"
+#include "K7DataAnt.h"
+#include "K7DataCtg.h"
 #include "K7DataIu1.h"
+#include "K7DataLgt.h"
+#include "K7DataMgn.h"
+#include "K7DataPyc.h"
 #include "TestColors.h"
 #include "UserObjectMapTest.h"
 
@@ -118,4 +125,50 @@ TEST_F(UserObjectRenderTest, ATapFindsEveryObjectUnderItAndNoneBeside) {
     EXPECT_EQ(engine().getUserObjectID(offset(80, 4), 5), Ids{"line"});
     EXPECT_TRUE(engine().getUserObjectID(offset(80, 10), 5).empty()) << "beside the line";
     EXPECT_TRUE(engine().getUserObjectID(offset(0, 100), 5).empty());
+}
+
+TEST_F(UserObjectRenderTest, ALabelTextStandsOnItsPlate) {
+    K7DataCtg style;
+    const auto add = [&style](K7DataBase* record) { style.addContents(record); };
+    auto* size = new K7DataAns();
+    size->editContents() = 40;
+    add(size);
+    auto* colour = new K7DataAnc();
+    colour->editContents() = {255, 255, 255, 255};
+    add(colour);
+    auto* text = new K7DataAnt();
+    text->editContents() = "Ciudad Vieja";
+    add(text);
+    auto* language = new K7DataLgt();
+    language->editContents() = "jpn";
+    add(language);
+    auto* margin = new K7DataMgn();
+    margin->editContents().x = 10;
+    margin->editContents().y = 10;
+    add(margin);
+    auto* plate = new K7DataPyc();
+    plate->editContents() = {0, 0, 255, 255};
+    add(plate);
+    UserDataController::Label label;
+    label.position = {worldOf({kCentre})[0], worldOf({kCentre})[1]};
+    label.texts = {&style};
+    ASSERT_TRUE(objects().addLabel("text", label, 1, true));
+    engine().drawMap();
+    int plateSeen = 0;
+    for (int dx = -30; dx <= 30; dx += 3) {
+        if (colourAt(offset(dx, 0)) == kBlue || colourAt(offset(dx, -8)) == kBlue) ++plateSeen;
+    }
+    EXPECT_GT(plateSeen, 3) << "the label's blue plate around its anchor";
+    EXPECT_EQ(colourAt(offset(150, 0)), kDayLand);
+}
+
+TEST_F(UserObjectRenderTest, TheRegionSwitchOutlinesHitAreas) {
+    ASSERT_TRUE(objects().addPolygon("p", squareAround(0, 0, 60), {}, kGreenColor, 0, kClear, 1, true));
+    EXPECT_EQ(drawnAt(offset(59, 0)), kGreen) << "inside the polygon's edge";
+    engine().setUserObjectRegionVisible(true);
+    const GLTestContext::RGBA outlined = drawnAt(offset(59, 0));
+    EXPECT_EQ(outlined[0], 255) << describe(outlined);
+    EXPECT_NEAR(outlined[1], 170, 10) << describe(outlined);
+    EXPECT_EQ(outlined[2], 0) << describe(outlined);
+    EXPECT_EQ(colourAt(kCentre), kGreen) << "the region is an outline";
 }
