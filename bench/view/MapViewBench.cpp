@@ -7,18 +7,15 @@
 #include <QSignalSpy>
 #include <QWidget>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "DemoKit.h"
 #include "QIVMapView.h"
 #include "TouchDriver.h"
-#include "ViewKit.h"
 
 namespace {
 
-const std::string kDemoStore = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/tiles.sqlite";
-const QIVCameraPosition kOldTown = QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, 16);
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kCompleteMs = 120000;
@@ -29,19 +26,6 @@ constexpr int kSweepFrames = 40;
 // however busy the machine.
 constexpr int kFlingSteps = 4;
 constexpr int kFlingPauseMs = 1;
-
-// The kit against the service, made once per run; null without the demo store.
-ViewKit* kit() {
-    static std::unique_ptr<ViewKit> s_kit = [] {
-        std::unique_ptr<ViewKit> made;
-        if (std::filesystem::exists(kDemoStore)) {
-            made = std::make_unique<ViewKit>(kDemoStore);
-            made->prepare();
-        }
-        return made;
-    }();
-    return s_kit.get();
-}
 
 std::unique_ptr<QIVMapView> makeMap() {
     auto map = std::make_unique<QIVMapView>(kOldTown);

@@ -12,6 +12,7 @@
 #include "MapGestureHandler.h"
 #include "MyLocationController.h"
 #include "MyLocationImageView.h"
+#include "OverlayBridge.h"
 #include "QIVMapViewPrivate.h"
 
 namespace {
@@ -41,7 +42,7 @@ QIVMapView::QIVMapView(const QIVCameraPosition& camera, QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     connect(this, &QOpenGLWidget::frameSwapped, d.get(), &QIVMapViewPrivate::frameSwapped);
     connect(d->gestures(), &MapGestureHandler::tapped, this,
-            [this](const QPointF& point) { emit didTapAtCoordinate(coordinateForPoints(point)); });
+            [this](const QPointF& point) { didTapCoordinate(point); });
     connect(d->gestures(), &MapGestureHandler::longPressed, this, [this](const QPointF& point) {
         emit didLongPressAtCoordinate(coordinateForPoints(point));
     });
@@ -246,6 +247,24 @@ void QIVMapView::mouseReleaseEvent(QMouseEvent* event) {
     }
     QOpenGLWidget::mouseReleaseEvent(event);
 }
+
+QIVMarker* QIVMapView::selectedMarker() const { return d->m_overlays->selectedMarker(); }
+
+void QIVMapView::setSelectedMarker(QIVMarker* marker) {
+    d->m_overlays->selectMarker(marker);
+    emit selectedMarkerChanged(marker);
+}
+
+QList<QIVMarker*> QIVMapView::markers() const { return d->m_overlays->markers(); }
+
+void QIVMapView::didTapCoordinate(const QPointF& point) {
+    const QList<QIVOverlay*> overlays = d->m_overlays->overlaysAt(point);
+    for (QIVOverlay* overlay : overlays) emit didTapOverlay(overlay);
+    if (!overlays.isEmpty()) emit didTapOverlays(overlays);
+    emit didTapAtCoordinate(coordinateForPoints(point));
+}
+
+void QIVMapView::setOverlayRegionsVisible(bool visible) { d->setOverlayRegionsVisible(visible); }
 
 void QIVMapView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / kWheelNotch;

@@ -16,8 +16,11 @@
 #include "QIVProjection.h"
 #include "TolkMapsQtExport.h"
 
+class OverlayBridge;
 class QIVMapViewDelegate;
 class QIVMapViewPrivate;
+class QIVMarker;
+class QIVOverlay;
 class QIVUISettings;
 class QTouchEvent;
 
@@ -151,6 +154,19 @@ public:
     void setDelegate(QIVMapViewDelegate* delegate);
     QIVMapViewDelegate* delegate() const;
 
+    // The marker whose info window is shown; selecting one deselects the
+    // others. Null for none.
+    QIVMarker* selectedMarker() const;
+    void setSelectedMarker(QIVMarker* marker);
+    // The markers on this map, in the order they were put on it.
+    QList<QIVMarker*> markers() const;
+    // What a single tap at `point` (view points) does: reports the visible,
+    // tappable overlays under it (didTapOverlay for each, then
+    // didTapOverlays), then didTapAtCoordinate.
+    void didTapCoordinate(const QPointF& point);
+    // Outlines the hit area of every overlay drawn by the map (a diagnostic).
+    void setOverlayRegionsVisible(bool visible);
+
 signals:
     void cameraChanged(const QIVCameraPosition& camera);
     void zoomLimitsChanged(float minZoom, float maxZoom);
@@ -190,6 +206,13 @@ signals:
     void touchesMoved(QTouchEvent* event);
     void touchesEnded(QTouchEvent* event);
     void touchesCancelled(QTouchEvent* event);
+    // Overlays and markers.
+    void didTapOverlay(QIVOverlay* overlay);
+    void didTapOverlays(const QList<QIVOverlay*>& overlays);
+    void didTapMarker(QIVMarker* marker);
+    void didTapInfoWindowOfMarker(QIVMarker* marker);
+    void didLongPressInfoWindowOfMarker(QIVMarker* marker);
+    void selectedMarkerChanged(QIVMarker* marker);
 
 protected:
     void initializeGL() override;
@@ -205,6 +228,7 @@ protected:
 
 private:
     friend class QIVMapViewPrivate;
+    friend class OverlayBridge;
     void reportTouches(QTouchEvent* event);
 
     std::unique_ptr<QIVMapViewPrivate> d;

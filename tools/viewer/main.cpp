@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "DemoObjects.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     window.resize(options.size);
+    if (options.objects) window.demoObjects()->showAll();
     if (!options.screenshot.isEmpty()) takeScreenshot(app, window, options);
     window.show();
     return app.exec();

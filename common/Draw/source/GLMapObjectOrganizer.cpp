@@ -396,4 +396,20 @@ void GLMapObjectOrganizer::clearMapPoint() { m_pointOrganizer->clearBuffer(); }
 
 void GLMapObjectOrganizer::clearMapCache() { m_tileCache.clear(); }
 
+bool GLMapObjectOrganizer::registrateUserPointData(const std::shared_ptr<GLObject>& label) {
+    return m_pointOrganizer->registrateUserPointData(label);
+}
+
+std::vector<std::shared_ptr<GLIconTextObject>> GLMapObjectOrganizer::getDrawableUserPoint() {
+    return m_pointOrganizer->getDrawableUserPoint();
+}
+
+unsigned GLMapObjectOrganizer::getUserIconBufferID(int index) const {
+    return m_pointOrganizer->getUserIconBufferIDs(index);
+}
+
+unsigned GLMapObjectOrganizer::getUserTextBufferID(int index) const {
+    return m_pointOrganizer->getUserTextBufferIDs(index);
+}
+
 }  // namespace qiv

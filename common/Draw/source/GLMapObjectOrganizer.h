@@ -78,6 +78,10 @@ public:
     void clearMapObject() override;
     void clearMapPoint() override;
     void clearMapCache() override;
+    bool registrateUserPointData(const std::shared_ptr<GLObject>& label) override;
+    std::vector<std::shared_ptr<GLIconTextObject>> getDrawableUserPoint() override;
+    unsigned getUserIconBufferID(int index) const override;
+    unsigned getUserTextBufferID(int index) const override;
 
     // Drawables added since the last clearMapObject: areas and lines.
     int getPolygonCount() const { return m_polygonCount; }

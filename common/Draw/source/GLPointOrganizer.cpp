@@ -23,6 +23,12 @@ namespace qiv {
 
 namespace {
 
+// GL name of buffer `index`; 0 outside the list.
+unsigned bufferName(const std::vector<std::shared_ptr<TextureAtlasBuffer>>& buffers, int index) {
+    if (index < 0 || index >= static_cast<int>(buffers.size())) return 0;
+    return buffers[static_cast<size_t>(index)]->getBufferID();
+}
+
 constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 constexpr double SQRT2 = 1.4142135623730951;
 constexpr size_t ICONS_PER_ROW = 5;
@@ -524,8 +530,11 @@ std::vector<std::shared_ptr<GLIconTextObject>> GLPointOrganizer::getDrawableUser
 }
 
 unsigned GLPointOrganizer::getUserTextBufferIDs(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_userTextBuffers.size())) return 0;
-    return m_userTextBuffers[static_cast<size_t>(index)]->getBufferID();
+    return bufferName(m_userTextBuffers, index);
+}
+
+unsigned GLPointOrganizer::getUserIconBufferIDs(int index) const {
+    return bufferName(m_userIconBuffers, index);
 }
 
 }  // namespace qiv

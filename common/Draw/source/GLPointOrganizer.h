@@ -81,6 +81,8 @@ public:
     virtual void setVisibleRegion(const GLCoord* corners);
     // GL name of application text buffer i; 0 outside the list.
     virtual unsigned getUserTextBufferIDs(int index) const;
+    // GL name of application icon buffer `index`; 0 outside the list.
+    unsigned getUserIconBufferIDs(int index) const;
     virtual void parseIconTextData(K7DataGroup& record);
 
     // Starts a fresh collision bitmap for a surface of width x height pixels.

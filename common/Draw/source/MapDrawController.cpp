@@ -6,6 +6,7 @@
 #include "GLCircleDrawer.h"
 #include "GLCircleObject.h"
 #include "GLGroundOverlayObject.h"
+#include "GLIconTextObject.h"
 #include "GLLineJoinDrawer.h"
 #include "GLLinePolygonObject.h"
 #include "GLMapObjectOrganizer.h"
@@ -501,12 +502,59 @@ bool MapDrawController::drawUserGroundOverlay(
     textured.setVertexBuffer(overlay->getBuffer() ? overlay->getBuffer()->getBufferID() : 0);
     textured.setZIndex(scaledZIndex(overlay->getZindex()));
     textured.setAlpha(overlay->getOpacity());
-    textured.setVertexCount(static_cast<int>(overlay->getPoints().size() / 3));
+    textured.setVertexCount(overlay->getVerticesNum());
     textured.setDrawMode(GL_TRIANGLES);
     textured.setTextureID(texture);
     textured.draw();
     if (texture != TextureUnits::kNoTexture) m_textureManager.deleteTexture(texture);
     return true;
+}
+
+void MapDrawController::startDepthLayer(bool depthTest) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (depthTest) {
+        // Equal z-indices: what is drawn later lies on top.
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDepthFunc(GL_LESS);
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+bool MapDrawController::registrateUserPoint(const std::shared_ptr<GLIconTextObject>& label) {
+    return m_organizer->registrateUserPointData(label);
+}
+
+bool MapDrawController::drawUserPoint() {
+    for (const std::shared_ptr<GLIconTextObject>& label : m_organizer->getDrawableUserPoint()) {
+        if (!label->getIconInformation().empty()) {
+            drawUserSprites(m_organizer->getUserIconBufferID(label->getIconBufferIndex()),
+                            label->getIconInformation().size(), label->getIconAtlasPixels(),
+                            label->getIconAtlasSize());
+        }
+        if (!label->getTextAtlasInfo().empty()) {
+            drawUserSprites(m_organizer->getUserTextBufferID(label->getTextBufferIndex()),
+                            label->getTextAtlasInfo().size(), label->getTextAtlasPixels(),
+                            label->getTextAtlasSize());
+        }
+    }
+    return true;
+}
+
+void MapDrawController::drawUserSprites(unsigned vertexBuffer, size_t sprites, const unsigned char* pixels,
+                                        int side) {
+    if (vertexBuffer == 0) return;
+    const GLuint texture = pixels && side > 0 ? m_textureManager.createTextTexture(pixels, side, side, GL_RGBA) : 0;
+    auto& atlas = drawer<GLAtlasPointSpriteDrawer>(ATLAS_POINT_SPRITE_OBJECT);
+    atlas.setVertexBuffer(vertexBuffer);
+    atlas.setModelRotationZAngle(0.0f);
+    atlas.setPointSize(static_cast<float>(sprites));
+    atlas.setTextureUnitNo(TextureUnits::kOwnTexture);
+    atlas.setTextureID(texture);
+    atlas.setDrawMode(GL_POINTS);
+    atlas.draw();
+    if (texture != 0) m_textureManager.deleteTexture(texture);
 }
 
 }  // namespace qiv

@@ -24,6 +24,7 @@ namespace qiv {
 
 class GLCircleObject;
 class GLGroundOverlayObject;
+class GLIconTextObject;
 class GLLinePolygonObject;
 class GLObject;
 class GLObjectDrawer;
@@ -116,6 +117,15 @@ public:
     bool drawUserPolygon(const std::shared_ptr<GLPolygonObject>& polygon);
     bool drawUserCircle(const std::shared_ptr<GLCircleObject>& circle);
     bool drawUserGroundOverlay(const std::shared_ptr<GLGroundOverlayObject>& overlay);
+    // Clears the depth buffer so that what follows lies over everything
+    // drawn so far, and turns the depth test on (passing equal depths, so
+    // that of equal z-indices the later drawn is on top) or off for it.
+    void startDepthLayer(bool depthTest);
+    // Application labels: registers one for placement on the organizer's
+    // collision area (false when it is not shown), then, once all are
+    // registered and placed, draws the placed ones.
+    bool registrateUserPoint(const std::shared_ptr<GLIconTextObject>& label);
+    bool drawUserPoint();
 
     // Icon used to find the texture of the map's icons.
     static constexpr unsigned kMapIconProbe = 157;
@@ -152,6 +162,9 @@ private:
     // Gives an application object the frame's visible box and registers it.
     bool registerUserObject(GLObject& object) const;
     float scaledZIndex(float zIndex) const { return kZIndexScale * zIndex; }
+    // One application label's sprites from its own atlas pixels (side x side
+    // RGBA), with the texture made for this draw only.
+    void drawUserSprites(unsigned vertexBuffer, size_t sprites, const unsigned char* pixels, int side);
     void drawIcon();
     bool drawText(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
     // Grows both label texture caches to hold `textures` at once.

@@ -14,6 +14,7 @@ class K7DataGroup;
 
 namespace qiv {
 
+class GLIconTextObject;
 class GLObject;
 class GLLinePolygonObject;
 
@@ -90,6 +91,17 @@ public:
     virtual void clearMapPoint() = 0;
     // Drops every cached tile.
     virtual void clearMapCache() = 0;
+
+    // Application labels. Registers one for this frame's placement; false
+    // when it is not shown or could not be laid out.
+    virtual bool registrateUserPointData(const std::shared_ptr<GLObject>& label) = 0;
+    // The placed application labels, each with the indexes of its sprite
+    // buffers; forgets the registered ones.
+    virtual std::vector<std::shared_ptr<GLIconTextObject>> getDrawableUserPoint() = 0;
+    // GL names of an application label's icon and text buffers by index; 0
+    // for an index outside the frame's buffers.
+    virtual unsigned getUserIconBufferID(int index) const = 0;
+    virtual unsigned getUserTextBufferID(int index) const = 0;
 };
 
 }  // namespace qiv

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "AuthManager.h"
 #include "CacheController.h"
 #include "DesignController.h"
+#include "GLCircleObject.h"
 #include "GLMapObjectOrganizer.h"
+#include "GLPolygonObject.h"
 #include "Initializer.h"
 #include "K7DataCtg.h"
 #include "K7DataDcn.h"
@@ -20,6 +24,7 @@
 #include "NativeBridge.h"
 #include "UnitConvertor.h"
 #include "UserDataController.h"
+#include "UserGroundOverlayObject.h"
 
 namespace qiv {
 
@@ -38,12 +43,61 @@ const int kPrefetchSteps = 2;
 const size_t kShortestPrefetchedFrom = 3;
 // The shortest key an ancestor search tries.
 const size_t kShortestAncestor = 2;
+
+// Objects drawn after the opaque ones, by ascending z-index, equal ones in
+// the order they were collected.
+using TransparentObjects = std::multimap<float, std::function<void()>>;
+
+// Draws every opaque object of a kind in id order and collects the others.
+template <class Kind, class Draw>
+void drawOpaqueFirst(const Kind& kind, Draw draw, TransparentObjects& transparent) {
+    for (const auto& entry : kind) {
+        const auto& object = entry.second;
+        if (object->isTransparent()) {
+            transparent.emplace(object->getZindex(), [draw, object] { draw(object); });
+        } else {
+            draw(object);
+        }
+    }
+}
+
+const UserDataController::Color kRegionColor{255.0f, 170.0f, 0.0f, 255.0f};
+const UserDataController::Color kNoColor{0.0f, 0.0f, 0.0f, 0.0f};
+const int kRegionOutlineWidth = 5;
+const float kRegionZIndex = 1.0f;
+
+// The outline of a hit area: a polygon without fill.
+void drawRegionArea(MapDrawController& draw, const std::string& id, const std::vector<double>& ring,
+                    const std::vector<std::vector<double>>& holes) {
+    if (ring.size() < 6) return;
+    auto region = std::make_shared<GLPolygonObject>();
+    if (region->initialize(id + "_region", kRegionZIndex, ring, holes, kNoColor.data(), kRegionColor.data(),
+                           static_cast<float>(kRegionOutlineWidth), true)) {
+        draw.drawUserPolygon(region);
+    }
+}
+
+// The hit area of every label, ground overlay, polygon and polyline.
+void drawUserObjectRegion(MapDrawController& draw, const UserDataController::Objects& objects) {
+    for (const auto& [id, label] : objects.labels) drawRegionArea(draw, id, label->getUserPointBoundingBox4(), {});
+    for (const auto& [id, overlay] : objects.groundOverlays) drawRegionArea(draw, id, overlay->getRotatedOutline(), {});
+    for (const auto& [id, polygon] : objects.polygons) {
+        drawRegionArea(draw, id, polygon->getUserOutline(), polygon->getUserHoles());
+    }
+    for (const auto& [id, line] : objects.polylines) {
+        auto region = std::make_shared<GLLinePolygonObject>();
+        region->initialize(id + "_region", kRegionZIndex, line->getUserOriginalVertices(), kRegionColor.data(), 0,
+                           0, true, static_cast<float>(kRegionOutlineWidth));
+        draw.drawUserPolygonLine(region);
+    }
+}
 }  // namespace
 
 VeltarEngine::VeltarEngine(const std::string& engineId)
     : m_engineId(engineId),
       m_drawController(std::make_unique<MapDrawController>()),
-      m_textAtlasManager(engineId) {
+      m_textAtlasManager(engineId),
+      m_userData(std::make_unique<UserDataController>()) {
     MutexLock frameLock(m_frameMutex);
     buildPlaceholderTile();
 }
@@ -165,6 +219,7 @@ void VeltarEngine::setDensity(int dpi) {
 
 void VeltarEngine::setFontPath(const std::map<std::string, std::string>& fonts) {
     // Frames use the label atlases under the frame lock.
+    m_userData->setFontPath(fonts);
     MutexLock frameLock(m_frameMutex);
     m_textAtlasManager.setFontPath(fonts);
 }
@@ -393,9 +448,11 @@ int VeltarEngine::drawMap() {
     for (const auto& [key, tile] : lookup.tiles) {
         tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
+    drawUserObjects();
     // Without a design set there are no labels to wait for.
     const bool textComplete = snapshot.designName.empty() ||
                               drawText(snapshot.designName, lookup, standIns);
+    drawUserLabels();
     reportOutOfArea(snapshot.outOfArea);
     return tilesComplete && textComplete ? kFrameComplete : kFrameIncomplete;
 }
@@ -606,6 +663,62 @@ VeltarEngine::CameraSnapshot VeltarEngine::takeCameraSnapshot() {
     snapshot.designChanged = m_designChanged;
     m_designChanged = false;
     return snapshot;
+}
+
+std::vector<std::string> VeltarEngine::getUserObjectID(const LatLng& point, double tolerancePixels) {
+    Vector3d pixelSize;
+    {
+        MutexLock cameraLock(m_cameraMutex);
+        m_coordsManager.getPixel2FourByteDist(&pixelSize);
+    }
+    double x = 0.0, y = 0.0;
+    UnitConvertor::Latlng2FourByte(point, &x, &y);
+    return m_userData->getUserObjectID(x, y, tolerancePixels * pixelSize.x);
+}
+
+void VeltarEngine::setUserObjectRegionVisible(bool visible) { m_userRegionVisible = visible; }
+
+void VeltarEngine::drawUserObjects() {
+    // Objects the application let go of are freed here, where the GL
+    // context is current.
+    const std::vector<std::shared_ptr<GLObject>> retired = m_userData->takeRetired();
+    MapDrawController& draw = *m_drawController;
+    const bool regions = m_userRegionVisible;
+    draw.startDepthLayer(true);
+    m_userData->withObjects([&draw, regions](const UserDataController::Objects& objects) {
+        TransparentObjects transparent;
+        drawOpaqueFirst(objects.polylines, [&draw](const auto& line) { draw.drawUserPolygonLine(line); },
+                        transparent);
+        drawOpaqueFirst(objects.groundOverlays,
+                        [&draw](const auto& overlay) { draw.drawUserGroundOverlay(overlay); }, transparent);
+        drawOpaqueFirst(objects.polygons, [&draw](const auto& polygon) { draw.drawUserPolygon(polygon); },
+                        transparent);
+        drawOpaqueFirst(objects.circles, [&draw](const auto& circle) { draw.drawUserCircle(circle); },
+                        transparent);
+        for (const auto& entry : transparent) entry.second();
+        if (regions) drawUserObjectRegion(draw, objects);
+        draw.startDepthLayer(true);
+        draw.drawUserCircle(objects.accuracyCircle);
+    });
+    draw.startDepthLayer(false);
+}
+
+void VeltarEngine::drawUserLabels() {
+    MapDrawController& draw = *m_drawController;
+    MapObjectOrganizer& organizer = draw.getOrganizer();
+    organizer.setOverlapArea(draw.getWindowWidth(), draw.getWindowHeight());
+    organizer.clearMapPoint();
+    draw.startDepthLayer(false);
+    m_userData->withObjects([&draw, &organizer](const UserDataController::Objects& objects) {
+        for (const auto& entry : objects.labels) {
+            entry.second->restoreShown();
+            draw.registrateUserPoint(entry.second);
+        }
+        objects.myLocationIcon->restoreShown();
+        draw.registrateUserPoint(objects.myLocationIcon);
+        organizer.registratePointData();
+        draw.drawUserPoint();
+    });
 }
 
 }  // namespace qiv

@@ -2,6 +2,7 @@
 #define TOLKMAPS_ENGINE_VELTARENGINE_H
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ class K7DataQak;
 namespace qiv {
 
 class MapDrawController;
+class UserDataController;
 
 // The object through which a map view drives one map: it owns the camera
 // model, the tile supply, the label atlases and the renderer and runs one
@@ -142,6 +144,17 @@ public:
     // level difference as a third axis. Pure; any thread.
     double calcDistance(const LatLng& a, const LatLng& b, double levelA, double levelB) const;
 
+    // The application's objects on this map and the my-location display.
+    // Any thread; the controller locks itself.
+    UserDataController& getUserDataController() { return *m_userData; }
+    // The ids of the application's objects within `tolerancePixels` of
+    // `point`, hidden ones too: ground overlays, polylines, polygons, labels,
+    // circles, each kind in id order. Any thread.
+    std::vector<std::string> getUserObjectID(const LatLng& point, double tolerancePixels);
+    // Whether frames outline the hit area of every application object (a
+    // diagnostic). Any thread.
+    void setUserObjectRegionVisible(bool visible);
+
     // Draws one frame. Render thread, GL context current. Answers the
     // service status when it is not 0 (after only clearing the screen), 0
     // when every visible tile and label atlas was drawn and 101 while some
@@ -239,6 +252,12 @@ private:
     // (it is requested) or an atlas image could not be drawn.
     bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
         TM_REQUIRES(m_frameMutex);
+    // Draws the application's objects over the map, opaque ones first and
+    // transparent ones by ascending z-index, then the accuracy circle.
+    void drawUserObjects() TM_REQUIRES(m_frameMutex);
+    // Places the application's labels and the my-location icon on a fresh
+    // collision area over the map labels, and draws them.
+    void drawUserLabels() TM_REQUIRES(m_frameMutex);
     // Tells the view once per stay at the movable area's border.
     void reportOutOfArea(bool outOfArea) TM_REQUIRES(m_frameMutex);
 
@@ -273,6 +292,8 @@ private:
     CoordsManager m_coordsManager TM_GUARDED_BY(m_cameraMutex);
     DataSourceManager m_dataSourceManager{kTileWorkers};
     TextAtlasManager m_textAtlasManager TM_GUARDED_BY(m_frameMutex);
+    std::unique_ptr<UserDataController> m_userData;
+    std::atomic<bool> m_userRegionVisible{false};
 };
 
 }  // namespace qiv

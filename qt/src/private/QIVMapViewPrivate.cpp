@@ -15,6 +15,7 @@
 #include "MapGestureHandler.h"
 #include "MyLocationController.h"
 #include "MyLocationImageView.h"
+#include "OverlayBridge.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
 #include "QIVUISettings.h"
@@ -45,6 +46,7 @@ QIVMapViewPrivate::QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& 
     : m_camera(camera),
       m_minZoom(QIVMapView::kDefaultMinZoom),
       m_maxZoom(QIVMapView::kDefaultMaxZoom),
+      m_overlays(std::make_unique<OverlayBridge>(view)),
       q(view),
       m_gestures(new MapGestureHandler(view, this)),
       m_desktopGestures(view, this),
@@ -115,8 +117,10 @@ void QIVMapViewPrivate::releaseGL() {
 }
 
 void QIVMapViewPrivate::shutdown() {
-    // The view is going: no callbacks from the animation any more.
+    // The view is going: no callbacks from the animation any more, and no
+    // overlay keeps it.
     delete m_task;
+    m_overlays->releaseAll();
     q->makeCurrent();
     destroyEngine();
     q->doneCurrent();
@@ -148,6 +152,8 @@ void QIVMapViewPrivate::createEngine() {
     for (const QIVCameraUpdate& update : m_pendingUpdates) m_mapCamera = applier().apply(update, m_mapCamera);
     m_pendingUpdates.clear();
     m_error.clear();
+    m_engine->setUserObjectRegionVisible(m_overlayRegionsVisible);
+    m_overlays->engineCreated();
     emit q->mapTypeListChanged(m_mapTypes);
     emit q->readyChanged(true);
     reportCamera(true);
@@ -229,6 +235,7 @@ void QIVMapViewPrivate::frameSwapped() {
     // that shows a new frame counts.
     if (!m_engine || !m_framePainted) return;
     m_framePainted = false;
+    m_overlays->placeMarkers();
     emit q->frameDrawn(m_lastResult, m_lastFrameMilliseconds);
     m_gestures->frameDrawn();
     followFrame();
@@ -253,6 +260,12 @@ void QIVMapViewPrivate::followFrame() {
 
 double QIVMapViewPrivate::metresPerPoint() const {
     return m_engine ? m_engine->getPixelDistance() * q->devicePixelRatioF() : 0.0;
+}
+
+void QIVMapViewPrivate::setOverlayRegionsVisible(bool visible) {
+    m_overlayRegionsVisible = visible;
+    if (m_engine) m_engine->setUserObjectRegionVisible(visible);
+    q->update();
 }
 
 void QIVMapViewPrivate::requestFrame() {

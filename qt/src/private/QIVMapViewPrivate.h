@@ -29,6 +29,7 @@ class MapControls;
 class MapGestureHandler;
 class MyLocationController;
 class QIVUISettings;
+class OverlayBridge;
 class QIVMapView;
 class QIVMapViewDelegate;
 
@@ -102,6 +103,11 @@ public:
     QPointer<AnimateTask> m_task;
 
     bool isReady() const { return m_engine != nullptr; }
+    // Null until the map is ready.
+    qiv::VeltarEngine* engine() const { return m_engine.get(); }
+    void setOverlayRegionsVisible(bool visible);
+    // The overlays and markers the view shows.
+    std::unique_ptr<OverlayBridge> m_overlays;
 
 private:
     void connectSettings();
@@ -161,6 +167,7 @@ private:
     bool m_idleSent = false;
     // Draws again after an incomplete frame, one display refresh later.
     QTimer m_retryTimer;
+    bool m_overlayRegionsVisible = false;
 };
 
 #endif

@@ -38,7 +38,8 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
                                      "SECONDS", "120");
     const QCommandLineOption nmea(
         "nmea", "Replay an NMEA log as the device's position and follow it.", "FILE");
-    parser.addOptions({place, design, size, screenshot, timeout, nmea});
+    const QCommandLineOption objects("objects", "Show the sample objects over West Oakland.");
+    parser.addOptions({place, design, size, screenshot, timeout, nmea, objects});
 
     ViewerOptions options;
     if (!parser.parse(arguments)) {
@@ -50,6 +51,7 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     options.design = parser.value(design);
     options.screenshot = parser.value(screenshot);
     options.nmea = parser.value(nmea);
+    options.objects = parser.isSet(objects);
     bool number = false;
     options.timeoutSeconds = parser.value(timeout).toDouble(&number);
     if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";

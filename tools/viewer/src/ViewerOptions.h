@@ -14,6 +14,8 @@ struct ViewerOptions {
     QSize size{1280, 800};
     // Write the window to this PNG once the map is complete, then quit.
     QString screenshot;
+    // Show the sample objects over West Oakland from the start.
+    bool objects = false;
     double timeoutSeconds = 120.0;
     // Replay this NMEA log as the device's position and follow it.
     QString nmea;

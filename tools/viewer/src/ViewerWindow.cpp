@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "DemoObjects.h"
 #include "Attribution.h"
 #include "DemoPlace.h"
 #include "QIVMapView.h"
@@ -33,6 +34,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildPlaceList();
     buildStatusBar();
     buildLocationMenu();
+    m_demoObjects = new DemoObjects(m_map, menuBar()->addMenu(tr("&Objects")));
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
     connect(m_map, &QIVMapView::frameDrawn, this, &ViewerWindow::showFrame);

@@ -6,6 +6,7 @@
 #include "QIVCameraPosition.h"
 
 class QAction;
+class DemoObjects;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -22,6 +23,8 @@ public:
     explicit ViewerWindow(const QIVCameraPosition& start, QWidget* parent = nullptr);
 
     QIVMapView* map() const { return m_map; }
+    // The sample objects over West Oakland, with their menu.
+    DemoObjects* demoObjects() const { return m_demoObjects; }
     // Writes what the map shows to a PNG file; false when it cannot.
     bool exportMap(const QString& path);
     // Shows the position an NMEA log replays and follows it; false when the
@@ -50,6 +53,7 @@ private:
     QLabel* m_attribution = nullptr;
     QAction* m_showLocation = nullptr;
     QAction* m_headingUp = nullptr;
+    DemoObjects* m_demoObjects = nullptr;
 };
 
 #endif

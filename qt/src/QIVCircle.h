@@ -1,0 +1,46 @@
+#ifndef TOLKMAPS_QT_QIVCIRCLE_H
+#define TOLKMAPS_QT_QIVCIRCLE_H
+
+#include <QColor>
+#include <QGeoCoordinate>
+
+#include "QIVOverlay.h"
+
+// A circle on the ground around a position, drawn by the map.
+class TOLKMAPS_QT_EXPORT QIVCircle : public QIVOverlay {
+    Q_OBJECT
+
+public:
+    // Null when the radius (metres) is not positive or the position is not
+    // valid or is (0, 0); stroke width 0, stroke (0.1, 1, 0.1, 1), fill
+    // (0.1, 0.1, 0.8, 0.8). The caller owns it.
+    static QIVCircle* circleWithPosition(const QGeoCoordinate& position, double radius,
+                                         QObject* parent = nullptr);
+    explicit QIVCircle(QObject* parent = nullptr);
+    ~QIVCircle() override;
+
+    QGeoCoordinate position() const { return m_position; }
+    void setPosition(const QGeoCoordinate& position);
+    // Metres.
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+    double strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(double width);
+    QColor strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QColor& color);
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor& color);
+
+private:
+    void addToEngine(qiv::VeltarEngine& engine) override;
+    void removeFromEngine(qiv::VeltarEngine& engine) override;
+    void updateStroke();
+
+    QGeoCoordinate m_position;
+    double m_radius = 0.0;
+    double m_strokeWidth = 0.0;
+    QColor m_strokeColor = QColor::fromRgbF(0.1f, 1.0f, 0.1f, 1.0f);
+    QColor m_fillColor = QColor::fromRgbF(0.1f, 0.1f, 0.8f, 0.8f);
+};
+
+#endif

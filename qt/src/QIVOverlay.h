@@ -1,0 +1,80 @@
+#ifndef TOLKMAPS_QT_QIVOVERLAY_H
+#define TOLKMAPS_QT_QIVOVERLAY_H
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "QIVMapView.h"
+#include "TolkMapsQtExport.h"
+
+namespace qiv {
+class VeltarEngine;
+}
+
+// Something the application puts on a map: shown by setting its map, taken
+// off by setting the map to null or by deleting the overlay. Every property
+// change shows on the map's next frame. GUI thread; not copyable.
+class TOLKMAPS_QT_EXPORT QIVOverlay : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString objectID READ objectID CONSTANT)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(bool tappable READ isTappable WRITE setTappable NOTIFY tappableChanged)
+    Q_PROPERTY(bool visible READ isVisible WRITE setVisible NOTIFY visibleChanged)
+    Q_PROPERTY(qint64 zIndex READ zIndex WRITE setZIndex NOTIFY zIndexChanged)
+
+public:
+    // Takes the overlay off its map.
+    ~QIVOverlay() override;
+
+    // A UUID string, the overlay's id on the map.
+    QString objectID() const { return m_objectID; }
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    // The map showing the overlay, or null. Not owned; an overlay outlives
+    // neither its map's use of it nor needs it: either may go first.
+    QIVMapView* map() const { return m_map; }
+    void setMap(QIVMapView* map);
+    // Taps on a visible, tappable overlay are reported by its map.
+    bool isTappable() const { return m_tappable; }
+    void setTappable(bool tappable);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Drawing order among the application's objects; higher is in front.
+    qint64 zIndex() const { return m_zIndex; }
+    void setZIndex(qint64 zIndex);
+
+signals:
+    void titleChanged(const QString& title);
+    void tappableChanged(bool tappable);
+    void visibleChanged(bool visible);
+    void zIndexChanged(qint64 zIndex);
+
+protected:
+    explicit QIVOverlay(QObject* parent = nullptr);
+
+    // Runs `change` on the engine of the map showing this overlay, when
+    // there is one, and asks for a frame.
+    void updateEngine(const std::function<void(qiv::VeltarEngine&)>& change);
+    // The engine's id of this overlay.
+    std::string engineId() const { return m_objectID.toStdString(); }
+
+private:
+    friend class OverlayBridge;
+    // Puts this overlay's object into the engine; called when the overlay
+    // is put on a map and when the map's engine is made again.
+    virtual void addToEngine(qiv::VeltarEngine& engine) = 0;
+    virtual void removeFromEngine(qiv::VeltarEngine& engine) = 0;
+    // After the map changed (also to null): overlays drawn as widgets follow.
+    virtual void mapChanged(QIVMapView* previous) { (void)previous; }
+
+    const QString m_objectID;
+    QString m_title;
+    QPointer<QIVMapView> m_map;
+    bool m_tappable = true;
+    bool m_visible = true;
+    qint64 m_zIndex = 1;
+};
+
+#endif

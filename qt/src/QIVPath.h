@@ -1,0 +1,33 @@
+#ifndef TOLKMAPS_QT_QIVPATH_H
+#define TOLKMAPS_QT_QIVPATH_H
+
+#include <QGeoCoordinate>
+#include <QList>
+
+#include "TolkMapsQtExport.h"
+
+// An ordered list of coordinates (degrees). A value: a copy is independent
+// of the path it was copied from, so editing a mutable path never changes a
+// path an overlay holds.
+class TOLKMAPS_QT_EXPORT QIVPath {
+public:
+    QIVPath() = default;
+    explicit QIVPath(const QList<QGeoCoordinate>& coordinates);
+    virtual ~QIVPath() = default;
+
+    // An empty path.
+    static QIVPath path() { return QIVPath(); }
+
+    int count() const { return m_paths.size(); }
+    // An invalid coordinate outside 0 .. count() - 1.
+    QGeoCoordinate coordinateAtIndex(int index) const;
+    const QList<QGeoCoordinate>& getCoords() const { return m_paths; }
+
+    bool operator==(const QIVPath& other) const { return m_paths == other.m_paths; }
+    bool operator!=(const QIVPath& other) const { return !(*this == other); }
+
+protected:
+    QList<QGeoCoordinate> m_paths;
+};
+
+#endif

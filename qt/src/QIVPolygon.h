@@ -1,0 +1,49 @@
+#ifndef TOLKMAPS_QT_QIVPOLYGON_H
+#define TOLKMAPS_QT_QIVPOLYGON_H
+
+#include <QColor>
+#include <QList>
+
+#include "QIVOverlay.h"
+#include "QIVPath.h"
+
+// A filled area with an outline and holes, drawn by the map. Drawn only
+// while its path has at least three coordinates; holes of fewer are left out.
+class TOLKMAPS_QT_EXPORT QIVPolygon : public QIVOverlay {
+    Q_OBJECT
+
+public:
+    static constexpr double kDefaultStrokeWidth = 5.0;
+
+    // Null unless the path has more than 2 coordinates; stroke width 5,
+    // white fill, black stroke, no holes. The caller owns it.
+    static QIVPolygon* polygonWithPath(const QIVPath& path, QObject* parent = nullptr);
+    explicit QIVPolygon(QObject* parent = nullptr);
+    ~QIVPolygon() override;
+
+    const QIVPath& path() const { return m_path; }
+    void setPath(const QIVPath& path);
+    const QList<QIVPath>& holes() const { return m_holes; }
+    void setHoles(const QList<QIVPath>& holes);
+    // Points, drawn truncated to whole points; a negative width as its magnitude.
+    double strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(double width);
+    QColor strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QColor& color);
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor& color);
+
+private:
+    void addToEngine(qiv::VeltarEngine& engine) override;
+    void removeFromEngine(qiv::VeltarEngine& engine) override;
+    // Flat world lists of the holes that have at least 3 coordinates.
+    std::vector<std::vector<double>> engineHoles() const;
+
+    QIVPath m_path;
+    QList<QIVPath> m_holes;
+    double m_strokeWidth = kDefaultStrokeWidth;
+    QColor m_strokeColor = Qt::black;
+    QColor m_fillColor = Qt::white;
+};
+
+#endif

@@ -1,0 +1,206 @@
+// Overlays and markers on a real map view over open ocean: their colours
+// where the view puts them, taps, info windows that follow their markers,
+// and overlays that go with their objects.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QTransform>
+#include <memory>
+
+#include "MapViewTest.h"
+#include "QIVCircle.h"
+#include "QIVGroundOverlay.h"
+#include "QIVMarker.h"
+#include "QIVMutablePath.h"
+#include "QIVPolygon.h"
+#include "QIVPolyline.h"
+
+namespace {
+
+const QColor kOcean(159, 201, 227);
+
+class OverlayViewTest : public MapViewTest {
+protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        if (IsSkipped()) return;
+        m_map = showMap(QIVCameraPosition::cameraWithLatitude(30, -40, 6));
+        ASSERT_TRUE(waitForComplete(m_map)) << m_map->errorString().toStdString();
+    }
+
+    // The coordinate under a view point (dx, dy) from the centre.
+    QGeoCoordinate at(double dx, double dy) const {
+        return m_map->coordinateForPoints(QPointF(kWidth / 2.0 + dx, kHeight / 2.0 + dy));
+    }
+    QIVPath square(double dx, double dy, double half) const {
+        QIVMutablePath path;
+        for (const QPointF& corner : {QPointF(-half, -half), QPointF(half, -half), QPointF(half, half),
+                                      QPointF(-half, half)}) {
+            path.addCoordinate(at(dx + corner.x(), dy + corner.y()));
+        }
+        return path;
+    }
+    QColor seenAt(double dx, double dy) { return colourAt(m_map, at(dx, dy)); }
+    void click(double dx, double dy) {
+        QTest::mouseClick(m_map, Qt::LeftButton, {}, QPoint(int(kWidth / 2.0 + dx), int(kHeight / 2.0 + dy)));
+    }
+
+    QIVMapView* m_map = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayViewTest, EachKindShowsItsColourWhereTheViewPutsIt) {
+    QIVMutablePath route;
+    route.addCoordinate(at(-150, -100));
+    route.addCoordinate(at(150, -100));
+    std::unique_ptr<QIVPolyline> line(QIVPolyline::polylineWithPath(route));
+    line->setStrokeColor(Qt::red);
+    std::unique_ptr<QIVPolygon> area(QIVPolygon::polygonWithPath(square(-100, 40, 50)));
+    area->setHoles({square(-100, 40, 15)});
+    area->setFillColor(Qt::green);
+    std::unique_ptr<QIVCircle> circle(QIVCircle::circleWithPosition(at(100, 40), 0.0));
+    ASSERT_EQ(circle, nullptr) << "a circle needs a radius";
+    const double metresAcross = at(100, 40).distanceTo(at(140, 40));
+    circle.reset(QIVCircle::circleWithPosition(at(100, 40), metresAcross));
+    circle->setFillColor(Qt::blue);
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    std::unique_ptr<QIVGroundOverlay> overlay(
+        QIVGroundOverlay::groundOverlayWithBounds(QIVCoordinateBounds(at(-30, 150), at(30, 110)), image));
+    for (QIVOverlay* each : std::initializer_list<QIVOverlay*>{line.get(), area.get(), circle.get(), overlay.get()}) {
+        each->setMap(m_map);
+    }
+    ASSERT_TRUE(waitForComplete(m_map));
+
+    const struct {
+        QPointF point;
+        QColor colour;
+        const char* what;
+    } cases[] = {
+        {{0, -100}, Qt::red, "polyline"},     {{-140, 40}, Qt::green, "polygon"},
+        {{-100, 40}, kOcean, "its hole"},      {{100, 40}, Qt::blue, "circle"},
+        {{0, 130}, Qt::yellow, "ground overlay"}, {{180, 120}, kOcean, "beside them"},
+    };
+    for (const auto& c : cases) {
+        const QColor seen = seenAt(c.point.x(), c.point.y());
+        EXPECT_TRUE(near(seen, c.colour, 3)) << c.what << ": " << seen.name().toStdString();
+    }
+
+    area.reset();
+    line->setMap(nullptr);
+    ASSERT_TRUE(waitForComplete(m_map));
+    EXPECT_TRUE(near(seenAt(-140, 40), kOcean, 3)) << "a deleted polygon leaves the map";
+    EXPECT_TRUE(near(seenAt(0, -100), kOcean, 3)) << "a polyline taken off leaves the map";
+}
+
+TEST_F(OverlayViewTest, ATapReportsTheVisibleTappableOverlaysUnderItInOrder) {
+    QIVMutablePath route;
+    route.addCoordinate(at(-100, 0));
+    route.addCoordinate(at(100, 0));
+    std::unique_ptr<QIVPolyline> line(QIVPolyline::polylineWithPath(route));
+    std::unique_ptr<QIVPolygon> area(QIVPolygon::polygonWithPath(square(0, 0, 60)));
+    std::unique_ptr<QIVPolygon> hidden(QIVPolygon::polygonWithPath(square(0, 0, 60)));
+    hidden->setVisible(false);
+    std::unique_ptr<QIVPolygon> untappable(QIVPolygon::polygonWithPath(square(0, 0, 60)));
+    untappable->setTappable(false);
+    for (QIVOverlay* each : std::initializer_list<QIVOverlay*>{line.get(), area.get(), hidden.get(), untappable.get()}) {
+        each->setMap(m_map);
+    }
+    ASSERT_TRUE(waitForComplete(m_map));
+
+    QStringList calls;
+    QObject::connect(m_map, &QIVMapView::didTapOverlay, [&](QIVOverlay* overlay) {
+        calls << (overlay == line.get() ? "line" : overlay == area.get() ? "area" : "other");
+    });
+    QObject::connect(m_map, &QIVMapView::didTapOverlays, [&](const QList<QIVOverlay*>& overlays) {
+        calls << QString("overlays %1").arg(overlays.size());
+    });
+    QObject::connect(m_map, &QIVMapView::didTapAtCoordinate, [&](const QGeoCoordinate&) { calls << "coordinate"; });
+    click(10, 2);
+    EXPECT_EQ(calls, (QStringList{"line", "area", "overlays 2", "coordinate"}));
+    calls.clear();
+    click(200, 160);
+    EXPECT_EQ(calls, QStringList{"coordinate"}) << "beside every overlay";
+}
+
+TEST_F(OverlayViewTest, AnInfoWindowOpensOnATapFollowsItsMarkerAndClosesForAnother) {
+    std::unique_ptr<QIVMarker> first(QIVMarker::markerWithPosition(at(-60, 40)));
+    first->setTitle("Ciudad Vieja");
+    first->setSnipett("Old town of Montevideo");
+    std::unique_ptr<QIVMarker> second(QIVMarker::markerWithPosition(at(80, 40)));
+    second->setTitle("Second");
+    first->setMap(m_map);
+    first->setMap(m_map);
+    second->setMap(m_map);
+    EXPECT_EQ(m_map->markers().size(), 2) << "one entry per marker however often it is attached";
+    ASSERT_TRUE(waitForComplete(m_map));
+
+    QSignalSpy tapped(m_map, &QIVMapView::didTapMarker);
+    const QRect pin = first->pinView()->geometry();
+    // The pin's image stands above its ground anchor, the widget's centre.
+    QTest::mouseClick(first->pinView(), Qt::LeftButton, {}, QPoint(pin.width() / 2, pin.height() / 2 - 8));
+    ASSERT_EQ(tapped.count(), 1);
+    EXPECT_EQ(m_map->selectedMarker(), first.get());
+    ASSERT_TRUE(first->infoWindowView());
+    EXPECT_TRUE(first->infoWindowView()->isVisible());
+
+    const auto tipOf = [](QWidget* window) {
+        return QPointF(window->geometry().left() + window->width() / 2.0, window->geometry().top() + window->height());
+    };
+    const double pinHeight = 32.0;
+    for (const QIVCameraPosition& camera :
+         {QIVCameraPosition::cameraWithLatitude(30.5, -40.5, 6.5), QIVCameraPosition(QGeoCoordinate(30, -40), 6, 40, 0)}) {
+        m_map->moveCamera(QIVCameraUpdate::setCamera(camera));
+        ASSERT_TRUE(waitForComplete(m_map));
+        const QPointF ground = m_map->pointForCoordinate(first->position());
+        const QPointF tip = tipOf(first->infoWindowView());
+        EXPECT_NEAR(tip.x(), ground.x(), 1.5);
+        EXPECT_NEAR(tip.y(), ground.y() - pinHeight, 1.5) << "the pointer stands on the pin's top";
+    }
+
+    first->setRotation(90);
+    const QPointF ground = m_map->pointForCoordinate(first->position());
+    EXPECT_NEAR(tipOf(first->infoWindowView()).x(), ground.x() + pinHeight, 1.5) << "turned with the pin";
+
+    second->selectedMarker();
+    EXPECT_FALSE(first->isSelecting());
+    EXPECT_FALSE(first->infoWindowView()->isVisible());
+    EXPECT_TRUE(second->infoWindowView()->isVisible());
+}
+
+TEST_F(OverlayViewTest, ShortAndLongTouchesOnAnInfoWindowAreTapsAndLongPresses) {
+    std::unique_ptr<QIVMarker> marker(QIVMarker::markerWithPosition(at(0, 40)));
+    marker->setTitle("Title");
+    marker->setMap(m_map);
+    marker->selectedMarker();
+    QWidget* window = marker->infoWindowView();
+    ASSERT_TRUE(window && window->isVisible());
+    QSignalSpy taps(m_map, &QIVMapView::didTapInfoWindowOfMarker);
+    QSignalSpy longPresses(m_map, &QIVMapView::didLongPressInfoWindowOfMarker);
+    const QPoint inside(window->width() / 2, 8);
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside, 100);
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside, 600);
+    EXPECT_EQ(taps.count(), 1);
+    EXPECT_EQ(longPresses.count(), 1);
+}
+
+TEST_F(OverlayViewTest, AGroundImageAtAPositionDoublesPerZoomLevelAboveItsOwn) {
+    // 20 x 20 pixels at one level above the view: 40 x 40 points here.
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    std::unique_ptr<QIVGroundOverlay> overlay(
+        QIVGroundOverlay::groundOverlayWithPosition(at(0, 0), image, m_map->camera().zoom() - 1));
+    overlay->setMap(m_map);
+    ASSERT_TRUE(waitForComplete(m_map));
+    const double half = 20.0 / m_map->devicePixelRatioF();
+    EXPECT_TRUE(near(seenAt(half - 3, 0), Qt::yellow, 3)) << seenAt(half - 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, -(half - 3)), Qt::yellow, 3));
+    EXPECT_TRUE(near(seenAt(half + 3, 0), kOcean, 3)) << seenAt(half + 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, half + 3), kOcean, 3));
+}
