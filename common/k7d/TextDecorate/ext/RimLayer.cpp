@@ -31,7 +31,8 @@ RimLayer::RimLayer(const _TEXT_BITMAP_INFO& text, int reach)
 }
 
 // Per text row and layer column: the logarithms of the partial coverage, the
-// full pixels and the inked pixels within reach along the row.
+// full pixels and the inked pixels within reach along the row, as running
+// sums over a window sliding along the row.
 void RimLayer::sumRows(const _TEXT_BITMAP_INFO& text, std::vector<double>& logs, std::vector<int>& full,
                        std::vector<int>& inked) const {
     const std::array<double, 256>& table = logTransmittance();
@@ -42,41 +43,58 @@ void RimLayer::sumRows(const _TEXT_BITMAP_INFO& text, std::vector<double>& logs,
     for (int row = 0; row < text.height; ++row) {
         const uint8_t* coverage = text.data.data() + static_cast<size_t>(row) * text.width;
         const size_t base = static_cast<size_t>(row) * m_width;
-        for (int column = 0; column < text.width; ++column) {
-            const uint8_t value = coverage[column];
-            if (value == 0) continue;
-            // Text column c lies within reach of layer columns c to c + 2 x reach.
-            for (int x = column; x <= column + 2 * m_reach; ++x) {
-                logs[base + x] += table[value];
-                full[base + x] += value == 255;
-                ++inked[base + x];
+        double logSum = 0.0;
+        int fullSum = 0;
+        int inkedSum = 0;
+        // Layer column x sees text columns x - 2 x reach to x.
+        for (int x = 0; x < m_width; ++x) {
+            if (x < text.width) {
+                logSum += table[coverage[x]];
+                fullSum += coverage[x] == 255;
+                inkedSum += coverage[x] != 0;
             }
+            const int leaving = x - 2 * m_reach - 1;
+            if (leaving >= 0 && leaving < text.width) {
+                logSum -= table[coverage[leaving]];
+                fullSum -= coverage[leaving] == 255;
+                inkedSum -= coverage[leaving] != 0;
+            }
+            logs[base + x] = logSum;
+            full[base + x] = fullSum;
+            inked[base + x] = inkedSum;
         }
     }
 }
 
+// The row sums summed again down the columns, with running sums per column.
 void RimLayer::sumColumns(int textHeight, const std::vector<double>& logs, const std::vector<int>& full,
                           const std::vector<int>& inked) {
     const size_t cells = static_cast<size_t>(m_width) * m_height;
     m_touches.assign(cells, 0);
     m_transmittance.assign(cells, 1.0);
+    std::vector<double> logSum(static_cast<size_t>(m_width), 0.0);
+    std::vector<int> fullSum(static_cast<size_t>(m_width), 0);
+    std::vector<int> inkedSum(static_cast<size_t>(m_width), 0);
+    // Layer row y sees text rows y - 2 x reach to y.
     for (int y = 0; y < m_height; ++y) {
-        // Layer row y sees text rows y - 2 x reach to y.
-        const int firstRow = std::max(0, y - 2 * m_reach);
-        const int lastRow = std::min(textHeight - 1, y);
+        const int leaving = y - 2 * m_reach - 1;
         for (int x = 0; x < m_width; ++x) {
-            double sum = 0.0;
-            int fullCount = 0;
-            int inkedCount = 0;
-            for (int row = firstRow; row <= lastRow; ++row) {
-                const size_t cell = static_cast<size_t>(row) * m_width + x;
-                sum += logs[cell];
-                fullCount += full[cell];
-                inkedCount += inked[cell];
+            if (y < textHeight) {
+                const size_t cell = static_cast<size_t>(y) * m_width + x;
+                logSum[x] += logs[cell];
+                fullSum[x] += full[cell];
+                inkedSum[x] += inked[cell];
             }
+            if (leaving >= 0 && leaving < textHeight) {
+                const size_t cell = static_cast<size_t>(leaving) * m_width + x;
+                logSum[x] -= logs[cell];
+                fullSum[x] -= full[cell];
+                inkedSum[x] -= inked[cell];
+            }
+            if (inkedSum[x] == 0) continue;
             const size_t target = static_cast<size_t>(y) * m_width + x;
-            m_touches[target] = inkedCount > 0;
-            m_transmittance[target] = fullCount > 0 ? 0.0 : std::exp(sum);
+            m_touches[target] = 1;
+            m_transmittance[target] = fullSum[x] > 0 ? 0.0 : std::exp(logSum[x]);
         }
     }
 }

@@ -12,8 +12,9 @@ struct _TEXT_BITMAP_INFO;
 // x2, ... leaves (1 - x1)(1 - x2)... of the old pixel, whatever the order, so
 // every pixel needs only the product of (1 - coverage / 255) over the
 // coverage within `reach` columns and rows of it: the transmittance. It is
-// summed as logarithms, rows first and then columns, so the cost grows with
-// the pixels and the reach, not with the pixels times the square of the reach.
+// summed as logarithms in windows sliding along the rows and then down the
+// columns, so the cost grows with the pixels alone, not with the square of
+// the reach.
 // Pixels are in the text's frame, from -reach to its width or height + reach.
 class RimLayer {
 public:

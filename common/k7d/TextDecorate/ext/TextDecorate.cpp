@@ -224,7 +224,7 @@ void TextDecorate::paintRim() {
 // colour. A transparent pixel takes the rim colour with the blended alpha.
 void TextDecorate::paintRimPixel(uint8_t* pixel, double transmittance) const {
     const auto towardsRim = [transmittance](uint8_t rim, uint8_t old) {
-        return static_cast<uint8_t>(std::lround(rim - (rim - old) * transmittance));
+        return static_cast<uint8_t>(rim - (rim - old) * transmittance + 0.5);
     };
     if (pixel[3] == 0) {
         writeColor(pixel, {m_rimColor.r, m_rimColor.g, m_rimColor.b, towardsRim(m_rimColor.a, 0)});
