@@ -30,15 +30,19 @@ class GLPointOrganizer;
 // or "lng" (lines: one "ln4" per line), each with its "dcn" design name and
 // its geometry in its first "ctg".
 //
-// Building from records is the expensive step, so at most one tile's ground
-// is built per frame; a tile that has to wait shows its nearest cached
-// ancestor, which the draw controller clips to the tile's square.
+// Building from records is the expensive step, so a frame builds one tile's
+// ground, and more only while the building time of the frame stays within
+// its budget; a tile that has to wait shows its nearest cached ancestor,
+// which the draw controller clips to the tile's square.
 //
 // Labels and icons are placed by the point organizer owned here, to which
 // every label operation is forwarded.
 class GLMapObjectOrganizer : public MapObjectOrganizer {
 public:
     static constexpr int kTileCacheCapacity = 100;
+    // Building time in milliseconds after which a frame builds no further
+    // tile, as the engine's frames use it: a quarter of a 60 Hz frame.
+    static constexpr double kEngineFrameBuildBudget = 4.0;
     // Design name of the outline that marks a missing tile.
     static const char* const QUAD_LINE;
 
@@ -79,6 +83,10 @@ public:
     void clearMapPoint() override;
     void clearMapCache() override;
 
+    // Milliseconds of building after which a frame starts no further tile;
+    // its first tile is always built. 0, the default, builds one per frame.
+    void setFrameBuildBudget(double milliseconds) { m_buildBudget = milliseconds; }
+
     // Drawables added since the last clearMapObject: areas and lines.
     int getPolygonCount() const { return m_polygonCount; }
     int getLineCount() const { return m_lineCount; }
@@ -112,6 +120,8 @@ private:
     void addMapData(const std::shared_ptr<GLObject>& object);
     // Keeps a ground drawable under the current key.
     void appendToTileCache(const std::shared_ptr<GLObject>& object);
+    // Whether this frame may still build a tile's ground.
+    bool mayBuildGround() const { return !m_builtThisFrame || m_buildSpent < m_buildBudget; }
     // Line thinning factor for a screen point of a tilted view.
     double calculateZfactor(const Point& point) const;
 
@@ -137,6 +147,9 @@ private:
     int m_lineCount = 0;
     TileCache m_tileCache{kTileCacheCapacity};
     bool m_builtThisFrame = false;
+    double m_buildBudget = 0.0;
+    // Milliseconds spent building tiles this frame.
+    double m_buildSpent = 0.0;
     // Ground drawables of the section being built, cached once it is done.
     DrawableList m_built;
 };
