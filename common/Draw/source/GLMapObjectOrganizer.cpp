@@ -53,7 +53,13 @@ void GLMapObjectOrganizer::setDesignName(const std::string& name) {
 
 void GLMapObjectOrganizer::willDrawFrame() {
     m_builtThisFrame = false;
-    m_buildSpent = 0.0;
+    m_frameStart = std::chrono::steady_clock::now();
+}
+
+bool GLMapObjectOrganizer::mayBuildGround() const {
+    if (!m_builtThisFrame) return true;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_frameStart;
+    return elapsed.count() < m_buildBudget;
 }
 
 void GLMapObjectOrganizer::setNormalizePoint(double x, double y) {
@@ -139,12 +145,8 @@ bool GLMapObjectOrganizer::extract(K7DataGroup* section, bool ground, bool backm
     }
     const bool mayBuild = !hit && (mayBuildGround() || quadLine);
     if (!mayBuild && !(backmost && !quadLine)) return false;
-    const auto start = std::chrono::steady_clock::now();
     const bool drewAny = buildSection(section, backmost, quadLine);
-    if (!hit && !backmost && !quadLine && drewAny) {
-        m_builtThisFrame = true;
-        m_buildSpent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
+    if (!hit && !backmost && !quadLine && drewAny) m_builtThisFrame = true;
     return true;
 }
 

@@ -178,9 +178,9 @@ TEST_F(GLMapObjectOrganizerTest, OnlyOneTileIsBuiltPerFrame) {
     EXPECT_TRUE(m_organizer.existCache("013"));
 }
 
-// With a building budget, a frame goes on building tiles until the time it
-// spent building passes the budget; its first tile is built whatever it costs.
-TEST_F(GLMapObjectOrganizerTest, AFrameBuildsFurtherTilesWhileItsBuildingBudgetLasts) {
+// With a budget, a frame goes on building tiles until it has run longer than
+// the budget; its first tile is built whatever it costs.
+TEST_F(GLMapObjectOrganizerTest, AFrameBuildsFurtherTilesWhileItsBudgetLasts) {
     struct Case {
         const char* name;
         double budgetMilliseconds;
