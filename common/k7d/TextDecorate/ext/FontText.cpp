@@ -195,8 +195,8 @@ void FontText::drawGlyph(const Glyph& glyph, int x, int y, int& bitmapHeight) {
     const int endColumn = std::min<int>(stride, m_unspreadWidth - x);
     for (int k = std::max(0, -y); k < bitmapHeight && y + k < m_bInfo.height; ++k) {
         const uint8_t* source = coverage.data() + static_cast<size_t>(k) * stride;
-        uint8_t* target = m_bInfo.data.data() + static_cast<size_t>(y + k) * m_unspreadWidth + x;
-        for (int l = firstColumn; l < endColumn; ++l) target[l] = std::max(target[l], source[l]);
+        uint8_t* row = m_bInfo.data.data() + static_cast<size_t>(y + k) * m_unspreadWidth;
+        for (int l = firstColumn; l < endColumn; ++l) row[x + l] = std::max(row[x + l], source[l]);
     }
 }
 
