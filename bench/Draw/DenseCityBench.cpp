@@ -46,11 +46,11 @@ void BM_DenseDrawMap(benchmark::State& state, double latitude, double longitude,
     measureWarmedFrames(state, kWidth, kHeight, camera(latitude, longitude, zoom, tilt));
 }
 BENCHMARK_CAPTURE(BM_DenseDrawMap, Montevideo16Flat, kMontevideoLat, kMontevideoLng, 16.0, 0.0)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK_CAPTURE(BM_DenseDrawMap, Montevideo17Tilt30, kMontevideoLat, kMontevideoLng, 17.0, 30.0)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK_CAPTURE(BM_DenseDrawMap, Astana16Tilt30, kAstanaLat, kAstanaLng, 16.0, 30.0)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // A tile of the demo store decoded, with the store's global data (and so
 // its design sets) installed.
@@ -140,7 +140,7 @@ void pan(MapSnapshot& snapshot, double latitude, double west, double east, doubl
 }
 
 // The resident memory after panning across a city at levels 16 and 17 for
-// 100 frames each, three times over: the first passes fill the caches, the
+// 60 frames each, three times over: the first passes fill the caches, the
 // last must not grow the memory. The cache limits it ran under go into the
 // counters.
 void BM_PanResidentMemory(benchmark::State& state, double latitude, double longitude) {
@@ -157,7 +157,7 @@ void BM_PanResidentMemory(benchmark::State& state, double latitude, double longi
     state.counters["rss_start_mb"] = residentMegabytes();
     for (auto _ : state) {
         for (int pass = 1; pass <= 3; ++pass) {
-            for (double zoom : {16.0, 17.0}) pan(snapshot, latitude, longitude - 0.03, longitude + 0.03, zoom, 100);
+            for (double zoom : {16.0, 17.0}) pan(snapshot, latitude, longitude - 0.03, longitude + 0.03, zoom, 60);
             state.counters["rss_pass" + std::to_string(pass) + "_mb"] = residentMegabytes();
         }
     }
