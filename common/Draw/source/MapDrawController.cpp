@@ -57,8 +57,8 @@ constexpr MapObjectType kUpdatedKinds[] = {
     POINT_SPRITE_OBJECT, ATLAS_POINT_SPRITE_OBJECT, POLYGON_LINE_OBJECT,
     LINE_JOIN_OBJECT,    CIRCLE_OBJECT};
 
-// The organizer of the engine's frames: tiles are built while the frame's
-// building time stays within the engine's budget.
+// The organizer of the engine's frames: a frame goes on building tiles while
+// it stays within the engine's budget.
 std::shared_ptr<MapObjectOrganizer> makeOrganizer() {
     auto organizer = std::make_shared<GLMapObjectOrganizer>();
     organizer->setFrameBuildBudget(GLMapObjectOrganizer::kEngineFrameBuildBudget);
