@@ -1,8 +1,8 @@
 // Building the label atlas of one dense tile: every text rasterized onto its
 // plate, the plates packed and the atlas images compressed into the cache.
-// Two tiles: the densest label tile of the demo data set with its shipped
-// designs (when the demo store has been built), and a made-up city tile of
-// 200 labels with halos and plates.
+// The demo data set's densest label tiles with its shipped designs (when the
+// demo store has been built), and a made-up city tile of 200 labels with
+// halos and plates.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -90,8 +90,8 @@ std::unique_ptr<K7DataCtg> decode(const std::string& bytes) {
     return record;
 }
 
-void BM_DemoTileLabelAtlas(benchmark::State& state) {
-    const char* const densest = "21313121201133";  // Karlsruhe at level 14, 40 labels
+// The label atlas of one tile of the demo store.
+void BM_DemoTileLabelAtlas(benchmark::State& state, const char* densest) {
     std::unique_ptr<K7DataCtg> global;
     std::unique_ptr<K7DataCtg> source;
     try {
@@ -118,7 +118,14 @@ void BM_DemoTileLabelAtlas(benchmark::State& state) {
                 TextAtlasCreator::languageCodes(static_cast<K7DataGroup*>(data->getContents()[0])));
     DesignController::clear();
 }
-BENCHMARK(BM_DemoTileLabelAtlas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Karlsruhe at level 14 (40 labels), and the level-16 tiles of the two dense
+// cities with the most bytes.
+BENCHMARK_CAPTURE(BM_DemoTileLabelAtlas, Karlsruhe14, "21313121201133")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_DemoTileLabelAtlas, Montevideo16, "0321120202221333")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_DemoTileLabelAtlas, Astana16, "3031203013232022")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 #endif
 
 void BM_DenseTileLabelAtlas(benchmark::State& state) {

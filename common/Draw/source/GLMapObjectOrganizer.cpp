@@ -1,6 +1,7 @@
 #include "GLMapObjectOrganizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "BaseDesign.h"
@@ -50,7 +51,16 @@ void GLMapObjectOrganizer::setDesignName(const std::string& name) {
     clearMapCache();
 }
 
-void GLMapObjectOrganizer::willDrawFrame() { m_builtThisFrame = false; }
+void GLMapObjectOrganizer::willDrawFrame() {
+    m_builtThisFrame = false;
+    m_frameStart = std::chrono::steady_clock::now();
+}
+
+bool GLMapObjectOrganizer::mayBuildGround() const {
+    if (!m_builtThisFrame) return true;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - m_frameStart;
+    return elapsed.count() < m_buildBudget;
+}
 
 void GLMapObjectOrganizer::setNormalizePoint(double x, double y) {
     m_normalizePoint = {x, y};
@@ -127,13 +137,13 @@ bool GLMapObjectOrganizer::extract(K7DataGroup* section, bool ground, bool backm
     if (isEmpty(section)) return true;
     DrawableList cached;
     bool ancestor = false;
-    const bool hit = findCached(quadLine || (ground && m_builtThisFrame), cached, ancestor);
+    const bool hit = findCached(quadLine || (ground && !mayBuildGround()), cached, ancestor);
     if (ancestor) needMask = true;
     if ((ground || quadLine) && hit) {
         addCachedDrawables(cached);
         return !ancestor;
     }
-    const bool mayBuild = !hit && (!m_builtThisFrame || quadLine);
+    const bool mayBuild = !hit && (mayBuildGround() || quadLine);
     if (!mayBuild && !(backmost && !quadLine)) return false;
     const bool drewAny = buildSection(section, backmost, quadLine);
     if (!hit && !backmost && !quadLine && drewAny) m_builtThisFrame = true;

@@ -2,6 +2,7 @@
 #define TOLKMAPS_DRAW_GLMAPOBJECTORGANIZER_H
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,15 +31,19 @@ class GLPointOrganizer;
 // or "lng" (lines: one "ln4" per line), each with its "dcn" design name and
 // its geometry in its first "ctg".
 //
-// Building from records is the expensive step, so at most one tile's ground
-// is built per frame; a tile that has to wait shows its nearest cached
-// ancestor, which the draw controller clips to the tile's square.
+// Building from records is the expensive step, so a frame builds one tile's
+// ground, and more only while the frame, from its start, stays within its
+// budget; a tile that has to wait shows its nearest cached ancestor, which
+// the draw controller clips to the tile's square.
 //
 // Labels and icons are placed by the point organizer owned here, to which
 // every label operation is forwarded.
 class GLMapObjectOrganizer : public MapObjectOrganizer {
 public:
     static constexpr int kTileCacheCapacity = 100;
+    // Milliseconds into a frame after which it builds no further tile, as
+    // the engine's frames use it: a quarter of a 60 Hz frame.
+    static constexpr double kEngineFrameBuildBudget = 4.0;
     // Design name of the outline that marks a missing tile.
     static const char* const QUAD_LINE;
 
@@ -83,6 +88,11 @@ public:
     unsigned getUserIconBufferID(int index) const override;
     unsigned getUserTextBufferID(int index) const override;
 
+    // Milliseconds into a frame (from willDrawFrame) after which it starts no
+    // further tile; its first tile is always built. 0, the default, builds
+    // one per frame.
+    void setFrameBuildBudget(double milliseconds) { m_buildBudget = milliseconds; }
+
     // Drawables added since the last clearMapObject: areas and lines.
     int getPolygonCount() const { return m_polygonCount; }
     int getLineCount() const { return m_lineCount; }
@@ -116,6 +126,8 @@ private:
     void addMapData(const std::shared_ptr<GLObject>& object);
     // Keeps a ground drawable under the current key.
     void appendToTileCache(const std::shared_ptr<GLObject>& object);
+    // Whether this frame may still build a tile's ground.
+    bool mayBuildGround() const;
     // Line thinning factor for a screen point of a tilted view.
     double calculateZfactor(const Point& point) const;
 
@@ -141,6 +153,8 @@ private:
     int m_lineCount = 0;
     TileCache m_tileCache{kTileCacheCapacity};
     bool m_builtThisFrame = false;
+    double m_buildBudget = 0.0;
+    std::chrono::steady_clock::time_point m_frameStart;
     // Ground drawables of the section being built, cached once it is done.
     DrawableList m_built;
 };

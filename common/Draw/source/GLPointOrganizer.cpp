@@ -60,8 +60,7 @@ void GLPointOrganizer::clearBuffer() {
 }
 
 void GLPointOrganizer::setOverlapArea(int width, int height) {
-    m_mask->clear();
-    m_mask->init(std::max(width, 0) * MASK_SCREENS, std::max(height, 0) * MASK_SCREENS);
+    m_mask->reset(std::max(width, 0) * MASK_SCREENS, std::max(height, 0) * MASK_SCREENS);
 }
 
 void GLPointOrganizer::setWindowSize(int width, int height) {

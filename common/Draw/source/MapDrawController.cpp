@@ -58,6 +58,14 @@ constexpr MapObjectType kUpdatedKinds[] = {
     POINT_SPRITE_OBJECT, ATLAS_POINT_SPRITE_OBJECT, POLYGON_LINE_OBJECT,
     LINE_JOIN_OBJECT,    CIRCLE_OBJECT};
 
+// The organizer of the engine's frames: a frame goes on building tiles while
+// it stays within the engine's budget.
+std::shared_ptr<MapObjectOrganizer> makeOrganizer() {
+    auto organizer = std::make_shared<GLMapObjectOrganizer>();
+    organizer->setFrameBuildBudget(GLMapObjectOrganizer::kEngineFrameBuildBudget);
+    return organizer;
+}
+
 std::shared_ptr<GLObjectDrawer> makeDrawer(MapObjectType kind) {
     switch (kind) {
         case POLYGON_OBJECT: return std::make_shared<GLPolygonDrawer>();
@@ -76,8 +84,7 @@ std::shared_ptr<GLObjectDrawer> makeDrawer(MapObjectType kind) {
 }  // namespace
 
 MapDrawController::MapDrawController()
-    : m_shaderController(std::make_shared<ShaderController>()),
-      m_organizer(std::make_shared<GLMapObjectOrganizer>()) {
+    : m_shaderController(std::make_shared<ShaderController>()), m_organizer(makeOrganizer()) {
     for (MapObjectType kind : kDrawerKinds) m_drawers[kind] = makeDrawer(kind);
     adoptPrograms();
 }

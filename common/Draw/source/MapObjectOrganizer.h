@@ -31,7 +31,7 @@ public:
 
     // The design set used from now on; drops every cached tile.
     virtual void setDesignName(const std::string& name) = 0;
-    // Starts a frame: one tile may be built from records again.
+    // Starts a frame: tiles may be built from records again.
     virtual void willDrawFrame() = 0;
     // World origin of this frame's float coordinates.
     virtual void setNormalizePoint(double x, double y) = 0;

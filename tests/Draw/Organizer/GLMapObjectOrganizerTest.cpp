@@ -178,6 +178,30 @@ TEST_F(GLMapObjectOrganizerTest, OnlyOneTileIsBuiltPerFrame) {
     EXPECT_TRUE(m_organizer.existCache("013"));
 }
 
+// With a budget, a frame goes on building tiles until it has run longer than
+// the budget; its first tile is built whatever it costs.
+TEST_F(GLMapObjectOrganizerTest, AFrameBuildsFurtherTilesWhileItsBudgetLasts) {
+    struct Case {
+        const char* name;
+        double budgetMilliseconds;
+        bool secondBuilt;
+    };
+    const Case cases[] = {{"ample budget", 60000.0, true}, {"budget spent by the first tile", 1e-9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_organizer.clearMapCache();
+        m_organizer.setFrameBuildBudget(c.budgetMilliseconds);
+        nextFrame();
+        auto first = filledTile("012", "land");
+        auto second = filledTile("013", "land");
+        auto third = filledTile("020", "land");
+        EXPECT_TRUE(draw(*first, "012").complete);
+        EXPECT_EQ(draw(*second, "013").complete, c.secondBuilt);
+        EXPECT_EQ(draw(*third, "020").complete, c.secondBuilt);
+        EXPECT_EQ(m_organizer.existCache("013"), c.secondBuilt);
+    }
+}
+
 TEST_F(GLMapObjectOrganizerTest, ACachedTileIsReusedAndRebasedOnTheNewOrigin) {
     auto tile = filledTile("012", "land");
     Drawn first = draw(*tile, "012");

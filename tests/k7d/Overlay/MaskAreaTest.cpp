@@ -49,6 +49,25 @@ TEST(MaskAreaTest, InitAppendsClearRowsAndClearRemovesThem) {
     EXPECT_FALSE(area.check(0, 0, 1, 1, 0));
 }
 
+// A reset at the same size clears what upright and turned marks set, as a
+// reset at another size gives fresh rows of that size.
+TEST(MaskAreaTest, AResetClearsEveryMarkAtTheSameSizeOrANewOne) {
+    MaskArea area(64, 32);
+    area.mask(3, 1, 20, 5, 0);
+    area.mask(30, 10, 24, 8, 30.0);
+    ASSERT_GT(setBits(area), 0);
+    area.reset(64, 32);
+    EXPECT_EQ(area.rowCount(), 32u);
+    EXPECT_EQ(setBits(area), 0);
+    EXPECT_TRUE(area.check(0, 0, 62, 30, 0));
+
+    area.mask(0, 0, 8, 1, 0);
+    area.reset(40, 8);
+    EXPECT_EQ(area.rowCount(), 8u);
+    EXPECT_EQ(area.row(0).size(), 40u);
+    EXPECT_EQ(setBits(area), 0);
+}
+
 TEST(MaskAreaTest, ChecksKeepOnePixelOfMarginAndMarksDoNot) {
     MaskArea area(16, 4);
     area.mask(0, 0, 8, 1, 0);

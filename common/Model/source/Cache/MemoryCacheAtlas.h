@@ -2,10 +2,12 @@
 #define TOLKMAPS_MODEL_MEMORYCACHEATLAS_H
 
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
-#include "FileManager.h"
+#include <lz4.h>
+
 #include "K7D_STR_IMPIXEL.h"
 #include "LRUCache.h"
 #include "StringPairHash.h"
@@ -13,8 +15,10 @@
 namespace qiv {
 
 // Label atlases by a pair of strings: the placement list of the labels and
-// the square RGBA atlas images, kept zlib-compressed at the fastest level and
-// decompressed only when a caller asks for pixels. `Placement` is the
+// the square RGBA atlas images, kept LZ4-compressed (an atlas is made for
+// every new tile, so compressing must cost little next to drawing the labels;
+// LZ4 takes a fraction of zlib's fastest level) and decompressed only when a
+// caller asks for pixels. `Placement` is the
 // placement record of one label; an atlas image travels as the pixel value of
 // an "iu1" record (records themselves are not copyable). No lock: the cache
 // controller serialises.
@@ -50,19 +54,7 @@ public:
     void put(const StringPair& key, const std::vector<Placement>* infos,
              const std::vector<AtlasImage>* images) {
         auto* entry = new AtlasEntry{*infos, {}};
-        for (const AtlasImage& image : *images) {
-            const std::vector<uint8_t>& samples = image.samples;
-            unsigned long compressedLength = 0;
-            char* compressed = nullptr;
-            if (!FileManager::saveZlibMemory(samples.size(),
-                                             reinterpret_cast<const char*>(samples.data()),
-                                             &compressedLength, &compressed)) {
-                compressed = nullptr;
-                compressedLength = 0;
-            }
-            entry->images.emplace_back(compressed, static_cast<int>(compressedLength),
-                                       static_cast<int>(samples.size()));
-        }
+        for (const AtlasImage& image : *images) entry->images.push_back(compress(image.samples));
         m_cache.put(key, entry);
     }
 
@@ -88,16 +80,30 @@ public:
     int size() const { return m_cache.size(); }
 
 private:
+    // The samples compressed; a null buffer when they cannot be.
+    static CompressedImage compress(const std::vector<uint8_t>& samples) {
+        if (samples.size() > static_cast<size_t>(LZ4_MAX_INPUT_SIZE)) return {nullptr, 0, 0};
+        const int length = static_cast<int>(samples.size());
+        const int bound = LZ4_compressBound(length);
+        // One buffer per thread, reused: a fresh one of this size costs
+        // more in page faults than the compression itself.
+        thread_local std::vector<char> scratch;
+        if (scratch.size() < static_cast<size_t>(bound)) scratch.resize(static_cast<size_t>(bound));
+        const int compressedLength =
+            LZ4_compress_default(reinterpret_cast<const char*>(samples.data()), scratch.data(), length, bound);
+        if (compressedLength <= 0) return {nullptr, 0, length};
+        char* compressed = new char[static_cast<size_t>(compressedLength)];
+        std::memcpy(compressed, scratch.data(), static_cast<size_t>(compressedLength));
+        return {compressed, compressedLength, length};
+    }
+
     static bool restore(const CompressedImage& stored, AtlasImage& pixels, bool withPixels) {
         const int pixelBytes = std::get<2>(stored);
         pixels.samples.resize(static_cast<size_t>(pixelBytes));
         if (withPixels) {
-            unsigned long length = static_cast<unsigned long>(pixelBytes);
             if (std::get<0>(stored) == nullptr ||
-                !FileManager::loadZlibMemory(static_cast<unsigned long>(std::get<1>(stored)),
-                                             std::get<0>(stored),
-                                             &length, reinterpret_cast<char*>(pixels.samples.data())) ||
-                length != static_cast<unsigned long>(pixelBytes)) {
+                LZ4_decompress_safe(std::get<0>(stored), reinterpret_cast<char*>(pixels.samples.data()),
+                                    std::get<1>(stored), pixelBytes) != pixelBytes) {
                 return false;
             }
         }

@@ -1,7 +1,5 @@
 #include "GeoBasePoint.h"
 
-GeoBasePoint::GeoBasePoint(double x, double y) : m_x(x), m_y(y) {}
-
 void GeoBasePoint::setCoord(double x, double y) {
     m_x = x;
     m_y = y;

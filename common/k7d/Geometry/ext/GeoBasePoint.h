@@ -4,10 +4,12 @@
 #include <ostream>
 
 // A planar point in double coordinates, in whatever unit the caller uses.
+// A plain value of two doubles, without a virtual table: lines and areas hold
+// millions of them, which decode by the block and go without a destructor
+// call each.
 class GeoBasePoint {
 public:
-    GeoBasePoint(double x = 0.0, double y = 0.0);
-    virtual ~GeoBasePoint() = default;
+    GeoBasePoint(double x = 0.0, double y = 0.0) : m_x(x), m_y(y) {}
 
     void setCoord(double x, double y);
     // Adds (dx, dy) to the point.

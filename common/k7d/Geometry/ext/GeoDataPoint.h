@@ -8,7 +8,6 @@ class GeoDataPoint : public GeoBasePoint {
 public:
     using GeoBasePoint::GeoBasePoint;
     GeoDataPoint(const GeoBasePoint& point) : GeoBasePoint(point) {}
-    ~GeoDataPoint() override;
 };
 
 #endif

@@ -55,7 +55,20 @@ void MaskArea::init(uint32_t width, uint32_t height) {
     m_lines.insert(m_lines.end(), height, MaskLine(width));
 }
 
-void MaskArea::clear() { m_lines.clear(); }
+void MaskArea::clear() {
+    m_lines.clear();
+    m_markedRows.clear();
+}
+
+void MaskArea::reset(uint32_t width, uint32_t height) {
+    if (m_lines.size() != height || widthInBits() != width / 8 * 8) {
+        clear();
+        init(width, height);
+        return;
+    }
+    for (uint32_t row : m_markedRows) m_lines[row].init(width);
+    m_markedRows.clear();
+}
 
 bool MaskArea::check(int32_t x, int32_t y, uint32_t w, uint32_t h, double angle) const {
     if (Log::isEnabled(1)) K7D_LOG_DEBUG("");
@@ -84,14 +97,19 @@ void MaskArea::mask(int32_t x, int32_t y, uint32_t w, uint32_t h, double angle) 
     if (angle == 0) {
         int64_t rowEnd = 0;
         if (!trimRange(left, top, width, height, rowEnd)) return;
-        for (int64_t row = top; row < rowEnd; ++row) m_lines[row].mask(static_cast<uint32_t>(left), toLength(width));
+        for (int64_t row = top; row < rowEnd; ++row) markRow(row, left, width);
         return;
     }
     std::vector<_BufferLine> lines;
     if (!getBufferLines(left, top, width, height, angle, lines)) return;
     for (const _BufferLine& line : lines) {
-        if (line.length > 0) m_lines[line.y].mask(static_cast<uint32_t>(line.x), toLength(line.length));
+        if (line.length > 0) markRow(line.y, line.x, line.length);
     }
+}
+
+void MaskArea::markRow(int64_t row, int64_t left, int64_t width) {
+    m_lines[row].mask(static_cast<uint32_t>(left), toLength(width));
+    m_markedRows.push_back(static_cast<uint32_t>(row));
 }
 
 bool MaskArea::checkRange(double x0, double y0, double x1, double y1) const {

@@ -34,6 +34,10 @@ public:
     void init(uint32_t width, uint32_t height);
     // Removes all rows.
     void clear();
+    // Makes the bitmap `height` clear rows of `width` bits. At the size it
+    // has, the rows are kept and only those marked since the last reset are
+    // cleared, so that a bitmap cleared every frame costs what was marked.
+    void reset(uint32_t width, uint32_t height);
 
     // True when the rectangle with top-left corner (x, y) and size w x h,
     // turned by `angle` degrees about its centre (clockwise on the screen),
@@ -61,7 +65,11 @@ private:
     void uprightLines(const GeoBaseBox& box, std::vector<_BufferLine>& lines) const;
     void slantedLines(const GeoBasePoly& outline, const GeoBaseBox& box, std::vector<_BufferLine>& lines) const;
 
+    void markRow(int64_t row, int64_t left, int64_t width);
+
     std::vector<MaskLine> m_lines;
+    // Rows marked since the bitmap was last made or reset, maybe repeated.
+    std::vector<uint32_t> m_markedRows;
     int32_t m_margin = 1;
 };
 

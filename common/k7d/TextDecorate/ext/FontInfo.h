@@ -26,6 +26,8 @@ public:
     // Releases the owned face.
     static void closeFont();
 
+    // True while a face is open.
+    static bool hasFace() { return m_face != nullptr; }
     // Loads the glyph of the character.
     static void setText(wchar_t ch);
     // True when the face has a glyph for the character.

@@ -85,13 +85,8 @@ void FontText::measure() {
     if (!m_horizontal) std::reverse(m_lines.begin(), m_lines.end());
     m_glyphs.assign(m_lines.size(), {});
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        for (wchar_t ch : m_lines[i]) {
-            Glyph glyph;
-            glyph.ch = ch;
-            FontChar::getSize(m_face, m_fontPath, m_size, ch, glyph.width, glyph.height, glyph.ascent,
-                              glyph.descent);
-            m_glyphs[i].push_back(glyph);
-        }
+        m_glyphs[i].reserve(m_lines[i].size());
+        for (wchar_t ch : m_lines[i]) m_glyphs[i].push_back(FontChar::getGlyph(m_face, m_fontPath, m_size, ch));
     }
     m_lineWidth.clear();
     m_lineHeight.clear();
@@ -118,9 +113,9 @@ void FontText::measureHorizontal(int gap, int& width, int& height) {
         if (i > 0 && !line.empty()) height += gap;
         int lineWidth = 0, ascent = 0, descent = 0;
         for (const Glyph& glyph : line) {
-            lineWidth += glyph.width;
-            ascent = std::max<int>(ascent, glyph.ascent);
-            descent = std::max<int>(descent, glyph.descent);
+            lineWidth += glyph->width;
+            ascent = std::max<int>(ascent, glyph->ascent);
+            descent = std::max<int>(descent, glyph->descent);
         }
         m_lineWidth.push_back(toUint16(lineWidth));
         m_lineAscent.push_back(toUint16(ascent));
@@ -136,8 +131,8 @@ void FontText::measureVertical(int gap, int& width, int& height) {
         int columnHeight = 0;
         for (size_t j = 0; j < column.size(); ++j) {
             if (j > 0) columnHeight += gap;
-            columnHeight += column[j].ascent + column[j].descent;
-            columnWidth = std::max<int>(columnWidth, column[j].width);
+            columnHeight += column[j]->ascent + column[j]->descent;
+            columnWidth = std::max<int>(columnWidth, column[j]->width);
         }
         m_lineWidth.push_back(toUint16(columnWidth));
         m_lineHeight.push_back(toUint16(columnHeight));
@@ -167,8 +162,8 @@ void FontText::drawHorizontal(TEXT_ALIGNMENT alignment, int gap) {
         int x = alignedStart(alignment, m_unspreadWidth, m_lineWidth[i]);
         int bitmapHeight = 0;
         for (const Glyph& glyph : m_glyphs[i]) {
-            drawGlyph(glyph, x, y + m_lineAscent[i] - glyph.ascent, bitmapHeight);
-            x += glyph.width;
+            drawGlyph(glyph, x, y + m_lineAscent[i] - glyph->ascent, bitmapHeight);
+            x += glyph->width;
         }
         y += m_glyphs[i].empty() ? static_cast<int>(m_size) : m_lineAscent[i] + m_lineDescent[i] + gap;
     }
@@ -182,7 +177,7 @@ void FontText::drawVertical(TEXT_ALIGNMENT alignment, int gap) {
             const Glyph& glyph = m_glyphs[i][j];
             if (j > 0) y += gap;
             int bitmapHeight = 0;
-            drawGlyph(glyph, x + static_cast<int>((m_lineWidth[i] - glyph.width) * 0.5), y, bitmapHeight);
+            drawGlyph(glyph, x + static_cast<int>((m_lineWidth[i] - glyph->width) * 0.5), y, bitmapHeight);
             y += bitmapHeight;
         }
         x += m_lineWidth[i];
@@ -192,21 +187,16 @@ void FontText::drawVertical(TEXT_ALIGNMENT alignment, int gap) {
 // Copies the glyph's coverage with its top-left corner at (x, y); pixels
 // outside the image are dropped. Reports the bitmap's row count.
 void FontText::drawGlyph(const Glyph& glyph, int x, int y, int& bitmapHeight) {
-    std::vector<uint8_t> coverage;
-    FontChar::getData(m_face, m_fontPath, m_size, coverage, glyph.ch);
-    bitmapHeight = std::max<int>(glyph.height, 0);
+    bitmapHeight = std::max<int>(glyph->height, 0);
+    const std::vector<uint8_t>& coverage = glyph->coverage;
     if (bitmapHeight == 0 || coverage.empty()) return;
-    const int stride = static_cast<int>(coverage.size()) / bitmapHeight;
-    const int width = m_unspreadWidth;
-    for (int k = 0; k < bitmapHeight; ++k) {
-        const int row = y + k;
-        if (row < 0 || row >= m_bInfo.height) continue;
-        for (int l = 0; l < stride; ++l) {
-            const int column = x + l;
-            if (column < 0 || column >= width) continue;
-            uint8_t& target = m_bInfo.data[static_cast<size_t>(row) * width + column];
-            target = std::max(target, coverage[static_cast<size_t>(k) * stride + l]);
-        }
+    const int stride = glyph->stride;
+    const int firstColumn = std::max(0, -x);
+    const int endColumn = std::min<int>(stride, m_unspreadWidth - x);
+    for (int k = std::max(0, -y); k < bitmapHeight && y + k < m_bInfo.height; ++k) {
+        const uint8_t* source = coverage.data() + static_cast<size_t>(k) * stride;
+        uint8_t* row = m_bInfo.data.data() + static_cast<size_t>(y + k) * m_unspreadWidth;
+        for (int l = firstColumn; l < endColumn; ++l) row[x + l] = std::max(row[x + l], source[l]);
     }
 }
 

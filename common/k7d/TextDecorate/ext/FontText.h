@@ -2,10 +2,12 @@
 #define TOLKMAPS_K7D_FONTTEXT_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FontInfo.h"
+#include "GlyphCache.h"
 #include "TextCommon.h"
 #include "TextDecorateTypes.h"
 
@@ -48,14 +50,8 @@ public:
     const _TEXT_BITMAP_INFO& getData(TEXT_ALIGNMENT alignment = TEXT_ALIGNMENT_DEFAULT);
 
 private:
-    // One character of a line with its box.
-    struct Glyph {
-        wchar_t ch = 0;
-        int16_t width = 0;
-        int16_t height = 0;
-        int16_t ascent = 0;
-        int16_t descent = 0;
-    };
+    // One character of a line: its rendered glyph with its box.
+    using Glyph = std::shared_ptr<const GlyphImage>;
 
     void getWide(const std::string& text);
     void measure();

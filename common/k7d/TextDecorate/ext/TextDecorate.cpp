@@ -5,6 +5,7 @@
 
 #include "K7DataCtg.h"
 #include "Log.h"
+#include "RimLayer.h"
 #include "StyleRecord.h"
 
 namespace {
@@ -119,12 +120,7 @@ const std::vector<uint8_t>& TextDecorate::getData() {
     paintBackground();
     paintFrame();
     if (m_plateColor.a != 0 && m_cornerRadius != 0) paintCorners();
-    if (m_rimWidth != 0 && m_rimColor.a != 0) {
-        const int reach = static_cast<int>(std::floor(m_rimWidth));
-        for (int i = -reach; i <= reach; ++i) {
-            for (int j = -reach; j <= reach; ++j) stamp(m_rimColor, i, j);
-        }
-    }
+    if (m_rimWidth != 0 && m_rimColor.a != 0) paintRim();
     stamp(m_textColor, 0, 0);
     return m_pixels;
 }
@@ -200,6 +196,42 @@ void TextDecorate::paintCornerPixel(int x, int y, double distance) {
     } else if (distance > r) {
         blendPixel(x, y, m_lineColor, distance - r);
     }
+}
+
+// The halo: the text stamped in the rim colour at every offset of the square
+// of the rim width. Blending one colour in again and again only moves a
+// pixel towards it, so each pixel takes the whole blend at once from the
+// transmittance of its window (see RimLayer).
+void TextDecorate::paintRim() {
+    const _TEXT_BITMAP_INFO& text = m_text.getData(static_cast<TEXT_ALIGNMENT>(m_alignment));
+    if (text.data.size() < static_cast<size_t>(text.width) * text.height) return;
+    const int reach = static_cast<int>(std::floor(m_rimWidth));
+    const RimLayer layer(text, reach);
+    const int left = static_cast<int>(m_marginX + m_lineWidth + m_rimWidth);
+    const int top = static_cast<int>(m_marginY + m_lineWidth + m_rimWidth);
+    const int endRow = std::min(m_height, top + text.height + reach);
+    const int endColumn = std::min(m_width, left + text.width + reach);
+    for (int y = std::max(0, top - reach); y < endRow; ++y) {
+        for (int x = std::max(0, left - reach); x < endColumn; ++x) {
+            if (layer.touches(x - left, y - top)) {
+                paintRimPixel(pixelAt(x, y), layer.transmittance(x - left, y - top));
+            }
+        }
+    }
+}
+
+// What is left of the old pixel is `transmittance`; the rest is the rim
+// colour. A transparent pixel takes the rim colour with the blended alpha.
+void TextDecorate::paintRimPixel(uint8_t* pixel, double transmittance) const {
+    const auto towardsRim = [transmittance](uint8_t rim, uint8_t old) {
+        return static_cast<uint8_t>(rim - (rim - old) * transmittance + 0.5);
+    };
+    if (pixel[3] == 0) {
+        writeColor(pixel, {m_rimColor.r, m_rimColor.g, m_rimColor.b, towardsRim(m_rimColor.a, 0)});
+        return;
+    }
+    const uint8_t rim[kRgba] = {m_rimColor.r, m_rimColor.g, m_rimColor.b, m_rimColor.a};
+    for (int i = 0; i < kRgba; ++i) pixel[i] = towardsRim(rim[i], pixel[i]);
 }
 
 // Draws the text coverage in `color`, shifted by (dx, dy) from its place

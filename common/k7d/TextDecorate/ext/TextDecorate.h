@@ -56,6 +56,8 @@ private:
     void paintFrame();
     void paintCorners();
     void paintCornerPixel(int x, int y, double distance);
+    void paintRim();
+    void paintRimPixel(uint8_t* pixel, double transmittance) const;
     void stamp(const _K7D_STR_COLOR& color, int dx, int dy);
     void setPixel(int x, int y, const _K7D_STR_COLOR& color);
     void blendPixel(int x, int y, const _K7D_STR_COLOR& color, double weight);

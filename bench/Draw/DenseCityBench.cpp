@@ -1,0 +1,234 @@
+// The dense cities of the demo store drawn at 1920 x 1080 through EGL, with
+// the map service started on the store: warmed frames in Montevideo's old
+// town and in Astana, the densest tile's drawables, the resident memory
+// after panning across each city, and the frames a pan takes to show a
+// complete view once the tiles it brings in are in memory.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CacheController.h"
+#include "DesignController.h"
+#include "FrameRun.h"
+#include "GLMapObjectOrganizer.h"
+#include "K7DataCtg.h"
+#include "TileStore.h"
+#if __has_include("GlyphCache.h")
+#include "FontChar.h"
+#define TOLKMAPS_HAS_GLYPH_CACHE 1
+#endif
+
+using namespace qiv;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr const char* kStore = TOLKMAPS_SOURCE_DIR "/data/demo/tiles.sqlite";
+
+// Montevideo's old town and the densest part of the Astana data.
+constexpr double kMontevideoLat = -34.906, kMontevideoLng = -56.20;
+constexpr double kAstanaLat = 51.1638, kAstanaLng = 71.4578;
+// The level-16 tiles of each city with the most bytes in the demo store.
+constexpr const char* kMontevideoDensest = "0321120202221333";
+constexpr const char* kAstanaDensest = "3031203013232022";
+
+CameraPosition camera(double latitude, double longitude, double zoom, double tilt) {
+    return CameraPosition(LatLng(latitude, longitude), zoom, tilt, 0.0);
+}
+
+void BM_DenseDrawMap(benchmark::State& state, double latitude, double longitude, double zoom, double tilt) {
+    measureWarmedFrames(state, kWidth, kHeight, camera(latitude, longitude, zoom, tilt));
+}
+BENCHMARK_CAPTURE(BM_DenseDrawMap, Montevideo16Flat, kMontevideoLat, kMontevideoLng, 16.0, 0.0)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK_CAPTURE(BM_DenseDrawMap, Montevideo17Tilt30, kMontevideoLat, kMontevideoLng, 17.0, 30.0)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK_CAPTURE(BM_DenseDrawMap, Astana16Tilt30, kAstanaLat, kAstanaLng, 16.0, 30.0)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// A tile of the demo store decoded, with the store's global data (and so
+// its design sets) installed.
+class StoreTile {
+public:
+    explicit StoreTile(const std::string& key) {
+        TileStore store(kStore, TileStore::Mode::ReadOnly);
+        m_global = decode(store.globalData());
+        const std::optional<std::string> bytes = store.tile(key);
+        if (bytes) m_tile = decode(*bytes);
+        if (m_global) DesignController::createDesign(m_global.get(), "");
+    }
+    ~StoreTile() { DesignController::clear(); }
+    K7DataCtg* tile() const { return m_tile.get(); }
+    bool valid() const { return m_global && m_tile; }
+
+private:
+    static std::unique_ptr<K7DataCtg> decode(const std::string& bytes) {
+        auto record = std::make_unique<K7DataCtg>();
+        if (!record->setBinaryBounded(bytes.data(), bytes.size())) return nullptr;
+        return record;
+    }
+
+    std::unique_ptr<K7DataCtg> m_global;
+    std::unique_ptr<K7DataCtg> m_tile;
+};
+
+// Building the densest tile's drawables from its records with the day
+// design, as the first frame that shows it does.
+void BM_DensestTileDrawables(benchmark::State& state, const char* key) {
+    std::unique_ptr<StoreTile> source;
+    try {
+        source = std::make_unique<StoreTile>(key);
+    } catch (const TileStoreError& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (!source->valid()) {
+        state.SkipWithError("the demo store lacks the global data or the tile (scripts/demo-data)");
+        return;
+    }
+    GLMapObjectOrganizer organizer;
+    organizer.setDesignName("day");
+    const GLCoord world[4] = {{0, 4294967295.0, 0, true}, {0, 0, 0, true}, {4294967295.0, 0, 0, true},
+                              {4294967295.0, 4294967295.0, 0, true}};
+    organizer.setVisibleRegion(world);
+    organizer.setWindowSize(kWidth, kHeight);
+    organizer.setFragmentDistance(100.0, 100.0);
+    size_t drawables = 0;
+    for (auto _ : state) {
+        organizer.clearMapCache();
+        organizer.willDrawFrame();
+        bool needMask = false;
+        organizer.setK7DataGround(source->tile(), key, needMask);
+        drawables = organizer.getMapData().size() + organizer.getTransparentMapData().size();
+        organizer.clearMapObject();
+    }
+    state.counters["drawables"] = static_cast<double>(drawables);
+}
+BENCHMARK_CAPTURE(BM_DensestTileDrawables, Montevideo16, kMontevideoDensest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DensestTileDrawables, Astana16, kAstanaDensest)->Unit(benchmark::kMillisecond);
+
+// Resident set of the process in MiB, from the kernel's status file.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Draws `frames` frames while the camera pans from `west` to `east` and back
+// along the latitude, at about 60 frames a second.
+void pan(MapSnapshot& snapshot, double latitude, double west, double east, double zoom, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const double phase = static_cast<double>(i % (frames / 2)) / (frames / 2);
+        const double along = i < frames / 2 ? phase : 1.0 - phase;
+        snapshot.placeCamera(camera(latitude, west + (east - west) * along, zoom, 0.0));
+        const double elapsed = timedFrame(snapshot);
+        if (elapsed < 16.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(16.0 - elapsed));
+    }
+}
+
+// The resident memory after panning across a city at levels 16 and 17 for
+// 60 frames each, three times over: the first passes fill the caches, the
+// last must not grow the memory. The cache limits it ran under go into the
+// counters.
+void BM_PanResidentMemory(benchmark::State& state, double latitude, double longitude) {
+    BenchKit& kit = BenchKit::get(kWidth, kHeight);
+    if (kit.status() != 0) {
+        state.SkipWithError(kit.error().c_str());
+        return;
+    }
+    MapSnapshot snapshot("pan-bench", kWidth, kHeight);
+    if (snapshot.initialize("day") != 0) {
+        state.SkipWithError("initializeMap failed");
+        return;
+    }
+    state.counters["rss_start_mb"] = residentMegabytes();
+    for (auto _ : state) {
+        for (int pass = 1; pass <= 3; ++pass) {
+            for (double zoom : {16.0, 17.0}) pan(snapshot, latitude, longitude - 0.03, longitude + 0.03, zoom, 60);
+            state.counters["rss_pass" + std::to_string(pass) + "_mb"] = residentMegabytes();
+        }
+    }
+    state.counters["rss_last_growth_mb"] = state.counters["rss_pass3_mb"] - state.counters["rss_pass2_mb"];
+    state.counters["tile_cache_tiles"] = CacheController::memoryCapacity();
+    state.counters["drawable_cache_tiles"] = GLMapObjectOrganizer::kTileCacheCapacity;
+    state.counters["atlas_cache_tiles"] = CacheController::AtlasCache::DEFAULT_CAPACITY;
+#ifdef TOLKMAPS_HAS_GLYPH_CACHE
+    state.counters["glyph_cache_mb"] = GlyphCache::DEFAULT_LIMIT_BYTES / 1048576.0;
+    state.counters["glyph_cache_used_mb"] = FontChar::cacheBytes() / 1048576.0;
+#endif
+}
+BENCHMARK_CAPTURE(BM_PanResidentMemory, Montevideo, kMontevideoLat, kMontevideoLng)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PanResidentMemory, Astana, kAstanaLat, kAstanaLng)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
+// From the first frame after a pan of one screen to the first complete
+// frame: the tiles are in memory, their drawables and label atlases are not
+// (the engine's memory cache is cleared before each pan), so every visible
+// tile is built again. Frames come at about 60 a second; the counters are
+// the frames and seconds to the complete view and the 95th percentile of
+// the frames on the way.
+void BM_PanToCompleteView(benchmark::State& state, double latitude, double longitude, double zoom) {
+    BenchKit& kit = BenchKit::get(kWidth, kHeight);
+    if (kit.status() != 0) {
+        state.SkipWithError(kit.error().c_str());
+        return;
+    }
+    MapSnapshot snapshot("pan-complete-bench", kWidth, kHeight);
+    if (snapshot.initialize("day") != 0) {
+        state.SkipWithError("initializeMap failed");
+        return;
+    }
+    // One screen width apart at this level: 1920 pixels of 256-pixel tiles.
+    const double screen = 360.0 / (1 << static_cast<int>(zoom)) * (kWidth / 256.0);
+    const double sides[2] = {longitude - screen / 2, longitude + screen / 2};
+    for (double side : sides) {
+        snapshot.placeCamera(camera(latitude, side, zoom, 0.0));
+        if (snapshot.drawUntilComplete(120.0).status != 0) {
+            state.SkipWithError("the view did not complete within 120 s");
+            return;
+        }
+    }
+    std::vector<double> frameCounts, seconds, frameTimes;
+    int turn = 0;
+    for (auto _ : state) {
+        snapshot.engine().clearMemoryCache();
+        snapshot.placeCamera(camera(latitude, sides[turn++ % 2], zoom, 0.0));
+        const auto start = std::chrono::steady_clock::now();
+        int status = VeltarEngine::kFrameIncomplete;
+        int frames = 0;
+        while (status == VeltarEngine::kFrameIncomplete && frames < 2000) {
+            const double elapsed = timedFrame(snapshot, &status);
+            frameTimes.push_back(elapsed);
+            ++frames;
+            if (elapsed < 16.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(16.0 - elapsed));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frameCounts.push_back(frames);
+        seconds.push_back(took.count());
+    }
+    state.counters["frames_to_complete"] = percentile(frameCounts, 0.5);
+    state.counters["seconds_to_complete"] = percentile(seconds, 0.5);
+    state.counters["frame_median_ms"] = percentile(frameTimes, 0.5);
+    state.counters["frame_p95_ms"] = percentile(frameTimes, 0.95);
+}
+BENCHMARK_CAPTURE(BM_PanToCompleteView, Montevideo16, kMontevideoLat, kMontevideoLng, 16.0)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK_CAPTURE(BM_PanToCompleteView, Astana16, kAstanaLat, kAstanaLng, 16.0)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "GeoDataPoint.h"
-
-GeoDataPoint::~GeoDataPoint() = default;
