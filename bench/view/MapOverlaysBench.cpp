@@ -18,21 +18,11 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kCompleteMs = 120000;
 constexpr int kPolylines = 1000;
 constexpr int kMarkers = 1000;
 constexpr int kPointsPerLine = 6;
 // Degrees around the old town's centre the objects spread over.
 constexpr double kSpread = 0.004;
-constexpr double kPanStep = 12.0;
-constexpr int kSweepFrames = 40;
-
-double median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // Objects of the old town, each at a place drawn from a fixed seed.
 class OldTownObjects {
@@ -69,12 +59,9 @@ private:
 
 void BM_PanOldTownWithOverlays(benchmark::State& state) {
     if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
-    auto map = std::make_unique<QIVMapView>(kOldTown);
-    map->resize(kWidth, kHeight);
+    std::unique_ptr<QIVMapView> map = makeOldTownMap();
     OldTownObjects objects(map.get());
-    QSignalSpy complete(map.get(), &QIVMapView::frameComplete);
-    map->show();
-    if (!complete.wait(kCompleteMs)) return state.SkipWithError("no complete frame");
+    if (!showUntilComplete(map.get())) return state.SkipWithError("no complete frame");
     std::vector<double> frames;
     std::vector<double> steps;
     int frame = 0;

@@ -16,32 +16,18 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kCompleteMs = 120000;
-// Pixels the camera moves per frame while panning, and frames per sweep.
-constexpr double kPanStep = 12.0;
-constexpr int kSweepFrames = 40;
 // Moves of a fling: few, long and close together, so that it is fast
 // however busy the machine.
 constexpr int kFlingSteps = 4;
 constexpr int kFlingPauseMs = 1;
 
-std::unique_ptr<QIVMapView> makeMap() {
-    auto map = std::make_unique<QIVMapView>(kOldTown);
-    map->resize(kWidth, kHeight);
-    return map;
-}
-
 void BM_ShowToFirstCompleteFrame(benchmark::State& state) {
     if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
     for (auto _ : state) {
-        std::unique_ptr<QIVMapView> map = makeMap();
-        QSignalSpy complete(map.get(), &QIVMapView::frameComplete);
+        std::unique_ptr<QIVMapView> map = makeOldTownMap();
         QElapsedTimer clock;
         clock.start();
-        map->show();
-        if (!complete.wait(kCompleteMs)) return state.SkipWithError("no complete frame");
+        if (!showUntilComplete(map.get())) return state.SkipWithError("no complete frame");
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (!state.counters.count("first_ms")) state.counters["first_ms"] = seconds * 1e3;
         state.SetIterationTime(seconds);
@@ -53,10 +39,8 @@ BENCHMARK(BM_ShowToFirstCompleteFrame)->UseManualTime()->Unit(benchmark::kMillis
 
 void BM_PanOldTown(benchmark::State& state) {
     if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
-    std::unique_ptr<QIVMapView> map = makeMap();
-    QSignalSpy complete(map.get(), &QIVMapView::frameComplete);
-    map->show();
-    if (!complete.wait(kCompleteMs)) return state.SkipWithError("no complete frame");
+    std::unique_ptr<QIVMapView> map = makeOldTownMap();
+    if (!showUntilComplete(map.get())) return state.SkipWithError("no complete frame");
     std::vector<double> frames;
     int frame = 0;
     for (auto _ : state) {
@@ -69,8 +53,7 @@ void BM_PanOldTown(benchmark::State& state) {
         frames.push_back(milliseconds);
         state.SetIterationTime(milliseconds / 1e3);
     }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["median_ms"] = median(frames);
 }
 BENCHMARK(BM_PanOldTown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -78,10 +61,8 @@ BENCHMARK(BM_PanOldTown)->UseManualTime()->Unit(benchmark::kMillisecond);
 // the frames drawn until the deceleration stops are timed.
 void BM_PanDeceleratesOldTown(benchmark::State& state) {
     if (!kit()) return state.SkipWithError("no demo store (scripts/demo-data makes it)");
-    std::unique_ptr<QIVMapView> map = makeMap();
-    QSignalSpy complete(map.get(), &QIVMapView::frameComplete);
-    map->show();
-    if (!complete.wait(kCompleteMs)) return state.SkipWithError("no complete frame");
+    std::unique_ptr<QIVMapView> map = makeOldTownMap();
+    if (!showUntilComplete(map.get())) return state.SkipWithError("no complete frame");
     std::vector<double> frames;
     TouchDriver finger(map.get());
     const QPointF left(kWidth * 0.2, kHeight * 0.5);
@@ -106,8 +87,7 @@ void BM_PanDeceleratesOldTown(benchmark::State& state) {
         state.SetIterationTime(total / 1e3);
     }
     if (frames.empty()) return state.SkipWithError("no frame while decelerating");
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["median_ms"] = median(frames);
     state.counters["frames_per_fling"] =
         benchmark::Counter(double(frames.size()), benchmark::Counter::kAvgIterations);
 }
