@@ -7,7 +7,6 @@
 #include "FontChar.h"
 #include "GlyphCache.h"
 #include "GlyphTestSupport.h"
-#include "TextDecorate.h"
 
 namespace {
 
@@ -71,11 +70,7 @@ std::vector<std::vector<uint8_t>> drawPlates() {
             style.lineWidth = 1.0f;
             style.lineColor = rgba(255, 255, 255, 255);
         }
-        std::unique_ptr<K7DataCtg> group(style.build());
-        TextDecorate decorate;
-        decorate.setInfo(group.get());
-        decorate.setText(texts[i]);
-        plates.push_back(decorate.getData());
+        plates.push_back(platePixels(style, texts[i]));
     }
     return plates;
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "K7DataAdp.h"
 #include "K7DataAnc.h"
@@ -24,6 +26,7 @@
 #include "K7DataRmw.h"
 #include "K7DataVtc.h"
 #include "Log.h"
+#include "TextDecorate.h"
 
 namespace glyphs {
 
@@ -87,6 +90,15 @@ private:
         group.addContents(record);
     }
 };
+
+// The RGBA pixels of `text` drawn as a label plate in `style`.
+inline std::vector<uint8_t> platePixels(const Style& style, const std::string& text) {
+    std::unique_ptr<K7DataCtg> group(style.build());
+    TextDecorate decorate;
+    decorate.setInfo(group.get());
+    decorate.setText(text);
+    return decorate.getData();
+}
 
 // Writes every log line to standard output for one test and hands it back.
 class LogCapture : public ::testing::Test {

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GlyphTestSupport.h"
-#include "K7DataCtg.h"
-#include "TextDecorate.h"
 
 namespace {
 
@@ -28,11 +25,7 @@ std::vector<std::vector<uint8_t>> drawAll() {
         style.radius = 4.0f;
         style.rimWidth = 1;
         style.rimColor = rgba(255, 255, 255, 255);
-        std::unique_ptr<K7DataCtg> group(style.build());
-        TextDecorate decorate;
-        decorate.setInfo(group.get());
-        decorate.setText(kTexts[i]);
-        plates.push_back(decorate.getData());
+        plates.push_back(platePixels(style, kTexts[i]));
     }
     return plates;
 }
