@@ -37,6 +37,9 @@ std::string withAttribution(const std::string& recipe, const std::string& text) 
     return changed.replace(changed.find("\"Natural Earth\""), 15, "\"" + text + "\"");
 }
 
+// A second layer that is fine, for cases whose fault comes after it.
+const std::string kGoodLayer = "    {\"source\": \"ne\", \"input\": \"b.shp\", \"category\": \"land\", \"section\": \"ground\", \"levels\": [2, 5]}";
+
 struct BadRecipe {
     const char* what;
     std::string text;
@@ -127,6 +130,12 @@ TEST(RecipeTest, BadRecipeIsRefusedWithTheLineThatIsWrong) {
         {"label settings on areas", recipeWithLayer("    {\"input\": \"a.shp\", \"category\": \"land\",\n"
                                                     "     \"section\": \"ground\", \"levels\": [2, 5], \"angle\": \"a\"}"),
          6, "belong to a layer of section \"points\""},
+        {"indoor input without attribution", recipeWithLayer(kGoodLayer + "],\n"
+                                                              "  \"indoor\": [{\"source\": \"osm\", \"input\": \"a.osm\"}"),
+         7, "source \"osm\" has no text in \"attributions\""},
+        {"misspelt indoor key", recipeWithLayer(kGoodLayer + "],\n"
+                                                 "  \"indoor\": [{\"source\": \"ne\", \"input\": \"a.osm\", \"levles\": 2}"),
+         7, "unknown key \"levles\""},
     };
     for (const auto& bad : cases) {
         try {

@@ -264,6 +264,27 @@ std::vector<Recipe::Coverage> readCoverage(const RecipeReader& reader, const std
     return coverage;
 }
 
+std::vector<IndoorInput> readIndoor(const RecipeReader& reader, const JsonWithLines& json, const Recipe& recipe,
+                                    const std::string& inputDirectory) {
+    std::vector<IndoorInput> inputs;
+    if (!reader.find("/indoor")) return inputs;
+    const size_t count = reader.array("/indoor").size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string path = "/indoor/" + std::to_string(i);
+        reader.onlyKeys(path, {"source", "input", "layer", "where"});
+        IndoorInput input;
+        input.line = json.lineOf(path);
+        input.source = reader.text(path + "/source", "", true);
+        if (!recipe.attributions.count(input.source))
+            reader.fail(path + "/source", "source \"" + input.source + "\" has no text in \"attributions\"");
+        input.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
+        input.sourceLayer = reader.text(path + "/layer", "");
+        input.where = reader.text(path + "/where", "");
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
 }  // namespace
 
 Recipe Recipe::load(const std::string& path, const std::string& inputDirectory) {
@@ -281,7 +302,7 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
     RecipeReader reader(json, path);
     reader.object("");
     reader.onlyKeys("", {"service_id", "versions", "languages", "background_levels", "designs", "icons", "regions",
-                         "attributions", "layers", "coverage"});
+                         "attributions", "layers", "coverage", "indoor"});
     Recipe recipe;
     recipe.path = path;
     const std::string folder = folderOf(path);
@@ -312,5 +333,6 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
     }
     if (recipe.layers.empty()) reader.fail("/layers", "the recipe has no layers");
     recipe.coverage = readCoverage(reader, regions);
+    recipe.indoor = readIndoor(reader, json, recipe, inputs);
     return recipe;
 }

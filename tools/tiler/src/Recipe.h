@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "IndoorInput.h"
 #include "RecipeLayer.h"
 
 // What the tiler makes and from what: a JSON file that maps input layers to
@@ -26,7 +27,9 @@
 //                  "text_position": 1, "vertical": false,
 //                  "simplify": 0.5, "regions": ["devon"],
 //                  "fill_tiles": false }],
-//     "coverage": [{"levels": [2, 7]}, {"levels": [8, 18], "regions": ["devon"]}] }
+//     "coverage": [{"levels": [2, 7]}, {"levels": [8, 18], "regions": ["devon"]}],
+//     "indoor": [{ "source": "osm", "input": "city.osm", "layer": "multipolygons",
+//                  "where": "..." }] }                        (optional)
 //
 // Coverage lists the tiles that must exist even where no layer has data
 // (open sea where the design's background colour shows): every tile of
@@ -35,6 +38,10 @@
 // A layer with "fill_tiles" adds its areas and lines only to the tiles that
 // the other layers and the coverage make at its levels (land under the
 // detail of every tile), and makes no tile of its own.
+//
+// The indoor inputs give the floors of buildings with levels, the rooms,
+// corridors and named places on them, as detail files next to the store
+// (see IndoorBuilder).
 //
 // Every layer names its source, and every source has the attribution text
 // that its licence asks for; it goes into the store with the data.
@@ -72,6 +79,7 @@ public:
         std::vector<WorldBox> regions;  // empty: the whole world
     };
     std::vector<Coverage> coverage;
+    std::vector<IndoorInput> indoor;
 };
 
 #endif

@@ -45,6 +45,8 @@ struct RecipeLayer {
 
     // A short name for messages: the input's file name and the layer.
     std::string label() const;
+    // The same for any input, layer and filter.
+    static std::string label(const std::string& input, const std::string& sourceLayer, const std::string& where);
 };
 
 #endif

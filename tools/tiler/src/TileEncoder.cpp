@@ -7,8 +7,8 @@
 #include "K7DataCtg.h"
 #include "K7DataDcn.h"
 #include "K7DataDfg.h"
-#include "K7DataLgt.h"
 #include "K7DataLn4.h"
+#include "K7DataLgt.h"
 #include "K7DataLng.h"
 #include "K7DataNumber.h"
 #include "K7DataPgg.h"
@@ -19,41 +19,12 @@
 #include "K7DataTxt.h"
 #include "K7DataVtc.h"
 #include "RecipeLayer.h"
-
-namespace {
-
-template <typename Record>
-Record* text(const std::string& value) {
-    auto* record = new Record();
-    record->editContents() = value;
-    return record;
-}
-
-template <typename Record, typename Value>
-Record* number(const char* tag, Value value) {
-    auto* record = new Record();
-    if (tag) record->setType(tag);
-    record->editContents() = value;
-    return record;
-}
-
-K7DataLn4* polyline(const std::vector<uint32_t>& coordinates) {
-    auto* record = new K7DataLn4();
-    for (size_t i = 0; i + 1 < coordinates.size(); i += 2) record->editContents().addCoord(coordinates[i], coordinates[i + 1]);
-    return record;
-}
-
-std::string encoded(K7DataBase& record) {
-    const uint32_t length = record.getSizeAll();
-    return std::string(record.getBinary(), length);
-}
-
-}  // namespace
+#include "RecordMaker.h"
 
 std::string TileEncoder::encode(const std::string& quadKey, const TileContent& content) const {
     K7DataCtg tile;
     auto* header = new K7DataCtg();
-    header->addContents(text<K7DataQak>(quadKey));
+    header->addContents(RecordMaker::text<K7DataQak>(quadKey));
     tile.addContents(header);
     std::array<K7DataGroup*, K7DataTile::SECTION_COUNT> sections{};
     sections[K7DataTile::INDOOR_SECTION] = languageSection();
@@ -63,7 +34,7 @@ std::string TileEncoder::encode(const std::string& quadKey, const TileContent& c
     auto* body = new K7DataCtg();
     for (K7DataGroup* section : sections) body->addContents(section);
     tile.addContents(body);
-    return encoded(tile);
+    return RecordMaker::encoded(tile);
 }
 
 std::string TileEncoder::group(const std::vector<std::string>& records) {
@@ -78,7 +49,7 @@ std::string TileEncoder::group(const std::vector<std::string>& records) {
 
 K7DataGroup* TileEncoder::languageSection() const {
     auto* codes = new K7DataCtg();
-    for (const auto& language : m_languages) codes->addContents(text<K7DataLgt>(language));
+    for (const auto& language : m_languages) codes->addContents(RecordMaker::text<K7DataLgt>(language));
     auto* section = new K7DataCtg();
     section->addContents(codes);
     return section;
@@ -89,9 +60,9 @@ K7DataGroup* TileEncoder::geometrySection(const TileContent& content, int sectio
     for (const auto& entry : content.groups(sectionNumber)) {
         const TileContent::Group& source = entry.second;
         K7DataGroup* group = source.area ? static_cast<K7DataGroup*>(new K7DataPgg()) : new K7DataLng();
-        group->addContents(text<K7DataDcn>(source.category));
+        group->addContents(RecordMaker::text<K7DataDcn>(source.category));
         auto* records = new K7DataCtg();
-        for (const auto& coordinates : source.records) records->addContents(polyline(coordinates));
+        for (const auto& coordinates : source.records) records->addContents(RecordMaker::polyline(coordinates));
         group->addContents(records);
         section->addContents(group);
     }
@@ -108,7 +79,7 @@ K7DataGroup* TileEncoder::pointSection(const TileContent& content) const {
         });
         auto* category = new K7DataGroup();
         category->setType("mag");
-        category->addContents(text<K7DataDcn>(entry.first.second));
+        category->addContents(RecordMaker::text<K7DataDcn>(entry.first.second));
         auto* labels = new K7DataCtg();
         for (const LabelPoint* label : ordered) labels->addContents(labelRecord(*label));
         category->addContents(labels);
@@ -119,22 +90,22 @@ K7DataGroup* TileEncoder::pointSection(const TileContent& content) const {
 
 K7DataGroup* TileEncoder::labelRecord(const LabelPoint& label) const {
     auto* record = new K7DataCtg();
-    record->addContents(number<K7DataNumber<uint64_t>>("oid", label.objectId));
+    record->addContents(RecordMaker::number<K7DataNumber<uint64_t>>("oid", label.objectId));
     auto* flags = new K7DataDfg();
     for (bool& flag : flags->editContents().flag) flag = true;
     record->addContents(flags);
-    record->addContents(number<K7DataVtc>(nullptr, static_cast<uint8_t>(label.vertical ? 1 : 0)));
-    record->addContents(number<K7DataAdp>(nullptr, label.textPosition));
+    record->addContents(RecordMaker::number<K7DataVtc>(nullptr, static_cast<uint8_t>(label.vertical ? 1 : 0)));
+    record->addContents(RecordMaker::number<K7DataAdp>(nullptr, label.textPosition));
     auto* texts = new K7DataCtg();
     if (label.hasTexts()) {
-        for (const auto& value : label.texts) texts->addContents(text<K7DataTxt>(value));
+        for (const auto& value : label.texts) texts->addContents(RecordMaker::text<K7DataTxt>(value));
     }
     record->addContents(texts);
     auto* anchor = new K7DataPoint<uint32_t>();
     anchor->setType("pt4");
     anchor->editContents() = GeoDataPoint(label.x, label.y);
     record->addContents(anchor);
-    if (label.angle) record->addContents(number<K7DataNumber<float>>("agl", *label.angle));
+    if (label.angle) record->addContents(RecordMaker::number<K7DataNumber<float>>("agl", *label.angle));
     if (!label.hasTexts() && !label.fallbackText.empty()) {
         auto* fallback = new K7DataText();
         fallback->setType("sat");

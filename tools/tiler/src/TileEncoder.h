@@ -31,11 +31,13 @@ public:
     std::string encode(const std::string& quadKey, const TileContent& content) const;
     // One "ctg" record holding the given encoded records back to back.
     static std::string group(const std::vector<std::string>& records);
+    // A "ctg" of the design groups of section 1 (background) or 2 (ground).
+    static K7DataGroup* geometrySection(const TileContent& content, int section);
+    // A "ctg" of the label groups ("mag").
+    K7DataGroup* pointSection(const TileContent& content) const;
 
 private:
     K7DataGroup* languageSection() const;
-    static K7DataGroup* geometrySection(const TileContent& content, int section);
-    K7DataGroup* pointSection(const TileContent& content) const;
     K7DataGroup* labelRecord(const LabelPoint& label) const;
 
     std::vector<std::string> m_languages;

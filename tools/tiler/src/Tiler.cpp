@@ -9,7 +9,9 @@
 
 #include "AttributionList.h"
 #include "DesignSetBuilder.h"
+#include "DetailWriter.h"
 #include "FeatureSource.h"
+#include "IndoorEncoder.h"
 #include "K7DataCtg.h"
 #include "LabelAnchor.h"
 #include "Log.h"
@@ -63,7 +65,7 @@ std::string hex(uint64_t value) {
 
 Tiler::Tiler(Recipe recipe, ProgressBar& progress)
     : m_recipe(std::move(recipe)), m_progress(progress), m_cutter(m_geos), m_triangulator(m_geos),
-      m_splitter(m_geos) {}
+      m_splitter(m_geos), m_indoor(m_geos, m_recipe.languages.size(), m_stats) {}
 
 uint64_t Tiler::objectId(size_t layerIndex, int64_t featureId) {
     return (static_cast<uint64_t>(layerIndex + 1) << 48) | (static_cast<uint64_t>(featureId) & 0xFFFFFFFFFFFFULL);
@@ -91,7 +93,43 @@ void Tiler::cut() {
     collectFillTargets();
     cutLayers(sources, true);
     m_progress.finish();
+    cutIndoor();
     m_stats.cutSeconds = secondsSince(start);
+}
+
+// The indoor inputs' features, read one input after the other, then the
+// floors of every building cut into detail tiles. Label ids of the indoor
+// inputs continue those of the recipe layers.
+void Tiler::cutIndoor() {
+    if (m_recipe.indoor.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < m_recipe.indoor.size(); ++i) {
+        const auto inputStart = std::chrono::steady_clock::now();
+        const IndoorInput& input = m_recipe.indoor[i];
+        auto source = FeatureSource::open(input.input, input.sourceLayer, input.where, m_geos);
+        const std::string origin = input.input + ":" + input.sourceLayer;
+        int64_t skipped = 0;
+        int64_t features = 0;
+        m_progress.start("indoor", source->count());
+        while (auto feature = source->next(m_geos, skipped)) {
+            ++features;
+            if (m_indoor.add(*feature, i, origin, objectId(m_recipe.layers.size() + i, feature->id()))) ++m_stats.featuresUsed;
+            m_progress.advance(1, 0);
+        }
+        m_progress.finish();
+        m_stats.featuresRead += features + skipped;
+        m_stats.drop("no usable geometry", skipped);
+        m_stats.layers.push_back({"indoor: " + RecipeLayer::label(input.input, input.sourceLayer, input.where),
+                                  features + skipped, secondsSince(inputStart)});
+    }
+    m_detailTiles = m_indoor.build();
+    m_stats.detailBuildings = static_cast<int64_t>(m_indoor.buildings().size());
+    m_stats.indoorSeconds = secondsSince(start);
+}
+
+std::string Tiler::detailFolder(const std::string& storePath) {
+    const size_t slash = storePath.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : storePath.substr(0, slash)) + "/detail";
 }
 
 void Tiler::cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles) {
@@ -349,12 +387,15 @@ LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& featu
 void Tiler::write(const std::string& storePath) {
     const auto start = std::chrono::steady_clock::now();
     StoreWriter writer(storePath);
+    DetailWriter details(detailFolder(storePath));
     std::vector<std::string> background;
     uint64_t tileDigest = 1469598103934665603ULL;
     writeTiles(writer, background, tileDigest);
+    writeDetail(details);
     writeGlobalData(writer, tileDigest, background);
     writer.addMeta("attribution", attributions());
     m_stats.storeBytes = writer.finish();
+    details.commit();
     m_stats.writeSeconds = secondsSince(start);
 }
 
@@ -372,6 +413,20 @@ void Tiler::writeTiles(StoreWriter& writer, std::vector<std::string>& background
         m_stats.bytesPerLevel[level] += static_cast<int64_t>(record.size());
         if (level >= m_recipe.backgroundMinLevel && level <= m_recipe.backgroundMaxLevel) background.push_back(record);
         m_progress.advance(1, ++written);
+    }
+    m_progress.finish();
+}
+
+void Tiler::writeDetail(DetailWriter& writer) {
+    const TileEncoder tiles(m_recipe.languages);
+    const IndoorEncoder encoder(tiles);
+    m_progress.start("writing detail", static_cast<int64_t>(m_detailTiles.size()));
+    for (const auto& tile : m_detailTiles) {
+        const std::string record = encoder.encode(tile.first, tile.second, m_indoor.buildings());
+        writer.put(tile.first, record);
+        ++m_stats.detailFiles;
+        m_stats.detailBytes += static_cast<int64_t>(record.size());
+        m_progress.advance(1, m_stats.detailFiles);
     }
     m_progress.finish();
 }
@@ -403,8 +458,7 @@ void Tiler::noteUsed(size_t layer, const GEOSGeometry* geometry) {
         used = extent;
         return;
     }
-    used = WorldBox{std::min(used->west, extent.west), std::min(used->south, extent.south),
-                    std::max(used->east, extent.east), std::max(used->north, extent.north)};
+    used = used->joined(extent);
 }
 
 std::string Tiler::attributions() const {
@@ -413,6 +467,16 @@ std::string Tiler::attributions() const {
         const RecipeLayer& layer = m_recipe.layers[i];
         if (m_usedExtents[i])
             list.add(m_recipe.attributions.at(layer.source), layer.minLevel, layer.maxLevel, *m_usedExtents[i]);
+    }
+    std::map<size_t, WorldBox> indoorExtents;
+    for (const auto& building : m_indoor.buildings()) {
+        const WorldBox& box = building.second.box;
+        auto added = indoorExtents.emplace(building.second.input, box);
+        added.first->second = added.first->second.joined(box);
+    }
+    for (const auto& extent : indoorExtents) {
+        list.add(m_recipe.attributions.at(m_recipe.indoor[extent.first].source), IndoorBuilder::DETAIL_LEVEL,
+                 IndoorBuilder::DETAIL_LEVEL, extent.second);
     }
     return list.json();
 }

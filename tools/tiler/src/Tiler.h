@@ -10,6 +10,8 @@
 
 #include "AreaTriangulator.h"
 #include "GeosContext.h"
+#include "IndoorBuilder.h"
+#include "IndoorTile.h"
 #include "LineSplitter.h"
 #include "ProgressBar.h"
 #include "Recipe.h"
@@ -22,6 +24,7 @@ class SourceFeature;
 class FeatureSource;
 struct LabelAnchor;
 class StoreWriter;
+class DetailWriter;
 
 // Makes a tile store from a recipe: reads every input layer, cuts its
 // features into the tiles of their levels (areas clipped and triangulated,
@@ -29,7 +32,10 @@ class StoreWriter;
 // that holds them), encodes the tiles, the background map (the tiles of the
 // recipe's background levels in one group) and the global data (the design
 // sets with their icons), and writes them with the versions and the service
-// id into a new store that replaces the old one only when complete.
+// id into a new store that replaces the old one only when complete. The
+// indoor inputs become the detail files of DETAIL_LEVEL in the folder
+// "detail" next to the store (the kit's data path), replaced together with
+// the store.
 class Tiler {
 public:
     Tiler(Recipe recipe, ProgressBar& progress);
@@ -45,6 +51,9 @@ public:
 
     const TilerStats& stats() const { return m_stats; }
     const std::map<std::string, TileContent>& tiles() const { return m_tiles; }
+    const std::map<std::string, IndoorTile>& detailTiles() const { return m_detailTiles; }
+    // The folder of the detail files that a run into `storePath` writes.
+    static std::string detailFolder(const std::string& storePath);
 
     // Object id of a label: the recipe layer in the upper 16 bits, the
     // feature id in the lower 48, so that a feature keeps its id at every
@@ -54,6 +63,8 @@ public:
 private:
     void cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles);
     void cutLayer(size_t index, FeatureSource& source);
+    void cutIndoor();
+    void writeDetail(DetailWriter& writer);
     // The tiles made so far, per level: what the layers that fill tiles fill.
     void collectFillTargets();
     std::vector<WorldBox> fillRegions(const RecipeLayer& layer) const;
@@ -99,6 +110,8 @@ private:
     // Per recipe layer, the extent of the features it used (none: nothing used).
     std::vector<std::optional<WorldBox>> m_usedExtents;
     TilerStats m_stats;
+    IndoorBuilder m_indoor;
+    std::map<std::string, IndoorTile> m_detailTiles;
 };
 
 #endif

@@ -35,6 +35,10 @@ void TilerStats::print(std::ostream& out) const {
     out << "background map: " << backgroundTiles << " tiles, " << backgroundBytes << " bytes\n";
     out << "global data: " << globalDataBytes << " bytes\n";
     out << "store: " << storeBytes << " bytes\n";
+    if (detailBuildings > 0) {
+        out << "detail: " << detailFiles << " files, " << detailBuildings << " buildings with floors, " << detailBytes
+            << " bytes (floors cut in " << std::fixed << std::setprecision(1) << indoorSeconds << " s)\n";
+    }
     out << "time: " << std::fixed << std::setprecision(1) << seconds << " s (cutting " << cutSeconds
         << " s, encoding and writing " << writeSeconds << " s)\n";
 }

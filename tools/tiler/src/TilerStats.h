@@ -26,6 +26,12 @@ struct TilerStats {
     int64_t backgroundBytes = 0;
     int64_t globalDataBytes = 0;
     int64_t storeBytes = 0;
+    // The indoor output: detail files, the buildings with floors in them,
+    // their bytes, and the seconds spent reading and cutting the floors.
+    int64_t detailFiles = 0;
+    int64_t detailBuildings = 0;
+    int64_t detailBytes = 0;
+    double indoorSeconds = 0;
     double cutSeconds = 0;
     double writeSeconds = 0;
 

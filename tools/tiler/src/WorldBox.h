@@ -14,6 +14,11 @@ struct WorldBox {
     bool contains(const WorldBox& other) const {
         return west <= other.west && other.east <= east && south <= other.south && other.north <= north;
     }
+    // The smallest box that holds both.
+    WorldBox joined(const WorldBox& other) const {
+        return {west < other.west ? west : other.west, south < other.south ? south : other.south,
+                east > other.east ? east : other.east, north > other.north ? north : other.north};
+    }
     WorldBox grown(double margin) const { return {west - margin, south - margin, east + margin, north + margin}; }
     bool operator==(const WorldBox& other) const {
         return west == other.west && south == other.south && east == other.east && north == other.north;
