@@ -1,6 +1,8 @@
 #include "IndoorBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -157,8 +159,12 @@ std::map<std::string, IndoorTile> IndoorBuilder::build() {
 }
 
 void IndoorBuilder::assign() {
+    GEOSContextHandle_t handle = m_geos.handle();
+    std::unique_ptr<GEOSSTRtree, std::function<void(GEOSSTRtree*)>> index(
+        GEOSSTRtree_create_r(handle, 10), [handle](GEOSSTRtree* tree) { GEOSSTRtree_destroy_r(handle, tree); });
+    for (auto& entry : m_buildings) GEOSSTRtree_insert_r(handle, index.get(), entry.second.footprint.get(), &entry.second);
     for (Loose& loose : m_loose) {
-        IndoorBuilding* building = holder(loose.x, loose.y);
+        IndoorBuilding* building = holder(index.get(), loose.x, loose.y);
         if (!building) {
             m_stats.drop("indoor: a room, corridor or place outside every building with floors");
             continue;
@@ -176,22 +182,26 @@ void IndoorBuilder::assign() {
     m_loose.clear();
 }
 
-// The smallest building whose footprint holds the point; the box test
-// first keeps this cheap in a city.
-IndoorBuilding* IndoorBuilder::holder(double x, double y) {
+// The smallest building whose footprint holds the point, among those whose
+// boxes the index finds there.
+IndoorBuilding* IndoorBuilder::holder(GEOSSTRtree* index, double x, double y) {
     GEOSContextHandle_t handle = m_geos.handle();
     auto point = m_geos.own(GEOSGeom_createPointFromXY_r(handle, x, y));
+    std::vector<IndoorBuilding*> candidates;
+    GEOSSTRtree_query_r(handle, index, point.get(),
+                        [](void* item, void* found) {
+                            static_cast<std::vector<IndoorBuilding*>*>(found)->push_back(static_cast<IndoorBuilding*>(item));
+                        },
+                        &candidates);
     IndoorBuilding* best = nullptr;
     double bestArea = 0;
-    for (auto& entry : m_buildings) {
-        IndoorBuilding& building = entry.second;
-        if (!building.box.intersects({x, y, x, y})) continue;
+    for (IndoorBuilding* building : candidates) {
         double area = 0;
-        if (GEOSIntersects_r(handle, building.footprint.get(), point.get()) != 1 ||
-            GEOSArea_r(handle, building.footprint.get(), &area) != 1)
+        if (GEOSIntersects_r(handle, building->footprint.get(), point.get()) != 1 ||
+            GEOSArea_r(handle, building->footprint.get(), &area) != 1)
             continue;
-        if (!best || area < bestArea) {
-            best = &building;
+        if (!best || area < bestArea || (area == bestArea && building->id < best->id)) {
+            best = building;
             bestArea = area;
         }
     }

@@ -68,7 +68,7 @@ private:
     bool addPlace(const SourceFeature& feature, uint64_t labelId);
     GeosContext::Geometry asArea(const SourceFeature& feature) const;
     void assign();
-    IndoorBuilding* holder(double x, double y);
+    IndoorBuilding* holder(GEOSSTRtree* index, double x, double y);
     void cutBuilding(const IndoorBuilding& building, std::map<std::string, IndoorTile>& tiles);
     TileRecords areaRecords(const GEOSGeometry* area);
     TileRecords outlineRecords(const GEOSGeometry* geometry);
