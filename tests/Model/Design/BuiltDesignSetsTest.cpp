@@ -83,4 +83,30 @@ TEST_F(BuiltDesignSetsTest, LabelsUseTheKitFontWithAHalo) {
     EXPECT_TRUE(DesignController::getDesign("day", 1, "QuadLine").empty());
 }
 
+TEST_F(BuiltDesignSetsTest, IndoorRowsLoadForBothSetsAtTheDetailLevel) {
+    const auto brightness = [](const std::string& set, const char* name) {
+        const auto& designs = DesignController::getDesign(set, 17, name);
+        EXPECT_EQ(designs.size(), 1u) << set << " " << name;
+        if (designs.size() != 1 || designs[0]->getType() != BaseDesign::POLYGON) return -1;
+        const auto colour = static_cast<const qiv::PolygonDesign*>(designs[0])->getColor();
+        EXPECT_TRUE(colour.has_value());
+        return colour ? colour->r + colour->g + colour->b : -1;
+    };
+    for (const std::string set : {"day", "night"}) {
+        const int floor = brightness(set, "indoor_floor");
+        EXPECT_LT(brightness(set, "indoor_room"), floor) << set;
+        EXPECT_GT(brightness(set, "indoor_corridor"), brightness(set, "indoor_room")) << set;
+        const auto& walls = DesignController::getDesign(set, 17, "indoor_wall");
+        ASSERT_EQ(walls.size(), 1u) << set;
+        ASSERT_EQ(walls[0]->getType(), BaseDesign::POLYLINE);
+        EXPECT_LE(static_cast<const qiv::LineDesign*>(walls[0])->getWidth(), 2) << set;
+        const auto& places = DesignController::getDesign(set, 17, "indoor_poi");
+        ASSERT_EQ(places.size(), 1u) << set;
+        ASSERT_EQ(places[0]->getType(), BaseDesign::TEXT);
+        const qiv::TextDecorateDesign* label = static_cast<const qiv::TextDesign*>(places[0])->findDecoration("jpn");
+        ASSERT_NE(label, nullptr) << set;
+        EXPECT_TRUE(label->getBorderColor().has_value()) << set;
+    }
+}
+
 }  // namespace
