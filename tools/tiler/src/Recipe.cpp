@@ -199,6 +199,19 @@ std::vector<WorldBox> readLayerRegions(const RecipeReader& reader, const std::st
     return boxes;
 }
 
+// The keys that layers and indoor inputs share: the source (which needs an
+// attribution), the input, its layer and the filter.
+template <typename Input>
+void readInputKeys(const RecipeReader& reader, const std::string& path, const Recipe& recipe,
+                   const std::string& inputDirectory, Input& input) {
+    input.source = reader.text(path + "/source", "", true);
+    if (!recipe.attributions.count(input.source))
+        reader.fail(path + "/source", "source \"" + input.source + "\" has no text in \"attributions\"");
+    input.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
+    input.sourceLayer = reader.text(path + "/layer", "");
+    input.where = reader.text(path + "/where", "");
+}
+
 RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const Recipe& recipe,
                       const std::string& inputDirectory, const std::map<std::string, WorldBox>& regions,
                       int line) {
@@ -207,12 +220,7 @@ RecipeLayer readLayer(const RecipeReader& reader, const std::string& path, const
                            "text_position", "vertical", "simplify", "regions", "fill_tiles"});
     RecipeLayer layer;
     layer.line = line;
-    layer.source = reader.text(path + "/source", "", true);
-    if (!recipe.attributions.count(layer.source))
-        reader.fail(path + "/source", "source \"" + layer.source + "\" has no text in \"attributions\"");
-    layer.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
-    layer.sourceLayer = reader.text(path + "/layer", "");
-    layer.where = reader.text(path + "/where", "");
+    readInputKeys(reader, path, recipe, inputDirectory, layer);
     readCategories(reader, path, layer);
     layer.section = readSection(reader, path + "/section");
     const auto levels = reader.levelRange(path + "/levels", true);
@@ -274,12 +282,7 @@ std::vector<IndoorInput> readIndoor(const RecipeReader& reader, const JsonWithLi
         reader.onlyKeys(path, {"source", "input", "layer", "where"});
         IndoorInput input;
         input.line = json.lineOf(path);
-        input.source = reader.text(path + "/source", "", true);
-        if (!recipe.attributions.count(input.source))
-            reader.fail(path + "/source", "source \"" + input.source + "\" has no text in \"attributions\"");
-        input.input = resolve(inputDirectory, reader.text(path + "/input", "", true));
-        input.sourceLayer = reader.text(path + "/layer", "");
-        input.where = reader.text(path + "/where", "");
+        readInputKeys(reader, path, recipe, inputDirectory, input);
         inputs.push_back(std::move(input));
     }
     return inputs;
