@@ -6,14 +6,14 @@
 
 #include "QIVOverlay.h"
 
-// A circle on the ground around a position, drawn by the map.
+/// A circle on the ground around a position, drawn by the map.
 class TOLKMAPS_QT_EXPORT QIVCircle : public QIVOverlay {
     Q_OBJECT
 
 public:
-    // Null when the radius (metres) is not positive or the position is not
-    // valid or is (0, 0); stroke width 0, stroke (0.1, 1, 0.1, 1), fill
-    // (0.1, 0.1, 0.8, 0.8). The caller owns it.
+    /// Null when the radius (metres) is not positive or the position is not
+    /// valid or is (0, 0); stroke width 0, stroke (0.1, 1, 0.1, 1), fill
+    /// (0.1, 0.1, 0.8, 0.8). The caller owns it.
     static QIVCircle* circleWithPosition(const QGeoCoordinate& position, double radius,
                                          QObject* parent = nullptr);
     explicit QIVCircle(QObject* parent = nullptr);
@@ -21,7 +21,7 @@ public:
 
     QGeoCoordinate position() const { return m_position; }
     void setPosition(const QGeoCoordinate& position);
-    // Metres.
+    /// Metres.
     double radius() const { return m_radius; }
     void setRadius(double radius);
     double strokeWidth() const { return m_strokeWidth; }

@@ -10,19 +10,19 @@
 
 #include "QIVOverlay.h"
 
-// A text with optional icons standing at a coordinate, drawn by the map over
-// its own labels; unless forced it gives way where it would overlap another.
+/// A text with optional icons standing at a coordinate, drawn by the map over
+/// its own labels; unless forced it gives way where it would overlap another.
 class TOLKMAPS_QT_EXPORT QIVLabel : public QIVOverlay {
     Q_OBJECT
 
 public:
-    // Text positions beside the icons.
+    /// Text positions beside the icons.
     enum TextPosition { Center = 0, Right = 1, Left = 2, Top = 3, Bottom = 4 };
     static constexpr double kLargestSize = 100.0;
 
-    // Null when the anchor is (0, 0); text size 10, all colours (1, 1, 1, 0),
-    // widths, corner size and padding 0, text below the icons, no icons.
-    // The caller owns it.
+    /// Null when the anchor is (0, 0); text size 10, all colours (1, 1, 1, 0),
+    /// widths, corner size and padding 0, text below the icons, no icons.
+    /// The caller owns it.
     static QIVLabel* textWithText(const QString& text, const QGeoCoordinate& anchor, QObject* parent = nullptr);
     explicit QIVLabel(QObject* parent = nullptr);
     ~QIVLabel() override;
@@ -31,7 +31,7 @@ public:
     void setAnchor(const QGeoCoordinate& anchor);
     QString text() const { return m_text; }
     void setText(const QString& text);
-    // Points, at most 100.
+    /// Points, at most 100.
     double textSize() const { return m_textSize; }
     void setTextSize(double size);
     QColor textColor() const { return m_textColor; }
@@ -40,7 +40,7 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor strokeColor() const { return m_strokeColor; }
     void setStrokeColor(const QColor& color);
-    // At most 100.
+    /// At most 100.
     double strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(double width);
     QColor edgeColor() const { return m_edgeColor; }
@@ -51,25 +51,25 @@ public:
     void setCornerSize(double size);
     QPointF backgroundPadding() const { return m_backgroundPadding; }
     void setBackgroundPadding(const QPointF& padding);
-    // Degrees clockwise.
+    /// Degrees clockwise.
     double bearing() const { return m_bearing; }
     void setBearing(double bearing);
     qint64 textposition() const { return m_textPosition; }
     void setTextposition(qint64 position);
     qint64 textdirection() const { return m_textDirection; }
     void setTextdirection(qint64 direction);
-    // Drawn in order; the list ends before the first image that cannot be
-    // read as 32-bit colour.
+    /// Drawn in order; the list ends before the first image that cannot be
+    /// read as 32-bit colour.
     QList<QImage> icons() const { return m_icons; }
     void setIcons(const QList<QImage>& icons);
-    // Shown even where it overlaps other labels.
+    /// Shown even where it overlaps other labels.
     bool force() const { return m_force; }
     void setForce(bool force);
 
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
-    // Renders the text again with the current style.
+    /// Renders the text again with the current style.
     void updateText();
 
     QGeoCoordinate m_anchor;

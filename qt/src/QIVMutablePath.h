@@ -3,7 +3,7 @@
 
 #include "QIVPath.h"
 
-// A path that can be edited. Indexes outside the path are ignored.
+/// A path that can be edited. Indexes outside the path are ignored.
 class TOLKMAPS_QT_EXPORT QIVMutablePath : public QIVPath {
 public:
     QIVMutablePath() = default;
@@ -11,7 +11,7 @@ public:
 
     void addCoordinate(const QGeoCoordinate& coordinate);
     void addLatitude(double latitude, double longitude);
-    // At index 0 .. count().
+    /// At index 0 .. count().
     void insertCoordinate(const QGeoCoordinate& coordinate, int index);
     void replaceCoordinateAtIndex(int index, const QGeoCoordinate& coordinate);
     void removeCoordinateAtIndex(int index);

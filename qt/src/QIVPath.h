@@ -6,20 +6,20 @@
 
 #include "TolkMapsQtExport.h"
 
-// An ordered list of coordinates (degrees). A value: a copy is independent
-// of the path it was copied from, so editing a mutable path never changes a
-// path an overlay holds.
+/// An ordered list of coordinates (degrees). A value: a copy is independent
+/// of the path it was copied from, so editing a mutable path never changes a
+/// path an overlay holds.
 class TOLKMAPS_QT_EXPORT QIVPath {
 public:
     QIVPath() = default;
     explicit QIVPath(const QList<QGeoCoordinate>& coordinates);
     virtual ~QIVPath() = default;
 
-    // An empty path.
+    /// An empty path.
     static QIVPath path() { return QIVPath(); }
 
     int count() const { return m_paths.size(); }
-    // An invalid coordinate outside 0 .. count() - 1.
+    /// An invalid coordinate outside 0 .. count() - 1.
     QGeoCoordinate coordinateAtIndex(int index) const;
     const QList<QGeoCoordinate>& getCoords() const { return m_paths; }
 

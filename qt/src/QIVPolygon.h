@@ -7,16 +7,16 @@
 #include "QIVOverlay.h"
 #include "QIVPath.h"
 
-// A filled area with an outline and holes, drawn by the map. Drawn only
-// while its path has at least three coordinates; holes of fewer are left out.
+/// A filled area with an outline and holes, drawn by the map. Drawn only
+/// while its path has at least three coordinates; holes of fewer are left out.
 class TOLKMAPS_QT_EXPORT QIVPolygon : public QIVOverlay {
     Q_OBJECT
 
 public:
     static constexpr double kDefaultStrokeWidth = 5.0;
 
-    // Null unless the path has more than 2 coordinates; stroke width 5,
-    // white fill, black stroke, no holes. The caller owns it.
+    /// Null unless the path has more than 2 coordinates; stroke width 5,
+    /// white fill, black stroke, no holes. The caller owns it.
     static QIVPolygon* polygonWithPath(const QIVPath& path, QObject* parent = nullptr);
     explicit QIVPolygon(QObject* parent = nullptr);
     ~QIVPolygon() override;
@@ -25,7 +25,7 @@ public:
     void setPath(const QIVPath& path);
     const QList<QIVPath>& holes() const { return m_holes; }
     void setHoles(const QList<QIVPath>& holes);
-    // Points, drawn truncated to whole points; a negative width as its magnitude.
+    /// Points, drawn truncated to whole points; a negative width as its magnitude.
     double strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(double width);
     QColor strokeColor() const { return m_strokeColor; }
@@ -36,7 +36,7 @@ public:
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
-    // Flat world lists of the holes that have at least 3 coordinates.
+    /// Flat world lists of the holes that have at least 3 coordinates.
     std::vector<std::vector<double>> engineHoles() const;
 
     QIVPath m_path;

@@ -9,16 +9,16 @@
 
 class QIVMapView;
 
-// Converts between view points and coordinates through a map view, which
-// it does not keep alive. GUI thread.
+/// Converts between view points and coordinates through a map view, which
+/// it does not keep alive. GUI thread.
 class TOLKMAPS_QT_EXPORT QIVProjection {
 public:
     explicit QIVProjection(QIVMapView* map = nullptr);
 
     QIVMapView* map() const;
-    // The view point showing `coordinate`; (0, 0) when the map view is gone.
+    /// The view point showing `coordinate`; (0, 0) when the map view is gone.
     QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
-    // The coordinate under `point` (view points); invalid when the map view is gone.
+    /// The coordinate under `point` (view points); invalid when the map view is gone.
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
 
     bool operator==(const QIVProjection& other) const;

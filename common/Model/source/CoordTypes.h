@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-// Small value types shared by the whole engine. World coordinates are the
-// four-byte plane: x grows east, y grows north, both 0 .. 2^32 over the
-// projected world. Screen coordinates are pixels, origin top-left, y down.
+/// Small value types shared by the whole engine. World coordinates are the
+/// four-byte plane: x grows east, y grows north, both 0 .. 2^32 over the
+/// projected world. Screen coordinates are pixels, origin top-left, y down.
 namespace qiv {
 
-// A geographic position in degrees.
+/// A geographic position in degrees.
 class LatLng {
 public:
     LatLng() = default;
@@ -19,7 +19,7 @@ public:
         return latitude == other.latitude && longitude == other.longitude;
     }
     bool operator!=(const LatLng& other) const { return !(*this == other); }
-    // Neither coordinate NaN nor infinite.
+    /// Neither coordinate NaN nor infinite.
     bool isFinite() const { return std::isfinite(latitude) && std::isfinite(longitude); }
 
     double latitude = 0.0;
@@ -39,19 +39,19 @@ public:
     T y = 0;
 };
 
-// A screen pixel (y down).
+/// A screen pixel (y down).
 class Point : public PointBase<int> {
 public:
     using PointBase<int>::PointBase;
-    // "xy(%d,%d)"
+    /// "xy(%d,%d)"
     virtual std::string toString() const;
 };
 
-// A world point or world offset in four-byte units (y north).
+/// A world point or world offset in four-byte units (y north).
 class PointLF : public PointBase<double> {
 public:
     using PointBase<double>::PointBase;
-    // "xy(%lf,%lf)"
+    /// "xy(%lf,%lf)"
     virtual std::string toString() const;
     PointLF operator-(const PointLF& other) const { return PointLF(x - other.x, y - other.y); }
 };
@@ -65,8 +65,8 @@ struct Vector3d {
     }
 };
 
-// A point in world space. For the camera, z is its height in world units;
-// on the ground z is 0. A default coordinate is all zero and not valid.
+/// A point in world space. For the camera, z is its height in world units;
+/// on the ground z is 0. A default coordinate is all zero and not valid.
 class GLCoord {
 public:
     GLCoord() = default;
@@ -82,11 +82,11 @@ public:
     bool valid = false;
 };
 
-// The smallest and largest x and y of `count` (at least 1) points, as valid
-// coordinates with z 0: the box around a view's corners.
+/// The smallest and largest x and y of `count` (at least 1) points, as valid
+/// coordinates with z 0: the box around a view's corners.
 void cornerBounds(const GLCoord* corners, int count, GLCoord& minimum, GLCoord& maximum);
 
-// Camera target, fractional zoom level, tilt from vertical and bearing, in degrees.
+/// Camera target, fractional zoom level, tilt from vertical and bearing, in degrees.
 class CameraPosition {
 public:
     CameraPosition() = default;
@@ -97,7 +97,7 @@ public:
         return target == other.target && zoom == other.zoom && tilt == other.tilt &&
                bearing == other.bearing;
     }
-    // Target, zoom, tilt and bearing all finite.
+    /// Target, zoom, tilt and bearing all finite.
     bool isFinite() const {
         return target.isFinite() && std::isfinite(zoom) && std::isfinite(tilt) &&
                std::isfinite(bearing);
@@ -109,7 +109,7 @@ public:
     double bearing = 0.0;
 };
 
-// A geographic box given by its south-west and north-east corners.
+/// A geographic box given by its south-west and north-east corners.
 class BoundingBox {
 public:
     BoundingBox() = default;
@@ -124,7 +124,7 @@ public:
     LatLng northEast;
 };
 
-// A box in world units: west and east x, south and north y.
+/// A box in world units: west and east x, south and north y.
 struct BoundingBox4 {
     double west = 0.0;
     double south = 0.0;
