@@ -29,6 +29,7 @@ public:
 
     /// Bearing and viewing angle 0.
     static QIVCameraPosition cameraWithTarget(const QGeoCoordinate& target, float zoom);
+    /// At (`latitude`, `longitude`) in degrees; bearing and viewing angle 0.
     static QIVCameraPosition cameraWithLatitude(double latitude, double longitude, float zoom);
     /// As the constructor.
     static QIVCameraPosition cameraWithTarget(const QGeoCoordinate& target, float zoom,
@@ -46,20 +47,28 @@ public:
     /// positive gives the lowest level.
     static float zoomAtCoorinate(const QGeoCoordinate& coordinate, double meters, double points);
 
+    /// The coordinate at the centre of the map (WGS 84 degrees).
     QGeoCoordinate target() const { return m_target; }
+    /// The zoom level; each level doubles the scale.
     float zoom() const { return m_zoom; }
+    /// Degrees clockwise from north of the map's up direction.
     double bearing() const { return m_bearing; }
+    /// The tilt from straight down, in degrees.
     double viewingAngle() const { return m_viewingAngle; }
+    ///@{
     /// Setters store the value as given (a mutable copy); only the
     /// constructor and the factories normalise.
     void setTarget(const QGeoCoordinate& target) { m_target = target; }
     void setZoom(float zoom) { m_zoom = zoom; }
     void setBearing(double bearing) { m_bearing = bearing; }
     void setViewingAngle(double viewingAngle) { m_viewingAngle = viewingAngle; }
+    ///@}
 
+    ///@{
     /// Exact comparison of latitude, longitude, zoom, bearing and angle.
     bool operator==(const QIVCameraPosition& other) const;
     bool operator!=(const QIVCameraPosition& other) const { return !(*this == other); }
+    ///@}
 
 private:
     QGeoCoordinate m_target{0.0, 0.0};

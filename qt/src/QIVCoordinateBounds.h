@@ -22,12 +22,20 @@ public:
     /// The box with `a` and `b` as any two opposite corners.
     QIVCoordinateBounds(const QGeoCoordinate& a, const QGeoCoordinate& b);
 
+    ///@{
+    /// The corner with the largest latitude and longitude, and the one with
+    /// the smallest (WGS 84 degrees); invalid coordinates in an invalid box.
     QGeoCoordinate northEast() const { return m_northEast; }
     QGeoCoordinate southWest() const { return m_southWest; }
+    ///@}
+    /// Made from two valid corners.
     bool isValid() const { return m_valid; }
 
+    ///@{
+    /// Equal corners and validity.
     bool operator==(const QIVCoordinateBounds& other) const;
     bool operator!=(const QIVCoordinateBounds& other) const { return !(*this == other); }
+    ///@}
 
 private:
     QGeoCoordinate m_northEast;

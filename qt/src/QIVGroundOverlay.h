@@ -22,27 +22,46 @@ public:
     /// Null without an icon. The image's pixels are screen pixels at `zoomLevel`.
     static QIVGroundOverlay* groundOverlayWithPosition(const QGeoCoordinate& position, const QImage& icon,
                                                        double zoomLevel, QObject* parent = nullptr);
+    /// An overlay without image, box or position; the map draws nothing of
+    /// it until it has a 32-bit image and a box.
     explicit QIVGroundOverlay(QObject* parent = nullptr);
     ~QIVGroundOverlay() override;
 
+    ///@{
+    /// The image laid on the ground; only a 32-bit image is drawn.
     QImage icon() const { return m_icon; }
     /// A null image is ignored.
     void setIcon(const QImage& icon);
+    ///@}
+    ///@{
+    /// The box the image covers (WGS 84 degrees).
     QIVCoordinateBounds bounds() const { return m_bounds; }
     /// Invalid boxes are ignored. A position-based overlay keeps its position.
     void setBounds(const QIVCoordinateBounds& bounds);
+    ///@}
+    ///@{
+    /// The coordinate the anchor stands on (WGS 84 degrees).
     QGeoCoordinate position() const { return m_position; }
     /// Invalid coordinates are ignored; a box-based overlay moves its box along.
     void setPosition(const QGeoCoordinate& position);
+    ///@}
+    ///@{
     /// The point of the image on the position: fractions, x from the left,
-    /// y from the top, each limited to 0 .. 1.
+    /// y from the top, each limited to 0 .. 1. Default (0.5, 0.5).
     QPointF anchor() const { return m_anchor; }
     void setAnchor(const QPointF& anchor);
-    /// Degrees clockwise.
+    ///@}
+    ///@{
+    /// Degrees clockwise about the anchor. Default: 0.
     double bearing() const { return m_bearing; }
     void setBearing(double bearing);
+    ///@}
+    /// The zoom level at which one image pixel covers one screen pixel (a
+    /// position-based overlay); 0 for a box-based one.
     double zoomLevel() const { return m_zoomLevel; }
+    /// Made with a position (true) or with a box (false).
     bool withPosition() const { return m_withPosition; }
+    /// The mean of the box's corner latitudes and of its corner longitudes.
     QGeoCoordinate boundsCenter() const { return m_boundsCenter; }
 
 private:

@@ -30,28 +30,49 @@ public:
 
     /// A UUID string, the overlay's id on the map.
     QString objectID() const { return m_objectID; }
+    ///@{
+    /// A name of the application's choosing; a marker shows it in its info
+    /// window, the other overlays keep it for the application. Default: empty.
     QString title() const { return m_title; }
     void setTitle(const QString& title);
+    ///@}
+    ///@{
     /// The map showing the overlay, or null. Not owned; an overlay outlives
-    /// neither its map's use of it nor needs it: either may go first.
+    /// neither its map's use of it nor needs it: either may go first. Setting
+    /// a map puts the overlay on it (off the previous one); null takes it off.
     QIVMapView* map() const { return m_map; }
     void setMap(QIVMapView* map);
+    ///@}
+    ///@{
     /// Taps on a visible, tappable overlay are reported by its map.
+    /// Default: true.
     bool isTappable() const { return m_tappable; }
     void setTappable(bool tappable);
+    ///@}
+    ///@{
+    /// A hidden overlay stays on its map but is neither drawn nor tapped.
+    /// Default: true.
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+    ///@}
+    ///@{
     /// Drawing order among the application's objects; higher is in front.
+    /// Default: 1.
     qint64 zIndex() const { return m_zIndex; }
     void setZIndex(qint64 zIndex);
+    ///@}
 
 signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
     void titleChanged(const QString& title);
     void tappableChanged(bool tappable);
     void visibleChanged(bool visible);
     void zIndexChanged(qint64 zIndex);
+    ///@}
 
 protected:
+    /// An overlay on no map; only the concrete overlays make one.
     explicit QIVOverlay(QObject* parent = nullptr);
 
     /// Runs `change` on the engine of the map showing this overlay, when

@@ -17,9 +17,11 @@ class TOLKMAPS_QT_EXPORT QIVServices : public QObject {
     Q_PROPERTY(bool initialized READ isInitialized NOTIFY startupFinished)
 
 public:
+    ///@{
     /// Start-up attempts and the pause between them.
     static constexpr int kStartupAttempts = 10;
     static constexpr int kStartupPauseMs = 1000;
+    ///@}
     /// The longest wait for the certificate bundle.
     static constexpr int kBundleTimeoutMs = 30000;
 
@@ -31,9 +33,12 @@ public:
     /// empty: the configuration host.
     static bool provideConsumerKey(const QString& consumerKey, const QString& secretKey,
                                    const QString& certificateDomain);
+    ///@{
+    /// The credentials provideConsumerKey kept; empty before. Any thread.
     static QString getConsumerKey();
     static QString getSecretKey();
     static QString getCertificateDomain();
+    ///@}
     /// Whether a start-up succeeded. Any thread.
     static bool isInitialized();
 
@@ -45,18 +50,24 @@ public:
                            const QString& userDesignPath, const QString& caPath, int dpi,
                            int mode, const QString& proxy);
 
+    ///@{
     /// The certificate authority (PEM file) that the service's certificate
     /// must chain to when the certificate bundle is downloaded; empty: the
     /// system's authorities. Set before start().
     void setCertificateAuthority(const QString& caFile);
     QString certificateAuthority() const;
+    ///@}
+    ///@{
     /// The kit's disk cache; default: the application's cache location.
     void setCacheDirectory(const QString& directory);
     QString cacheDirectory() const;
+    ///@}
+    ///@{
     /// Installed data and the application's design tables; default: the
     /// application's data location.
     void setDataDirectory(const QString& directory);
     QString dataDirectory() const;
+    ///@}
     /// The kit's data folder, with the design tables under "designs": the
     /// folder TOLKMAPS_DATA_DIR names when it is set, else "share/tolkmaps"
     /// of the installation the kit's library belongs to; empty when there is
@@ -75,6 +86,8 @@ public:
     void start(int dpi);
 
 signals:
+    /// A start-up by start() ended: `ok` when the kit is ready; errorString()
+    /// says why not. GUI thread.
     void startupFinished(bool ok);
 
 private:

@@ -13,6 +13,7 @@ namespace qiv {
 /// thread. Without a handler a call does nothing.
 class NativeBridge {
 public:
+    /// Receives the id of the map whose camera was pulled back.
     using OutOfAreaHandler = std::function<void(const std::string& engineId)>;
 
     /// The camera of map `engineId` had to be pulled back into its movable area.

@@ -48,9 +48,12 @@ class UserDataController;
 /// camera. World units: x east, y north, 0 .. 2^32; screen: pixels, y down.
 class VeltarEngine {
 public:
-    /// Frame results besides a non-zero service status.
+    ///@{
+    /// Frame results besides a non-zero service status: complete, and still
+    /// lacking a tile or a label atlas (draw again).
     static constexpr int kFrameComplete = 0;
     static constexpr int kFrameIncomplete = 101;
+    ///@}
     /// Threads fetching this map's tiles.
     static constexpr int kTileWorkers = 3;
 
@@ -63,6 +66,7 @@ public:
     VeltarEngine(const VeltarEngine&) = delete;
     VeltarEngine& operator=(const VeltarEngine&) = delete;
 
+    /// The name given to the constructor.
     const std::string& getEngineId() const { return m_engineId; }
 
     /// The service status: the start-up status when it is not 0, else the
@@ -115,16 +119,24 @@ public:
     CameraPosition setPosition(const BoundingBox& box, int padding);
     /// Fits the camera so that `box` fits a width x height pixel rectangle.
     CameraPosition setPosition(const BoundingBox& box, int width, int height);
+    ///@{
+    /// The coordinate under a screen pixel, and the pixel showing a coordinate,
+    /// for the current camera.
     LatLng screen2LatLng(const Point& point);
     Point LatLng2Screen(const LatLng& latLng);
+    ///@}
     /// Limits of the camera target from the next move on; equal corners mean none.
     void setMovableArea(const LatLng& southWest, const LatLng& northEast);
+    ///@{
     /// Camera height (world units) where whole `level` begins; 1 if accepted.
     int setZoomLevelBeginValue(int level, int value);
     int getZoomLevelBeginValue(int level);
+    ///@}
+    ///@{
     /// Camera height in world units to fractional level, and back.
     double zoom2Level(double height);
     double level2Zoom(double level);
+    ///@}
     /// Metres per screen pixel at the camera target.
     double getPixelDistance();
     /// Ground corners of the view: far-left, near-left, near-right, far-right

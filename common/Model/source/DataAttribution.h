@@ -18,13 +18,19 @@ namespace qiv {
 /// (degrees). An immutable value; any thread may read it.
 class DataAttribution {
 public:
+    /// One source of the map data.
     struct Source {
+        /// The text to show, as the licence words it.
         std::string text;
+        ///@{
+        /// The levels its data is drawn at, minLevel <= maxLevel.
         int minLevel = 0;
         int maxLevel = 0;
+        ///@}
         /// Where the source's data lies, in degrees.
         std::vector<BoundingBox> bounds;
 
+        /// All fields equal.
         bool operator==(const Source& other) const {
             return text == other.text && minLevel == other.minLevel && maxLevel == other.maxLevel &&
                    bounds == other.bounds;
@@ -32,6 +38,7 @@ public:
     };
 
     DataAttribution() = default;
+    /// The sources as given, in that order.
     explicit DataAttribution(std::vector<Source> sources) : m_sources(std::move(sources)) {}
 
     /// Reads the service's list. Anything but a JSON array gives an empty list;
@@ -48,6 +55,7 @@ public:
     /// service's order.
     std::vector<std::string> textsIn(int minLevel, int maxLevel, const BoundingBox& view) const;
 
+    /// The same sources in the same order.
     bool operator==(const DataAttribution& other) const { return m_sources == other.m_sources; }
 
 private:
