@@ -7,9 +7,6 @@
 //   hello-map --shot FILE     writes the window to FILE (PNG) once the map
 //                             is complete and ends: 0 when written, 1 when
 //                             the kit failed, 3 when 60 s were not enough
-#include <QApplication>
-#include <QTimer>
-#include <cstdio>
 #include <tolkmaps/QIVCameraPosition.h>
 #include <tolkmaps/QIVMapView.h>
 #include <tolkmaps/QIVMarker.h>
@@ -17,12 +14,20 @@
 #include <tolkmaps/QIVPolyline.h>
 #include <tolkmaps/QIVServices.h>
 
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+#include <cstdio>
+
 namespace {
 
 void addMarkerAndRoute(QIVMapView* map) {
     auto* marker = QIVMarker::markerWithPosition(QGeoCoordinate(37.8076, -122.3005), map);
     marker->setTitle(QStringLiteral("Hello"));
+    marker->setSnipett(QStringLiteral("from hello-map"));
     marker->setMap(map);
+    map->setSelectedMarker(marker);
 
     QIVMutablePath path;
     path.addCoordinate(QGeoCoordinate(37.8062, -122.3035));
@@ -33,9 +38,26 @@ void addMarkerAndRoute(QIVMapView* map) {
     route->setMap(map);
 }
 
-void writeOnceComplete(QApplication& app, QIVMapView& map, const QString& file) {
-    auto write = [&app, &map, file](int status) {
-        if (!map.grab().save(file, "PNG")) status = 1;
+// The credits the licences of the data in view ask for, over the map's
+// bottom-right corner, following each complete frame.
+QWidget* withCredits(QIVMapView* map) {
+    auto* window = new QWidget;
+    auto* layout = new QGridLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(map, 0, 0);
+    auto* credits = new QLabel;
+    credits->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255, 255, 255, 190); padding: 2px 6px; }"));
+    layout->addWidget(credits, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    QObject::connect(map, &QIVMapView::frameComplete, credits, [map, credits] {
+        credits->setText(map->attribution().join(QStringLiteral(" · ")));
+    });
+    return window;
+}
+
+void writeOnceComplete(QApplication& app, QIVMapView& map, QWidget& window, const QString& file) {
+    auto write = [&app, &window, file](int status) {
+        if (!window.grab().save(file, "PNG")) status = 1;
         app.exit(status);
     };
     QObject::connect(&map, &QIVMapView::idleAtCameraPosition, &map,
@@ -60,10 +82,14 @@ int main(int argc, char** argv) {
     QIVServices::sharedService()->setCertificateAuthority(qEnvironmentVariable("TOLKMAPS_CA_FILE"));
     std::printf("hello-map: kit data in %s\n", qPrintable(QIVServices::kitDataDirectory()));
 
-    QIVMapView map(QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 16.0f));
-    addMarkerAndRoute(&map);
-    if (shot > 0 && shot + 1 < arguments.size()) writeOnceComplete(app, map, arguments[shot + 1]);
-    map.resize(800, 600);
-    map.show();
-    return app.exec();
+    auto* map = new QIVMapView(QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 16.0f));
+    addMarkerAndRoute(map);
+    QWidget* window = withCredits(map);
+    if (shot > 0 && shot + 1 < arguments.size())
+        writeOnceComplete(app, *map, *window, arguments[shot + 1]);
+    window->resize(800, 600);
+    window->show();
+    const int status = app.exec();
+    delete window;
+    return status;
 }

@@ -1,11 +1,10 @@
-#include "KitResources.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "KitResources.h"
 #include "ScratchDirectory.h"
 
 namespace {
@@ -68,7 +67,7 @@ TEST(KitResourcesTest, WithoutFilesTheSystemFontServes) {
 }
 
 TEST(KitResourcesTest, BuildTreeHasNoInstalledDataFolder) {
-    DataFolderVariable variable(QByteArray());
+    DataFolderVariable variable{QByteArray()};
 
     // The test program lies in the build tree, where no share/tolkmaps sits
     // beside its folder.
