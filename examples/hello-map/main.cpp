@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -40,9 +41,9 @@ void addMarkerAndRoute(QIVMapView* map) {
 
 // The credits the licences of the data in view ask for, over the map's
 // bottom-right corner, following each complete frame.
-QWidget* withCredits(QIVMapView* map) {
-    auto* window = new QWidget;
-    auto* layout = new QGridLayout(window);
+std::unique_ptr<QWidget> withCredits(QIVMapView* map) {
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QGridLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(map, 0, 0);
     auto* credits = new QLabel;
@@ -84,12 +85,10 @@ int main(int argc, char** argv) {
 
     auto* map = new QIVMapView(QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 16.0f));
     addMarkerAndRoute(map);
-    QWidget* window = withCredits(map);
+    const std::unique_ptr<QWidget> window = withCredits(map);
     if (shot > 0 && shot + 1 < arguments.size())
         writeOnceComplete(app, *map, *window, arguments[shot + 1]);
     window->resize(800, 600);
     window->show();
-    const int status = app.exec();
-    delete window;
-    return status;
+    return app.exec();
 }
