@@ -76,6 +76,12 @@ fi
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_tests asan build-asan ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The kit as an application developer gets it: installed into a scratch
+# prefix, the example built out of tree against it and run to a complete
+# map, a consumer built with pkg-config (scripts/check-package names what
+# failed).
+run_tests package build/package-check scripts/check-package build
+
 if [ ${#failed_steps[@]} -gt 0 ]; then
     echo "test.sh: FAILED"
     printf '  %s\n' "${failed_steps[@]}"

@@ -6,30 +6,46 @@
 
 #include "QIVOverlay.h"
 
-// A circle on the ground around a position, drawn by the map.
+/// A circle on the ground around a position, drawn by the map.
 class TOLKMAPS_QT_EXPORT QIVCircle : public QIVOverlay {
     Q_OBJECT
 
 public:
-    // Null when the radius (metres) is not positive or the position is not
-    // valid or is (0, 0); stroke width 0, stroke (0.1, 1, 0.1, 1), fill
-    // (0.1, 0.1, 0.8, 0.8). The caller owns it.
+    /// Null when the radius (metres) is not positive or the position is not
+    /// valid or is (0, 0); stroke width 0, stroke (0.1, 1, 0.1, 1), fill
+    /// (0.1, 0.1, 0.8, 0.8). The caller owns it.
     static QIVCircle* circleWithPosition(const QGeoCoordinate& position, double radius,
                                          QObject* parent = nullptr);
+    /// A circle at (0, 0) with radius 0 and the colours of circleWithPosition;
+    /// the map draws it once it has a position other than (0, 0).
     explicit QIVCircle(QObject* parent = nullptr);
     ~QIVCircle() override;
 
+    ///@{
+    /// The centre (WGS 84 degrees).
     QGeoCoordinate position() const { return m_position; }
     void setPosition(const QGeoCoordinate& position);
-    // Metres.
+    ///@}
+    ///@{
+    /// Metres on the ground.
     double radius() const { return m_radius; }
     void setRadius(double radius);
+    ///@}
+    ///@{
+    /// The outline's width in view points; 0 draws no outline.
     double strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(double width);
+    ///@}
+    ///@{
+    /// The outline's colour.
     QColor strokeColor() const { return m_strokeColor; }
     void setStrokeColor(const QColor& color);
+    ///@}
+    ///@{
+    /// The colour inside the outline.
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor& color);
+    ///@}
 
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;

@@ -8,51 +8,70 @@
 #include "QIVCoordinateBounds.h"
 #include "QIVOverlay.h"
 
-// An image laid on the ground, drawn by the map: stretched over a box, or
-// standing at a position with its natural size at a zoom level (and twice
-// that one level deeper), turned by a bearing about its anchor.
+/// An image laid on the ground, drawn by the map: stretched over a box, or
+/// standing at a position with its natural size at a zoom level (and twice
+/// that one level deeper), turned by a bearing about its anchor.
 class TOLKMAPS_QT_EXPORT QIVGroundOverlay : public QIVOverlay {
     Q_OBJECT
 
 public:
-    // Null unless both are given and the box's corners are valid
-    // coordinates. The caller owns it.
+    /// Null unless both are given and the box's corners are valid
+    /// coordinates. The caller owns it.
     static QIVGroundOverlay* groundOverlayWithBounds(const QIVCoordinateBounds& bounds, const QImage& icon,
                                                      QObject* parent = nullptr);
-    // Null without an icon. The image's pixels are screen pixels at `zoomLevel`.
+    /// Null without an icon. The image's pixels are screen pixels at `zoomLevel`.
     static QIVGroundOverlay* groundOverlayWithPosition(const QGeoCoordinate& position, const QImage& icon,
                                                        double zoomLevel, QObject* parent = nullptr);
+    /// An overlay without image, box or position; the map draws nothing of
+    /// it until it has a 32-bit image and a box.
     explicit QIVGroundOverlay(QObject* parent = nullptr);
     ~QIVGroundOverlay() override;
 
+    ///@{
+    /// The image laid on the ground; only a 32-bit image is drawn.
     QImage icon() const { return m_icon; }
-    // A null image is ignored.
+    /// A null image is ignored.
     void setIcon(const QImage& icon);
+    ///@}
+    ///@{
+    /// The box the image covers (WGS 84 degrees).
     QIVCoordinateBounds bounds() const { return m_bounds; }
-    // Invalid boxes are ignored. A position-based overlay keeps its position.
+    /// Invalid boxes are ignored. A position-based overlay keeps its position.
     void setBounds(const QIVCoordinateBounds& bounds);
+    ///@}
+    ///@{
+    /// The coordinate the anchor stands on (WGS 84 degrees).
     QGeoCoordinate position() const { return m_position; }
-    // Invalid coordinates are ignored; a box-based overlay moves its box along.
+    /// Invalid coordinates are ignored; a box-based overlay moves its box along.
     void setPosition(const QGeoCoordinate& position);
-    // The point of the image on the position: fractions, x from the left,
-    // y from the top, each limited to 0 .. 1.
+    ///@}
+    ///@{
+    /// The point of the image on the position: fractions, x from the left,
+    /// y from the top, each limited to 0 .. 1. Default (0.5, 0.5).
     QPointF anchor() const { return m_anchor; }
     void setAnchor(const QPointF& anchor);
-    // Degrees clockwise.
+    ///@}
+    ///@{
+    /// Degrees clockwise about the anchor. Default: 0.
     double bearing() const { return m_bearing; }
     void setBearing(double bearing);
+    ///@}
+    /// The zoom level at which one image pixel covers one screen pixel (a
+    /// position-based overlay); 0 for a box-based one.
     double zoomLevel() const { return m_zoomLevel; }
+    /// Made with a position (true) or with a box (false).
     bool withPosition() const { return m_withPosition; }
+    /// The mean of the box's corner latitudes and of its corner longitudes.
     QGeoCoordinate boundsCenter() const { return m_boundsCenter; }
 
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
     void storeBounds(const QIVCoordinateBounds& bounds);
-    // The box of a position-based overlay, in world units, so that it is
-    // exact at any zoom, tilt and bearing.
+    /// The box of a position-based overlay, in world units, so that it is
+    /// exact at any zoom, tilt and bearing.
     void calculateBounds(qiv::VeltarEngine& engine);
-    // The position of a box-based overlay from its box and anchor.
+    /// The position of a box-based overlay from its box and anchor.
     void calculatePosition();
 
     QImage m_icon;

@@ -15,70 +15,104 @@ class InfoWindowView;
 class MarkerPinView;
 class QWidget;
 
-// A pin standing at a coordinate, drawn as a widget over the map, with an
-// info window (a balloon with the title and snippet, or the application's
-// own widget) shown while it is selected. Pin and info window are children
-// of the map view, placed after every frame so that they follow the camera.
-// A short tap (at most 0.5 s) on the pin selects the marker and is reported;
-// taps and long presses on the info window of a tappable marker are reported.
+/// A pin standing at a coordinate, drawn as a widget over the map, with an
+/// info window (a balloon with the title and snippet, or the application's
+/// own widget) shown while it is selected. Pin and info window are children
+/// of the map view, placed after every frame so that they follow the camera.
+/// A short tap (at most 0.5 s) on the pin selects the marker and is reported;
+/// taps and long presses on the info window of a tappable marker are reported.
 class TOLKMAPS_QT_EXPORT QIVMarker : public QIVOverlay {
     Q_OBJECT
     Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition)
     Q_PROPERTY(bool selecting READ isSelecting WRITE setSelecting NOTIFY selectingChanged)
 
 public:
-    // The longest touch that is a tap, in milliseconds.
+    /// The longest touch that is a tap, in milliseconds.
     static constexpr qint64 kTapMilliseconds = 500;
 
-    // The caller owns it.
+    /// A marker at `position` on no map; `parent` (or else the caller) owns it.
     static QIVMarker* markerWithPosition(const QGeoCoordinate& position, QObject* parent = nullptr);
+    /// As markerWithPosition; an invalid position shows no pin.
     explicit QIVMarker(const QGeoCoordinate& position = QGeoCoordinate(), QObject* parent = nullptr);
-    // Takes its pin and info window off the map.
+    /// Takes its pin and info window off the map.
     ~QIVMarker() override;
 
+    ///@{
+    /// The coordinate the pin stands on (WGS 84 degrees). A new position
+    /// moves the pin at the map's next frame.
     QGeoCoordinate position() const { return m_position; }
-    // Moves the pin at the map's next frame.
     void setPosition(const QGeoCoordinate& position);
-    // The second part of the balloon (spelled as the interface spells it).
+    ///@}
+    ///@{
+    /// The second part of the balloon (spelled as the interface spells it).
+    /// Default: empty.
     QString Snipett() const { return m_snippet; }
     void setSnipett(const QString& snippet);
-    // The pin image; the default pin once the marker is on a map without one.
+    ///@}
+    ///@{
+    /// The pin image, drawn at half its pixel size in view points; the
+    /// default pin once the marker is on a map without one.
     QImage icon() const { return m_icon; }
     void setIcon(const QImage& icon);
-    // The point of the pin image on the position: fractions, x from the
-    // left, y from the top, each limited to 0 .. 1. Default (0.5, 1).
+    ///@}
+    ///@{
+    /// The point of the pin image on the position: fractions, x from the
+    /// left, y from the top, each limited to 0 .. 1. Default (0.5, 1).
     QPointF groundAnchor() const { return m_groundAnchor; }
     void setGroundAnchor(const QPointF& anchor);
-    // The point of the pin image above which the info window stands.
-    // Default (0.5, 0).
+    ///@}
+    ///@{
+    /// The point of the pin image above which the info window stands, as
+    /// groundAnchor. Default (0.5, 0).
     QPointF infoWindowAnchor() const { return m_infoWindowAnchor; }
     void setInfoWindowAnchor(const QPointF& anchor);
-    // Degrees clockwise about the ground anchor; the info window follows.
+    ///@}
+    ///@{
+    /// Degrees clockwise about the ground anchor; the info window follows.
+    /// Default: 0.
     double rotation() const { return m_rotation; }
     void setRotation(double rotation);
+    ///@}
+    ///@{
+    /// The pin's opacity, 0 (invisible) .. 1 (opaque). Default: 1.
     float opacity() const { return m_opacity; }
     void setOpacity(float opacity);
+    ///@}
+    ///@{
+    /// Any value of the application's; the kit only keeps it.
     QVariant userData() const { return m_userData; }
     void setUserData(const QVariant& data) { m_userData = data; }
-    // The info window is shown.
+    ///@}
+    ///@{
+    /// Whether the info window is shown. Default: false.
     bool isSelecting() const { return m_selecting; }
     void setSelecting(bool selecting);
-    // A widget shown instead of the balloon; the marker takes ownership.
+    ///@}
+    ///@{
+    /// A widget shown instead of the balloon, or null for the balloon. The
+    /// marker takes ownership and deletes the widget it replaces.
     QWidget* customInfoWindow() const { return m_customInfoWindow; }
     void setCustomInfoWindow(QWidget* window);
-    // Makes this the map's selected marker (which deselects the others).
+    ///@}
+    /// Makes this the map's selected marker (which deselects the others).
     void selectedMarker();
-    // Raises the pin and the info window above the other markers.
+    /// Raises the pin and the info window above the other markers.
     void moveToTop();
 
-    // The pin and the info window, null while the marker is off a map.
+    ///@{
+    /// The pin and the info window, children of the map view and owned by
+    /// the marker; null while the marker is off a map.
     QWidget* pinView() const;
     QWidget* infoWindowView() const;
+    ///@}
 
 signals:
+    /// The info window was shown (true) or hidden (false).
     void selectingChanged(bool selecting);
 
 protected:
+    /// Turns presses and releases on the info window into its tap (at most
+    /// kTapMilliseconds) and long-press signals of the map.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,15 +121,15 @@ private:
     void removeFromEngine(qiv::VeltarEngine& engine) override;
     void mapChanged(QIVMapView* previous) override;
 
-    // Becomes the map's selection: shown, and the delegate asked for an info window.
+    /// Becomes the map's selection: shown, and the delegate asked for an info window.
     void becomeSelected();
-    // Places the pin and the info window where the map shows the position.
+    /// Places the pin and the info window where the map shows the position.
     void updateDrawPoint();
     void makeMarkerImage();
     void makeInfoImage();
-    // Shows or hides the pin and the info window by visibility and selection.
+    /// Shows or hides the pin and the info window by visibility and selection.
     void updateShown();
-    // The info window's arrow tip, in map view points.
+    /// The info window's arrow tip, in map view points.
     QPointF infoWindowTip(const QPointF& ground) const;
     QWidget* placedInfoWindow() const;
     void pinTapped();
@@ -113,7 +147,7 @@ private:
     QPointer<QWidget> m_customInfoWindow;
     QPointer<MarkerPinView> m_pin;
     QPointer<InfoWindowView> m_balloon;
-    // Event time (milliseconds) of the press on the info window.
+    /// Event time (milliseconds) of the press on the info window.
     std::optional<quint64> m_infoWindowPress;
 };
 

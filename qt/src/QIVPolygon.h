@@ -7,36 +7,52 @@
 #include "QIVOverlay.h"
 #include "QIVPath.h"
 
-// A filled area with an outline and holes, drawn by the map. Drawn only
-// while its path has at least three coordinates; holes of fewer are left out.
+/// A filled area with an outline and holes, drawn by the map. Drawn only
+/// while its path has at least three coordinates; holes of fewer are left out.
 class TOLKMAPS_QT_EXPORT QIVPolygon : public QIVOverlay {
     Q_OBJECT
 
 public:
+    /// The width, in points, of the outline of a new polygon.
     static constexpr double kDefaultStrokeWidth = 5.0;
 
-    // Null unless the path has more than 2 coordinates; stroke width 5,
-    // white fill, black stroke, no holes. The caller owns it.
+    /// Null unless the path has more than 2 coordinates; stroke width 5,
+    /// white fill, black stroke, no holes. The caller owns it.
     static QIVPolygon* polygonWithPath(const QIVPath& path, QObject* parent = nullptr);
+    /// An empty path with the defaults of polygonWithPath.
     explicit QIVPolygon(QObject* parent = nullptr);
     ~QIVPolygon() override;
 
+    ///@{
+    /// The outer ring, in order, closed by the map; kept as a copy.
     const QIVPath& path() const { return m_path; }
     void setPath(const QIVPath& path);
+    ///@}
+    ///@{
+    /// Rings cut out of the area; kept as copies. Default: none.
     const QList<QIVPath>& holes() const { return m_holes; }
     void setHoles(const QList<QIVPath>& holes);
-    // Points, drawn truncated to whole points; a negative width as its magnitude.
+    ///@}
+    ///@{
+    /// Points, drawn truncated to whole points; a negative width as its magnitude.
     double strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(double width);
+    ///@}
+    ///@{
+    /// The colour of the outline.
     QColor strokeColor() const { return m_strokeColor; }
     void setStrokeColor(const QColor& color);
+    ///@}
+    ///@{
+    /// The colour inside the outer ring and outside the holes.
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor& color);
+    ///@}
 
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
-    // Flat world lists of the holes that have at least 3 coordinates.
+    /// Flat world lists of the holes that have at least 3 coordinates.
     std::vector<std::vector<double>> engineHoles() const;
 
     QIVPath m_path;

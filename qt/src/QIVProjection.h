@@ -9,20 +9,25 @@
 
 class QIVMapView;
 
-// Converts between view points and coordinates through a map view, which
-// it does not keep alive. GUI thread.
+/// Converts between view points and coordinates through a map view, which
+/// it does not keep alive. GUI thread.
 class TOLKMAPS_QT_EXPORT QIVProjection {
 public:
+    /// A projection through `map`, which is not owned.
     explicit QIVProjection(QIVMapView* map = nullptr);
 
+    /// The map view, or null once it is gone.
     QIVMapView* map() const;
-    // The view point showing `coordinate`; (0, 0) when the map view is gone.
+    /// The view point showing `coordinate`; (0, 0) when the map view is gone.
     QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
-    // The coordinate under `point` (view points); invalid when the map view is gone.
+    /// The coordinate under `point` (view points); invalid when the map view is gone.
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
 
+    ///@{
+    /// Projections through the same map view are equal.
     bool operator==(const QIVProjection& other) const;
     bool operator!=(const QIVProjection& other) const { return !(*this == other); }
+    ///@}
 
 private:
     QPointer<QIVMapView> m_map;

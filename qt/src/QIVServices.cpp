@@ -12,6 +12,7 @@
 
 #include "CertificateBundle.h"
 #include "Initializer.h"
+#include "KitResources.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ QString QIVServices::dataDirectory() const {
     }
     return state().dataDirectory;
 }
+
+QString QIVServices::kitDataDirectory() { return KitResources::dataFolder(); }
 
 int QIVServices::startupStatus() const {
     QMutexLocker lock(&state().mutex);

@@ -7,12 +7,12 @@
 
 #include "TolkMapsQtExport.h"
 
-// What the user may do with a map view and which controls it shows. A map
-// view owns one (QIVMapView::settings) and follows every change at once.
-// Every setter notifies, also when the value stays the same. Corners: 0 top
-// left, 1 top right, 2 bottom right, 3 bottom left; a pad (points) applies
-// only when both its components are above 0, else the control keeps its
-// own distances. GUI thread.
+/// What the user may do with a map view and which controls it shows. A map
+/// view owns one (QIVMapView::settings) and follows every change at once.
+/// Every setter notifies, also when the value stays the same. Corners: 0 top
+/// left, 1 top right, 2 bottom right, 3 bottom left; a pad (points) applies
+/// only when both its components are above 0, else the control keeps its
+/// own distances. GUI thread.
 class TOLKMAPS_QT_EXPORT QIVUISettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool scrollGestures READ scrollGestures WRITE setScrollGestures NOTIFY
@@ -51,79 +51,128 @@ class TOLKMAPS_QT_EXPORT QIVUISettings : public QObject {
     Q_PROPERTY(quint64 cacheSize READ cacheSize WRITE setCacheSize NOTIFY cacheSizeChanged)
 
 public:
+    /// Every gesture and control on, at the default places. A map view makes
+    /// its own (QIVMapView::settings()).
     explicit QIVUISettings(QObject* parent = nullptr);
 
-    // The four gesture switches at once.
+    /// The four gesture switches at once.
     void setAllGesturesEnabled(bool enabled);
-    // cacheEnabled and cacheSize, spelled as the interface spells them.
+    ///@{
+    /// cacheEnabled and cacheSize, spelled as the interface spells them.
     void setCahceEnabled(bool enabled) { setCacheEnabled(enabled); }
     void setCahceSize(quint64 size) { setCacheSize(size); }
+    ///@}
 
-    // The pan gesture.
+    ///@{
+    /// The pan gesture. Default: on.
     bool scrollGestures() const { return m_scrollGestures; }
     void setScrollGestures(bool value);
-    // The zoom gestures (a pinch still turns the map).
+    ///@}
+    ///@{
+    /// The zoom gestures (a pinch still turns the map). Default: on.
     bool zoomGestures() const { return m_zoomGestures; }
     void setZoomGestures(bool value);
-    // The two-finger tilt.
+    ///@}
+    ///@{
+    /// The two-finger tilt. Default: on.
     bool tiltGestures() const { return m_tiltGestures; }
     void setTiltGestures(bool value);
-    // Turning the map with a pinch (a pinch still zooms).
+    ///@}
+    ///@{
+    /// Turning the map with a pinch (a pinch still zooms). Default: on.
     bool rotateGestures() const { return m_rotateGestures; }
     void setRotateGestures(bool value);
-    // The compass is shown.
+    ///@}
+    ///@{
+    /// The compass is shown. Default: on.
     bool compassButton() const { return m_compassButton; }
     void setCompassButton(bool value);
-    // The compass's distance from its corner (points).
+    ///@}
+    ///@{
+    /// The compass's distance from its corner, in points, x across and y
+    /// along the side. Default (10, 10).
     QPointF CompassButtonPad() const { return m_CompassButtonPad; }
     void setCompassButtonPad(const QPointF& value);
-    // The compass's corner.
+    ///@}
+    ///@{
+    /// The compass's corner: 0 top left, 1 top right, 2 bottom right, 3 bottom left. Default: 1.
     qint64 CompassButtonCorner() const { return m_CompassButtonCorner; }
     void setCompassButtonCorner(qint64 value);
-    // The scale bar is shown.
+    ///@}
+    ///@{
+    /// The scale bar is shown. Default: on.
     bool scaleBar() const { return m_scaleBar; }
     void setScaleBar(bool value);
-    // The scale bar's distance from its corner.
+    ///@}
+    ///@{
+    /// The scale bar's distance from its corner, in points. Default (0, 0).
     QPointF scaleBarPad() const { return m_scaleBarPad; }
     void setScaleBarPad(const QPointF& value);
-    // The scale bar's corner.
+    ///@}
+    ///@{
+    /// The scale bar's corner, numbered as the compass's. Default: 3.
     qint64 scaleBarCorner() const { return m_scaleBarCorner; }
     void setScaleBarCorner(qint64 value);
-    // The my-location button, the position dot and its circle are shown.
+    ///@}
+    ///@{
+    /// The my-location button, the position dot and its circle are shown. Default: on.
     bool myLocationButton() const { return m_myLocationButton; }
     void setMyLocationButton(bool value);
-    // The button's distance from its corner.
+    ///@}
+    ///@{
+    /// The button's distance from its corner, in points. Default (30, 50).
     QPointF MyLocationButtonPad() const { return m_MyLocationButtonPad; }
     void setMyLocationButtonPad(const QPointF& value);
-    // The button's corner.
+    ///@}
+    ///@{
+    /// The button's corner, numbered as the compass's. Default: 3.
     qint64 MyLocationButtonCorner() const { return m_MyLocationButtonCorner; }
     void setMyLocationButtonCorner(qint64 value);
-    // The image set of the controls and of the position dot: 0, 1, else 2.
+    ///@}
+    ///@{
+    /// The image set of the controls and of the position dot: 0, 1, else 2. Default: 0.
     qint64 buttonType() const { return m_buttonType; }
     void setButtonType(qint64 value);
-    // The application's own position dot; null draws the set's.
+    ///@}
+    ///@{
+    /// The application's own position dot; null draws the set's.
     QImage myLocationMarker() const { return m_myLocationMarker; }
     void setMyLocationMarker(const QImage& value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     bool indoorEnabled() const { return m_indoorEnabled; }
     void setIndoorEnabled(bool value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     bool indoorPicker() const { return m_indoorPicker; }
     void setIndoorPicker(bool value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     QPointF indoorPickerPad() const { return m_indoorPickerPad; }
     void setIndoorPickerPad(const QPointF& value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     qint64 indoorPickerCorner() const { return m_indoorPickerCorner; }
     void setIndoorPickerCorner(qint64 value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     bool cacheEnabled() const { return m_cacheEnabled; }
     void setCacheEnabled(bool value);
-    // Stored only.
+    ///@}
+    ///@{
+    /// Stored only.
     quint64 cacheSize() const { return m_cacheSize; }
     void setCacheSize(quint64 value);
+    ///@}
 
 signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
     void scrollGesturesChanged(bool value);
     void zoomGesturesChanged(bool value);
     void tiltGesturesChanged(bool value);
@@ -145,6 +194,7 @@ signals:
     void indoorPickerCornerChanged(qint64 value);
     void cacheEnabledChanged(bool value);
     void cacheSizeChanged(quint64 value);
+    ///@}
 
 private:
     bool m_scrollGestures = true;

@@ -1,0 +1,108 @@
+# The kit as an installed package (`cmake --install build --prefix DIR`):
+#   lib/libtolkmaps-engine.so, lib/libtolkmaps-widgets.so   what applications link
+#   include/tolkmaps/                    the public headers, no GL, test or private one
+#   share/tolkmaps/                      the kit's data folder (design tables)
+#   bin/                                 the service, the tiler, the renderer, the viewer
+#   lib/cmake/TolkMaps/, lib/pkgconfig/tolkmaps.pc
+# The layer libraries stay static inside the build; each installed library
+# holds one copy of the layers it stands for, so that an application and the
+# view layer share one set of the kit's process-wide state.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+find_package(ZLIB REQUIRED)
+
+set(TOLKMAPS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TolkMaps)
+set(TOLKMAPS_INSTALL_HEADERDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolkmaps)
+
+# The engine facade and every header it includes, down to the record library.
+set(TOLKMAPS_ENGINE_PUBLIC_HEADERS
+    common/Engine/source/VeltarEngine.h
+    common/Engine/source/NativeBridge.h
+    common/Common/source/Initializer.h
+    common/Common/source/Mutex.h
+    common/Common/source/Settings.h
+    common/Common/source/ThreadSafety.h
+    common/Model/source/CoordTypes.h
+    common/Model/source/CoordsManager.h
+    common/Model/source/DataAttribution.h
+    common/Model/source/TextAtlasManager.h
+    common/Model/source/ZController.h
+    common/Model/source/Cache/LRUCache.h
+    common/Model/source/Cache/MemoryCache.h
+    common/Model/source/Cache/StringPairHash.h
+    common/Model/source/Data/DataSourceManager.h
+    common/Model/source/Data/IDataSource.h
+    common/Model/source/Data/LocalDataSource.h
+    common/Model/source/Data/ServerDataSource.h
+    common/Model/source/Design/DesignController.h
+    common/k7d/ImageCtrl/ext/TextAtlasInfo.h
+    common/k7d/K7Data/ext/K7D_STR_IMPIXEL.h)
+list(TRANSFORM TOLKMAPS_ENGINE_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/)
+file(GLOB TOLKMAPS_QT_PUBLIC_HEADERS CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/qt/src/QIV*.h ${PROJECT_SOURCE_DIR}/qt/src/TolkMapsQtExport.h)
+
+# TolkMaps::Engine: the record library, support, model, drawing and engine.
+# Linking the static engine as well brings the system libraries the layers
+# use; its archives add nothing, as the objects define every symbol.
+add_library(tolkmaps_engine_shared SHARED)
+foreach(layer tolkmaps_k7d tolkmaps_support tolkmaps_model tolkmaps_draw tolkmaps_engine)
+    target_sources(tolkmaps_engine_shared PRIVATE $<TARGET_OBJECTS:${layer}>)
+endforeach()
+target_link_libraries(tolkmaps_engine_shared PRIVATE tolkmaps_engine)
+target_include_directories(tolkmaps_engine_shared INTERFACE
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_features(tolkmaps_engine_shared INTERFACE cxx_std_17)
+set_target_properties(tolkmaps_engine_shared PROPERTIES
+    OUTPUT_NAME tolkmaps-engine EXPORT_NAME Engine
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+
+# TolkMaps::Widgets: the Qt view layer on the engine library.
+add_library(tolkmaps_widgets_shared SHARED $<TARGET_OBJECTS:tolkmaps_qt>)
+target_link_libraries(tolkmaps_widgets_shared
+    PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Positioning
+    PRIVATE tolkmaps_engine_shared Qt6::Network Qt6::Sensors ZLIB::ZLIB PkgConfig::GLESV2
+        ${CMAKE_DL_LIBS})
+target_include_directories(tolkmaps_widgets_shared INTERFACE
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_features(tolkmaps_widgets_shared INTERFACE cxx_std_17)
+set_target_properties(tolkmaps_widgets_shared PROPERTIES
+    OUTPUT_NAME tolkmaps-widgets EXPORT_NAME Widgets
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+    INSTALL_RPATH "$ORIGIN")
+
+install(TARGETS tolkmaps_engine_shared tolkmaps_widgets_shared EXPORT TolkMapsTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${TOLKMAPS_ENGINE_PUBLIC_HEADERS} ${TOLKMAPS_QT_PUBLIC_HEADERS}
+    DESTINATION ${TOLKMAPS_INSTALL_HEADERDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/designs/README.md ${PROJECT_SOURCE_DIR}/data/designs/sets.csv
+    ${PROJECT_SOURCE_DIR}/data/designs/day ${PROJECT_SOURCE_DIR}/data/designs/night
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/tolkmaps/designs)
+
+foreach(program tolkmaps-server tolkmaps-tiler tolkmaps-render tolkmaps-viewer)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+
+install(EXPORT TolkMapsTargets NAMESPACE TolkMaps:: DESTINATION ${TOLKMAPS_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TolkMapsConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/TolkMapsConfig.cmake
+    INSTALL_DESTINATION ${TOLKMAPS_INSTALL_CMAKEDIR}
+    PATH_VARS CMAKE_INSTALL_DATADIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/TolkMapsConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/TolkMapsConfig.cmake
+    ${PROJECT_BINARY_DIR}/TolkMapsConfigVersion.cmake
+    DESTINATION ${TOLKMAPS_INSTALL_CMAKEDIR})
+
+# pkg-config for builds without CMake; its paths follow the prefix the
+# package is installed to, so the file is written at install time.
+install(CODE "
+    set(TOLKMAPS_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    set(TOLKMAPS_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+    set(TOLKMAPS_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+    set(TOLKMAPS_PC_VERSION \"${PROJECT_VERSION}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/tolkmaps.pc.in\"
+        \"${PROJECT_BINARY_DIR}/pkgconfig/tolkmaps.pc\" @ONLY)
+    file(INSTALL \"${PROJECT_BINARY_DIR}/pkgconfig/tolkmaps.pc\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")")
