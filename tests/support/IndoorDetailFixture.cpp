@@ -107,8 +107,8 @@ K7DataCtg* buildingGroup(const Building& building) {
 Building IndoorDetailFixture::fiveFloors(uint64_t id, const qiv::PointLF& centre, double side) {
     Building building = withoutFloors(id, centre, side);
     building.name = "Post Office";
-    building.floors = {{-10, 1, "B1", false, "Parking"}, {10, 2, "Ground", true, "Lobby"}, {20, 3, "Second", true, ""},
-                       {30, 4, "Third", false, ""}, {40, 5, "Fourth", false, ""}};
+    building.floors = {{-10, 1, "B1", false, "Parking"}, {10, 2, "Ground", true, "Lobby"}, {20, 3, "Second", false, ""},
+                       {30, 4, "Third", true, ""}, {40, 5, "Fourth", false, ""}};
     return building;
 }
 

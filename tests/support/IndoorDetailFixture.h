@@ -38,7 +38,7 @@ public:
     };
 
     // A building of five floors, B1F to 4F (values -10 .. 40), named
-    // floors, a room on 1F and 2F, a point of interest on 1F ("Lobby") and
+    // floors, a room on 1F and 3F, a point of interest on 1F ("Lobby") and
     // B1F ("Parking"), 1F shown first; its footprint is `side` world units
     // square around `centre`.
     static Building fiveFloors(uint64_t id, const qiv::PointLF& centre, double side);
