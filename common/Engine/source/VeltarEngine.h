@@ -158,26 +158,31 @@ public:
     // diagnostic). Any thread.
     void setUserObjectRegionVisible(bool visible);
 
-    // Indoor floors. At level kIndoorLevel, while indoor is on, a frame
-    // focuses the buildings with floors under the camera target, draws the
-    // selected floor's plan and labels over the map (a basement darkens the
-    // map under it) and reports the floor list through
-    // NativeBridge::updateFloorLevel whenever it or the selection changes.
+    /// Indoor floors. At level kIndoorLevel, while indoor is on, a frame
+    /// focuses the buildings with floors under the camera target, draws the
+    /// selected floor's plan and labels over the map (a basement darkens the
+    /// map under it) and reports the floor list through
+    /// NativeBridge::updateFloorLevel whenever it or the selection changes.
+    /// Floor values are tenths of a storey: 10 the ground floor, -10 the
+    /// first basement.
     static constexpr int kIndoorLevel = 17;
-    // Switches the indoor floors on (the default) or off from the next frame. Any thread.
+    /// Switches the indoor floors on (the default) or off from the next
+    /// frame. Any thread.
     void setIndoorEnabled(bool enabled);
     bool isIndoorEnabled() const { return m_indoorEnabled; }
-    // Chooses the floor (a floor value) drawn from the next frame on; a frame
-    // that picks a floor itself never overrides it. Any thread.
+    /// Chooses the floor value drawn from the next frame on; a frame that
+    /// picks a floor itself never overrides a choice made meanwhile. Any
+    /// thread.
     void selectLayer(int floor);
-    // The selected floor value; IndoorProc::kNoFloor before any was chosen. Any thread.
+    /// The selected floor value; IndoorProc::kNoFloor before any was chosen.
+    /// Any thread.
     int getSelectedLayer() const { return m_selectedFloor; }
-    // Copies of the buildings with floors under the camera target, as the
-    // last frame read them, each with its current floor set to the selected
-    // one. Any thread.
+    /// Copies (owned by the caller) of the buildings with floors under the
+    /// camera target as the last frame read them, each with its current
+    /// floor set to the selected one. Any thread.
     std::vector<BuildingInfo> getFocusedBuilding();
-    // Selects `floor` if the focused building `buildingId` has it; answers
-    // whether it did. Any thread.
+    /// Selects `floor` if the focused building `buildingId` has it; answers
+    /// whether it did. Any thread.
     bool activateIndoorLevel(uint64_t buildingId, int floor);
 
     // Draws one frame. Render thread, GL context current. Answers the
