@@ -53,7 +53,8 @@ bool IndoorDataController::extractPart(std::vector<K7DataGroup*>& out, int layer
     if (!floors) return !out.empty();
     for (K7DataBase* child : floors->getContents()) {
         auto* entry = dynamic_cast<K7DataGroup*>(child);
-        if (K7DataGroup* group = entry ? TileRecords::category(*entry, part) : nullptr) out.push_back(group);
+        K7DataGroup* group = entry ? TileRecords::category(*entry, part) : nullptr;
+        if (group && !group->getContents().empty()) out.push_back(group);
     }
     return !out.empty();
 }

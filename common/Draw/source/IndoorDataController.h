@@ -19,11 +19,11 @@ public:
     bool parseScopeIndoorData(K7DataGroup* tile, int layer);
     // Remembers `tile` (not owned) for extractPointData.
     void setTile(K7DataGroup* tile) { m_tile = tile; }
-    // Appends the floor plan group of every building on the remembered layer;
-    // whether there is any.
+    // Appends the floor plan group of every building on the remembered layer
+    // that has one; whether the output holds any.
     bool extractBackground(std::vector<K7DataGroup*>& out) const;
-    // Appends the point data group of every building on `layer`; whether
-    // there is any.
+    // Appends the point data group of every building on `layer` that has
+    // points; whether the output holds any.
     bool extractPointData(std::vector<K7DataGroup*>& out, int layer) const;
     // The floor value of `layer`, from the tile's layer list; 0 when it has none.
     static int getRankLevel(K7DataGroup* tile, int layer);

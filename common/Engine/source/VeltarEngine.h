@@ -169,7 +169,6 @@ public:
     /// Switches the indoor floors on (the default) or off from the next
     /// frame. Any thread.
     void setIndoorEnabled(bool enabled);
-    bool isIndoorEnabled() const { return m_indoorEnabled; }
     /// Chooses the floor value drawn from the next frame on; a frame that
     /// picks a floor itself never overrides a choice made meanwhile. Any
     /// thread.

@@ -39,7 +39,6 @@ public:
     // floors are kept but never focused.
     void analyzeIndoorInfo(const std::map<std::string, K7DataGroup*>& tiles);
     void clear() { m_quads.clear(); }
-    bool empty() const { return m_quads.empty(); }
 
     // Copies of the buildings with floors whose box holds `point` (world
     // units, bounds inclusive), over the tiles in key order, each id once,
