@@ -266,6 +266,12 @@ void QIVMapView::didTapCoordinate(const QPointF& point) {
 
 void QIVMapView::setOverlayRegionsVisible(bool visible) { d->setOverlayRegionsVisible(visible); }
 
+QList<int> QIVMapView::floors() const { return d->floors(); }
+
+int QIVMapView::selectedFloor() const { return d->selectedFloor(); }
+
+void QIVMapView::selectFloor(int floor) { d->selectFloor(floor); }
+
 void QIVMapView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / kWheelNotch;
     if (notches == 0.0) return;

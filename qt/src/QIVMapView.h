@@ -4,6 +4,7 @@
 #include <QGeoCoordinate>
 #include <QGeoPositionInfo>
 #include <QImage>
+#include <QList>
 #include <QMarginsF>
 #include <QOpenGLWidget>
 #include <QPointF>
@@ -204,6 +205,21 @@ public:
     /// Outlines the hit area of every overlay drawn by the map (a diagnostic).
     void setOverlayRegionsVisible(bool visible);
 
+    /// Floor values of the buildings focused at the map's centre, ascending,
+    /// in tenths of a storey (10 the ground floor "1F", 20 "2F", -10 the
+    /// first basement "B1F", a value ending in 5 a mezzanine). Buildings are
+    /// focused only at zoom level 17 while indoor floors are on
+    /// (QIVUISettings::indoorEnabled); empty otherwise. GUI thread.
+    QList<int> floors() const;
+    /// The floor value drawn for the focused buildings: the building's
+    /// default floor until one is chosen. Meaningful while floors() is not
+    /// empty. GUI thread.
+    int selectedFloor() const;
+    /// Draws `floor` (a floor value) for the focused buildings from the next
+    /// frame on; a floor they lack is drawn as the nearest they have. The
+    /// floor picker's rows call it. GUI thread.
+    void selectFloor(int floor);
+
 signals:
     ///@{
     /// A property changed, with its new value: the camera (on every change,
@@ -274,6 +290,11 @@ signals:
     ///@}
     /// The selected marker changed; null when none is selected.
     void selectedMarkerChanged(QIVMarker* marker);
+    /// The focused buildings' floors or the selected floor changed: sent
+    /// once per change, queued on the GUI thread, with the floor values
+    /// (ascending; empty when no building is focused any more) and the
+    /// selected floor value.
+    void floorLevelChanged(const QList<int>& floors, int selectedFloor);
 
 protected:
     ///@{

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     // chains to the authority it was given.
     QIVServices::provideConsumerKey(options.consumerKey, options.consumerSecret, options.configHost);
     QIVServices::sharedService()->setCertificateAuthority(options.caFile);
+    if (!options.data.isEmpty()) QIVServices::sharedService()->setDataDirectory(options.data);
 
     ViewerWindow window(DemoPlace::named(options.place).camera);
     if (!options.design.isEmpty()) window.map()->setMapType(options.design);

@@ -9,6 +9,7 @@
 #include "GLLinePolygonObject.h"
 #include "GLPointOrganizer.h"
 #include "GLPolygonObject.h"
+#include "IndoorDataController.h"
 #include "K7DataGroup.h"
 #include "K7DataLn4.h"
 #include "K7DataTile.h"
@@ -28,6 +29,13 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr size_t kDeepestLevel = 255;
 
 bool isEmpty(K7DataGroup* section) { return !section || section->getContents().empty(); }
+
+// An indoor tile: the first child of its indoor section holds "dly" records.
+bool hasIndoorData(K7DataGroup* tile) {
+    K7DataGroup* header = K7DataTile::section(tile, K7DataTile::INDOOR_SECTION);
+    K7DataGroup* layers = header ? TileRecords::category(*header, 0) : nullptr;
+    return layers && TileRecords::firstTagged(*layers, "dly") != nullptr;
+}
 
 std::shared_ptr<float> colorArray(const _K7D_STR_COLOR& color) {
     std::shared_ptr<float> rgba(new float[4], std::default_delete<float[]>());
@@ -108,12 +116,8 @@ bool GLMapObjectOrganizer::setK7DataGround(K7DataGroup* tile, const std::string&
                                            bool& needMask) {
     // A header without a key would make the tile the whole world; the key
     // the tile was looked up by stands in for it.
-    m_currentKey = K7DataTile::quadKey(tile);
-    if (m_currentKey.empty()) m_currentKey = key;
-    m_quadLevel = static_cast<double>(m_currentKey.size());
-    GLCoord northWest, southEast;
-    createQuadPolygonFromQuadKey(m_currentKey, m_tileSouthWest, northWest, southEast,
-                                 m_tileNorthEast);
+    const std::string tileKey = K7DataTile::quadKey(tile);
+    setCurrentTile(tileKey.empty() ? key : tileKey);
 
     K7DataGroup* background = K7DataTile::section(tile, K7DataTile::BACKGROUND_SECTION);
     K7DataGroup* ground = K7DataTile::section(tile, K7DataTile::GROUND_SECTION);
@@ -123,6 +127,13 @@ bool GLMapObjectOrganizer::setK7DataGround(K7DataGroup* tile, const std::string&
     const bool groundComplete = extract(ground, true, false, false, needMask);
     extract(background, false, true, isQuadLine(background), needMask);
     return groundComplete;
+}
+
+void GLMapObjectOrganizer::setCurrentTile(const std::string& key) {
+    m_currentKey = key;
+    m_quadLevel = static_cast<double>(m_currentKey.size());
+    GLCoord northWest, southEast;
+    createQuadPolygonFromQuadKey(m_currentKey, m_tileSouthWest, northWest, southEast, m_tileNorthEast);
 }
 
 bool GLMapObjectOrganizer::isQuadLine(K7DataGroup* background) {
@@ -402,7 +413,63 @@ unsigned GLMapObjectOrganizer::getTextBufferID(const std::string& key, uint16_t 
     return m_pointOrganizer->getTextBufferID(key, image);
 }
 
-void GLMapObjectOrganizer::clearMapPoint() { m_pointOrganizer->clearBuffer(); }
+void GLMapObjectOrganizer::clearMapPoint() {
+    m_pointOrganizer->clearBuffer();
+    m_detailControllers.clear();
+}
+
+bool GLMapObjectOrganizer::setK7DataDetail(K7DataGroup* tile, int layer) {
+    if (!hasIndoorData(tile)) return false;
+    setCurrentTile(K7DataTile::quadKey(tile));
+    auto controller = std::make_shared<IndoorDataController>();
+    controller->parseScopeIndoorData(tile, layer);
+    std::vector<K7DataGroup*> plans;
+    if (!controller->extractBackground(plans)) return false;
+    // Drawn over the map every frame it is shown, never kept with the map tile's drawables.
+    for (K7DataGroup* plan : plans) {
+        for (K7DataBase* child : plan->getContents()) setK7DataBackGround(child, true, false);
+    }
+    m_detailControllers.push_back(controller);
+    return true;
+}
+
+void GLMapObjectOrganizer::setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) {
+    if (!hasIndoorData(tile)) return;
+    const std::string key = K7DataTile::quadKey(tile);
+    const auto layer = layers.find(key);
+    if (layer == layers.end() || layer->second < 0) return;
+    const int rootChild = layer->second + 1;
+    m_pointOrganizer->setKey(TextAtlasManager::indoorKey(key, IndoorDataController::getRankLevel(tile, rootChild)));
+    m_pointOrganizer->setLabelClip({});
+    IndoorDataController controller;
+    controller.setTile(tile);
+    std::vector<K7DataGroup*> points;
+    controller.extractPointData(points, rootChild);
+    for (K7DataGroup* group : points) {
+        for (K7DataBase* record : group->getContents()) m_pointOrganizer->parsePointData(record);
+    }
+}
+
+void GLMapObjectOrganizer::maskIndoorArea() {
+    for (const auto& controller : m_detailControllers) m_pointOrganizer->reserveMaskArea(controller->boundBoxes());
+}
+
+void GLMapObjectOrganizer::createQuadPolygonWithColor(const std::array<float, 4>& rgba) {
+    K7DataLn4 triangles;
+    for (const auto& [x, y] : {std::pair{m_visibleMin.x, m_visibleMin.y}, {m_visibleMin.x, m_visibleMax.y},
+                               {m_visibleMax.x, m_visibleMax.y}, {m_visibleMax.x, m_visibleMax.y},
+                               {m_visibleMin.x, m_visibleMin.y}, {m_visibleMax.x, m_visibleMin.y}}) {
+        triangles.editContents().addCoord(x, y);
+    }
+    auto polygon = std::make_shared<GLPolygonObject>(POLYGON_OBJECT);
+    polygon->setVisibleRegion(m_visibleMin, m_visibleMax);
+    std::shared_ptr<float> color(new float[4]{rgba[0], rgba[1], rgba[2], rgba[3]}, std::default_delete<float[]>());
+    polygon->setColor(color);
+    polygon->setOffset(static_cast<unsigned>(m_normalizePoint[0]), static_cast<unsigned>(m_normalizePoint[1]));
+    polygon->setVertices(&triangles);
+    polygon->offsetPoint(m_normalizePoint[0], m_normalizePoint[1]);
+    addMapData(polygon);
+}
 
 void GLMapObjectOrganizer::clearMapCache() { m_tileCache.clear(); }
 

@@ -19,6 +19,7 @@ namespace qiv {
 
 class BaseDesign;
 class GLPointOrganizer;
+class IndoorDataController;
 
 // Builds the drawables of a tile from its records, styled by the current
 // design set, and caches the ground drawables of the last 100 tiles by quad
@@ -80,6 +81,11 @@ public:
     int getTextBufferSize(const std::string& key, uint16_t image) const override;
     unsigned getTextBufferID(const std::string& key, uint16_t image) override;
 
+    bool setK7DataDetail(K7DataGroup* tile, int layer) override;
+    void setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) override;
+    void maskIndoorArea() override;
+    void createQuadPolygonWithColor(const std::array<float, 4>& rgba) override;
+
     void clearMapObject() override;
     void clearMapPoint() override;
     void clearMapCache() override;
@@ -102,6 +108,8 @@ private:
     using DrawableList = std::vector<std::shared_ptr<GLObject>>;
     using TileCache = LRUCache<std::string, DrawableList>;
 
+    // Makes `key` the tile whose squares and design level are used.
+    void setCurrentTile(const std::string& key);
     // Whether a background section is a missing tile's outline.
     static bool isQuadLine(K7DataGroup* background);
     // Prepares one section; false when the tile's own drawables could not
@@ -157,6 +165,8 @@ private:
     std::chrono::steady_clock::time_point m_frameStart;
     // Ground drawables of the section being built, cached once it is done.
     DrawableList m_built;
+    // The indoor tiles prepared since the last clearMapPoint.
+    std::vector<std::shared_ptr<IndoorDataController>> m_detailControllers;
 };
 
 }  // namespace qiv

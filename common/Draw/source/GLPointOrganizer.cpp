@@ -106,7 +106,9 @@ const std::vector<BaseDesign*>& GLPointOrganizer::findDesigns(K7DataGroup& recor
     static const std::vector<BaseDesign*> none;
     const auto category = DesignRecord::value<K7DataText>(record, "dcn");
     if (!category) return none;
-    const auto level = static_cast<uint8_t>(std::min<size_t>(m_key.size(), UINT8_MAX));
+    // An indoor floor's key is its tile's quad key + "_" + the floor.
+    const size_t quadKeyLength = std::min(m_key.find('_'), m_key.size());
+    const auto level = static_cast<uint8_t>(std::min<size_t>(quadKeyLength, UINT8_MAX));
     return DesignController::getDesign(m_designName, level, *category);
 }
 

@@ -208,6 +208,25 @@ bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& til
         const auto clip = clips.find(key);
         m_organizer->setPointData(tile, clip != clips.end() ? clip->second : std::vector<std::string>());
     }
+    return drawPlacedPoints(images, withPixels);
+}
+
+bool MapDrawController::drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles,
+                                        const AtlasPlacementMap& placements, const AtlasImageMap& images,
+                                        const std::map<std::string, int>& layers) {
+    m_organizer->setTextAtlasInformation(&placements);
+    m_organizer->setWindowSize(m_windowWidth, m_windowHeight);
+    m_organizer->setTextureAtlasImage(images);
+    std::vector<std::string> withPixels;
+    for (const auto& [key, image] : images) withPixels.push_back(key);
+    for (const auto& [key, tile] : tiles) m_organizer->setPointDetailData(tile, layers);
+    const bool drawn = drawPlacedPoints(images, withPixels);
+    // The floor's labels are placed; the map's labels keep off the buildings.
+    m_organizer->maskIndoorArea();
+    return drawn;
+}
+
+bool MapDrawController::drawPlacedPoints(const AtlasImageMap& images, const std::vector<std::string>& withPixels) {
     m_organizer->registratePointData();
     drawIcon();
     return drawText(images, withPixels);
@@ -333,6 +352,19 @@ void MapDrawController::drawPrepared(const std::vector<std::string>& clipKeys) {
     drawTransparentBackground();
     if (!clipKeys.empty()) glDisable(GL_STENCIL_TEST);
     m_organizer->clearMapObject();
+}
+
+void MapDrawController::drawDetail(K7DataGroup* tile, short layer) {
+    if (m_organizer->setK7DataDetail(tile, layer)) drawPrepared({});
+    m_organizer->clearMapObject();
+}
+
+void MapDrawController::drawDisplayPolygon(std::array<float, 4> rgba) {
+    if (rgba[0] > 1.0f) {
+        for (float& component : rgba) component /= 255.0f;
+    }
+    m_organizer->createQuadPolygonWithColor(rgba);
+    drawPrepared({});
 }
 
 void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {

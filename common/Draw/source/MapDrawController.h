@@ -105,6 +105,20 @@ public:
     bool drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                    const AtlasPlacementMap& placements, const AtlasImageMap& images,
                    const std::vector<std::string>& withPixels, const LabelClips& clips);
+    // Indoor floors, drawn over the map. The floor plan of layer `layer`
+    // (indoor root child: layer index + 1) of an indoor tile.
+    void drawDetail(K7DataGroup* tile, short layer);
+    // A quad of `rgba` over the view (components 0 .. 1, or 0 .. 255 when
+    // the first is above 1), such as a half-transparent black that darkens
+    // the map under a basement floor.
+    void drawDisplayPolygon(std::array<float, 4> rgba);
+    // The labels of one floor of indoor tiles (by quad key), kept off the
+    // buildings whose plans were drawn this frame. `layers` gives each
+    // tile's layer index; placements and images are keyed by the tile's
+    // indoor atlas key (TextAtlasManager::indoorKey) and carry pixels. False
+    // when an image could not be drawn.
+    bool drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles, const AtlasPlacementMap& placements,
+                         const AtlasImageMap& images, const std::map<std::string, int>& layers);
     // Whether every atlas image of a tile's labels has its texture cached,
     // so that its atlas is needed without pixels.
     bool hasTextTextures(const std::string& tileKey) const;
@@ -165,6 +179,8 @@ private:
     // One application label's sprites from its own atlas pixels (side x side
     // RGBA), with the texture made for this draw only.
     void drawUserSprites(unsigned vertexBuffer, size_t sprites, const unsigned char* pixels, int side);
+    // Places the labels read so far, then draws their icons and texts.
+    bool drawPlacedPoints(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
     void drawIcon();
     bool drawText(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
     // Grows both label texture caches to hold `textures` at once.

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_DRAW_MAPOBJECTORGANIZER_H
 #define TOLKMAPS_DRAW_MAPOBJECTORGANIZER_H
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +85,20 @@ public:
     // Sprite count and vertex buffer of one atlas image's placed texts.
     virtual int getTextBufferSize(const std::string& key, uint16_t image) const = 0;
     virtual unsigned getTextBufferID(const std::string& key, uint16_t image) = 0;
+
+    // Indoor floors. Prepares the floor plan of layer `layer` (indoor root
+    // child: layer index + 1) of an indoor tile; false when the tile has no
+    // indoor data or the layer no plan. The tile is remembered (not owned)
+    // until clearMapPoint, so that labels keep off its buildings.
+    virtual bool setK7DataDetail(K7DataGroup* tile, int layer) = 0;
+    // Reads the labels of the floor that `layers` (quad key to layer index)
+    // gives for an indoor tile; they are keyed by the tile's indoor atlas key.
+    virtual void setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) = 0;
+    // Keeps labels off the buildings of the indoor tiles prepared since the
+    // last clearMapPoint.
+    virtual void maskIndoorArea() = 0;
+    // A quad of colour `rgba` (0 .. 1) over the visible box, in the prepared drawables.
+    virtual void createQuadPolygonWithColor(const std::array<float, 4>& rgba) = 0;
 
     // Forgets the drawables prepared for the last tile.
     virtual void clearMapObject() = 0;

@@ -2,8 +2,11 @@
 #define TOLKMAPS_ENGINE_NATIVEBRIDGE_H
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "BuildingInfo.h"
 #include "Mutex.h"
 
 namespace qiv {
@@ -15,15 +18,27 @@ class NativeBridge {
 public:
     /// Receives the id of the map whose camera was pulled back.
     using OutOfAreaHandler = std::function<void(const std::string& engineId)>;
+    // Floor value to order number (empty: no building focused), the selected
+    // floor value and the buildings having it.
+    using FloorHandler = std::function<void(const std::string& engineId, const std::map<int, int>& floors,
+                                            int selectedFloor, const std::vector<BuildingInfo>& buildings)>;
 
     /// The camera of map `engineId` had to be pulled back into its movable area.
     static void onOutOfArea(const std::string& engineId);
     /// Replaces the handler (an empty one removes it). Any thread.
     static void setOutOfAreaHandler(OutOfAreaHandler handler);
 
+    // The floors of the buildings focused on map `engineId` or its selected
+    // floor changed; an empty list when none is focused any more.
+    static void updateFloorLevel(const std::string& engineId, const std::map<int, int>& floors, int selectedFloor,
+                                 const std::vector<BuildingInfo>& buildings);
+    // Replaces the floor handler (an empty one removes it). Any thread.
+    static void setFloorHandler(FloorHandler handler);
+
 private:
     static Mutex m_mutex;
     static OutOfAreaHandler m_outOfArea TM_GUARDED_BY(m_mutex);
+    static FloorHandler m_floor TM_GUARDED_BY(m_mutex);
 };
 
 }  // namespace qiv

@@ -97,7 +97,12 @@ VeltarEngine::VeltarEngine(const std::string& engineId)
     : m_engineId(engineId),
       m_drawController(std::make_unique<MapDrawController>()),
       m_textAtlasManager(engineId),
-      m_userData(std::make_unique<UserDataController>()) {
+      m_userData(std::make_unique<UserDataController>()),
+      m_detailTiles([this](const std::vector<std::string>& keys) {
+          std::map<std::string, K7DataCtg*> tiles;
+          m_dataSourceManager.getDetail(keys, &tiles);
+          return tiles;
+      }) {
     MutexLock frameLock(m_frameMutex);
     buildPlaceholderTile();
 }
@@ -448,10 +453,15 @@ int VeltarEngine::drawMap() {
     for (const auto& [key, tile] : lookup.tiles) {
         tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
+    // Floor plans lie over the map and under the application's objects.
+    IndoorFrame indoor;
+    tilesComplete = drawIndoor(snapshot, &indoor) && tilesComplete;
     drawUserObjects();
-    // Without a design set there are no labels to wait for.
+    // Without a design set there are no labels to wait for. Floor labels are
+    // placed first, so that the map's labels keep off the drawn buildings.
     const bool textComplete = snapshot.designName.empty() ||
-                              drawText(snapshot.designName, lookup, standIns);
+                              (drawIndoorText(snapshot.designName, indoor) &&
+                               drawText(snapshot.designName, lookup, standIns));
     drawUserLabels();
     reportOutOfArea(snapshot.outOfArea);
     return tilesComplete && textComplete ? kFrameComplete : kFrameIncomplete;
@@ -719,6 +729,127 @@ void VeltarEngine::drawUserLabels() {
         organizer.registratePointData();
         draw.drawUserPoint();
     });
+}
+
+void VeltarEngine::setIndoorEnabled(bool enabled) { m_indoorEnabled = enabled; }
+
+void VeltarEngine::selectLayer(int floor) { m_selectedFloor = floor; }
+
+std::vector<BuildingInfo> VeltarEngine::getFocusedBuilding() {
+    std::vector<BuildingInfo> focused;
+    {
+        MutexLock lock(m_indoorMutex);
+        focused = m_indoorProc.getFocusedBuilding(m_indoorTarget);
+    }
+    for (BuildingInfo& building : focused) building.currentFloor = m_selectedFloor;
+    return focused;
+}
+
+bool VeltarEngine::activateIndoorLevel(uint64_t buildingId, int floor) {
+    for (const BuildingInfo& building : getFocusedBuilding()) {
+        if (building.id != buildingId || !building.hasFloor(floor)) continue;
+        m_selectedFloor = floor;
+        return true;
+    }
+    return false;
+}
+
+bool VeltarEngine::drawIndoor(const CameraSnapshot& snapshot, IndoorFrame* frame) {
+    const bool atIndoorLevel = !snapshot.quadKeys.empty() && snapshot.quadKeys.front().size() == kIndoorLevel;
+    bool pending = false;
+    // Detail files are read only where floors may be shown.
+    if (m_indoorEnabled && atIndoorLevel) frame->tiles = m_detailTiles.get(snapshot.quadKeys, &pending);
+    std::map<std::string, K7DataGroup*> tiles;
+    for (const auto& [key, tile] : frame->tiles) tiles.emplace(key, tile.get());
+    PointLF target;
+    UnitConvertor::Latlng2FourByte(snapshot.position.target, &target.x, &target.y);
+    std::vector<BuildingInfo> focused;
+    {
+        MutexLock lock(m_indoorMutex);
+        m_indoorProc.analyzeIndoorInfo(tiles);
+        m_indoorTarget = target;
+        focused = m_indoorProc.getFocusedBuilding(target);
+    }
+    if (focused.empty()) {
+        reportFloors(focused, IndoorProc::kNoFloor);
+        return !pending;
+    }
+    frame->floor = chooseFloor(focused);
+    drawFloorPlans(frame->floor, frame);
+    reportFloors(focused, frame->floor);
+    return !pending;
+}
+
+int VeltarEngine::chooseFloor(const std::vector<BuildingInfo>& focused) {
+    int selected = m_selectedFloor;
+    int floor = selected == IndoorProc::kNoFloor ? focused.front().defaultFloor : selected;
+    if (!IndoorProc::existLayer(floor, focused)) floor = IndoorProc::getNearestLayer(floor, focused);
+    // A choice the view made since this frame read the selection survives.
+    if (!m_selectedFloor.compare_exchange_strong(selected, floor)) return selected;
+    return floor;
+}
+
+void VeltarEngine::drawFloorPlans(int floor, IndoorFrame* frame) {
+    m_drawController->startDepthLayer(false);
+    if (floor < 0) m_drawController->drawDisplayPolygon({0.0f, 0.0f, 0.0f, 0.5f});
+    for (const auto& [key, tile] : frame->tiles) {
+        int layer = -1;
+        {
+            MutexLock lock(m_indoorMutex);
+            layer = m_indoorProc.getIndex(key, floor);
+        }
+        if (layer < 0) continue;
+        frame->layers[key] = layer;
+        m_drawController->drawDetail(tile.get(), static_cast<short>(layer + 1));
+    }
+}
+
+void VeltarEngine::reportFloors(const std::vector<BuildingInfo>& focused, int floor) {
+    std::map<int, int> floors;
+    IndoorProc::createFloorList(focused, floors);
+    if (floors == m_reportedFloors && (floors.empty() || floor == m_reportedFloor)) return;
+    m_reportedFloors = floors;
+    m_reportedFloor = floor;
+    std::vector<BuildingInfo> buildings;
+    if (!floors.empty()) {
+        MutexLock lock(m_indoorMutex);
+        m_indoorProc.getBuilding(floor, buildings);
+    }
+    for (BuildingInfo& building : buildings) {
+        building.currentFloor = floor;
+        for (const BuildingInfo& under : focused) building.focused = building.focused || under.id == building.id;
+    }
+    NativeBridge::updateFloorLevel(m_engineId, floors, floor, buildings);
+}
+
+bool VeltarEngine::drawIndoorText(const std::string& designName, const IndoorFrame& frame) {
+    if (frame.layers.empty()) return true;
+    std::vector<std::string> keys;
+    for (const auto& [key, layer] : frame.layers) keys.push_back(key);
+    AtlasPlacementMap placements;
+    AtlasImageMap images;
+    m_textAtlasManager.getIndoorAtlas(designName, keys, frame.floor, placements, images);
+    std::map<std::string, int> missing;
+    std::map<std::string, K7DataGroup*> missingTiles;
+    std::map<std::string, K7DataGroup*> ready;
+    AtlasPlacementMap readyPlacements;
+    AtlasImageMap readyImages;
+    for (const auto& [key, layer] : frame.layers) {
+        K7DataGroup* tile = frame.tiles.at(key).get();
+        if (placements.count(key) == 0) {
+            missing[key] = layer;
+            missingTiles[key] = tile;
+            continue;
+        }
+        // One key for a floor's labels everywhere: atlas, placement and textures.
+        const std::string floorKey = TextAtlasManager::indoorKey(key, frame.floor);
+        readyPlacements[floorKey] = std::move(placements[key]);
+        readyImages[floorKey] = std::move(images[key]);
+        ready[key] = tile;
+    }
+    if (!missing.empty()) m_textAtlasManager.getIndoorAtlasRequest(designName, frame.floor, missing, missingTiles);
+    const bool drawn = m_drawController->drawDetailPoint(ready, readyPlacements, readyImages, frame.layers);
+    return missing.empty() && drawn;
 }
 
 }  // namespace qiv

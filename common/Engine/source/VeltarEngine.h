@@ -12,8 +12,11 @@
 #include "CoordTypes.h"
 #include "CoordsManager.h"
 #include "DataAttribution.h"
+#include "BuildingInfo.h"
 #include "DataSourceManager.h"
+#include "DetailTileCache.h"
 #include "DesignController.h"
+#include "IndoorProc.h"
 #include "Initializer.h"
 #include "MemoryCache.h"
 #include "Mutex.h"
@@ -167,6 +170,32 @@ public:
     /// diagnostic). Any thread.
     void setUserObjectRegionVisible(bool visible);
 
+    /// Indoor floors. At level kIndoorLevel, while indoor is on, a frame
+    /// focuses the buildings with floors under the camera target, draws the
+    /// selected floor's plan and labels over the map (a basement darkens the
+    /// map under it) and reports the floor list through
+    /// NativeBridge::updateFloorLevel whenever it or the selection changes.
+    /// Floor values are tenths of a storey: 10 the ground floor, -10 the
+    /// first basement.
+    static constexpr int kIndoorLevel = 17;
+    /// Switches the indoor floors on (the default) or off from the next
+    /// frame. Any thread.
+    void setIndoorEnabled(bool enabled);
+    /// Chooses the floor value drawn from the next frame on; a frame that
+    /// picks a floor itself never overrides a choice made meanwhile. Any
+    /// thread.
+    void selectLayer(int floor);
+    /// The selected floor value; IndoorProc::kNoFloor before any was chosen.
+    /// Any thread.
+    int getSelectedLayer() const { return m_selectedFloor; }
+    /// Copies (owned by the caller) of the buildings with floors under the
+    /// camera target as the last frame read them, each with its current
+    /// floor set to the selected one. Any thread.
+    std::vector<BuildingInfo> getFocusedBuilding();
+    /// Selects `floor` if the focused building `buildingId` has it; answers
+    /// whether it did. Any thread.
+    bool activateIndoorLevel(uint64_t buildingId, int floor);
+
     /// Draws one frame. Render thread, GL context current. Answers the
     /// service status when it is not 0 (after only clearing the screen), 0
     /// when every visible tile and label atlas was drawn and 101 while some
@@ -206,7 +235,30 @@ private:
         std::vector<std::string> unknown;
     };
 
+    /// What the indoor step of a frame drew: the detail tiles, the layer
+    /// index of the selected floor in each tile that has it, and that floor.
+    struct IndoorFrame {
+        std::map<std::string, TileRef> tiles;
+        std::map<std::string, int> layers;
+        int floor = IndoorProc::kNoFloor;
+    };
+
     CameraSnapshot takeCameraSnapshot();
+    /// Reads the view's indoor tiles, picks the floor and draws its plans over
+    /// the map; false while a detail tile is still being read.
+    bool drawIndoor(const CameraSnapshot& snapshot, IndoorFrame* frame) TM_REQUIRES(m_frameMutex);
+    /// The floor to draw for the focused buildings: the selected one, else the
+    /// first building's default floor, moved to the nearer end of their range
+    /// when they do not have it. Stored as the selection unless a choice was
+    /// made meanwhile.
+    int chooseFloor(const std::vector<BuildingInfo>& focused);
+    /// Draws the plans of `floor` of every tile that has it.
+    void drawFloorPlans(int floor, IndoorFrame* frame) TM_REQUIRES(m_frameMutex);
+    /// Reports the floor list when it or the selected floor changed.
+    void reportFloors(const std::vector<BuildingInfo>& focused, int floor) TM_REQUIRES(m_frameMutex);
+    /// Places and draws the labels of the frame's floor, keeping the map's
+    /// labels off the drawn buildings; false when an atlas is still missing.
+    bool drawIndoorText(const std::string& designName, const IndoorFrame& frame) TM_REQUIRES(m_frameMutex);
     /// Builds the record tree that stands in for a missing tile.
     void buildPlaceholderTile() TM_REQUIRES(m_frameMutex);
     /// Clears the screen and the label area; all a frame does without service.
@@ -305,6 +357,19 @@ private:
     DataSourceManager m_dataSourceManager{kTileWorkers};
     TextAtlasManager m_textAtlasManager TM_GUARDED_BY(m_frameMutex);
     std::unique_ptr<UserDataController> m_userData;
+    std::atomic<bool> m_indoorEnabled{true};
+    /// The one selected floor value, written by the view and by frames.
+    std::atomic<int> m_selectedFloor{IndoorProc::kNoFloor};
+    /// Guards the indoor tiles read by the last frame. Taken alone, never
+    /// together with the camera lock.
+    Mutex m_indoorMutex;
+    IndoorProc m_indoorProc TM_GUARDED_BY(m_indoorMutex);
+    /// The camera target (world units) of the last frame, where buildings are focused.
+    PointLF m_indoorTarget TM_GUARDED_BY(m_indoorMutex);
+    /// The floor list and floor last reported to the view.
+    std::map<int, int> m_reportedFloors TM_GUARDED_BY(m_frameMutex);
+    int m_reportedFloor TM_GUARDED_BY(m_frameMutex) = IndoorProc::kNoFloor;
+    DetailTileCache m_detailTiles;
     std::atomic<bool> m_userRegionVisible{false};
 };
 

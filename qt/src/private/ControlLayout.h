@@ -21,6 +21,7 @@ public:
     static constexpr Defaults kCompass{QPointF(10, 30), 1};
     static constexpr Defaults kScaleBar{QPointF(30, 10), 2};
     static constexpr Defaults kMyLocationButton{QPointF(10, 30), 3};
+    static constexpr Defaults kFloorPicker{QPointF(30, 50), 3};
 
     // The top left of a control of `control` size.
     static QPoint place(const QSize& view, const QSize& control, const QMarginsF& padding,

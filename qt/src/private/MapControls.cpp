@@ -3,11 +3,19 @@
 #include "CompassImageView.h"
 #include "ControlImages.h"
 #include "ControlLayout.h"
+#include "IndoorFloorListView.h"
 #include "MyLocationImageView.h"
 #include "MyLocationLayer.h"
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
 #include "ScaleBarView.h"
+
+namespace {
+
+// Points between the floor picker and a control it stands above.
+constexpr int kFloorPickerGap = 10;
+
+}  // namespace
 
 MapControls::MapControls(QIVMapView* view, QIVUISettings* settings)
     : QObject(view),
@@ -17,7 +25,8 @@ MapControls::MapControls(QIVMapView* view, QIVUISettings* settings)
       m_myLocationLayer(new MyLocationLayer(view)),
       m_scaleBar(new ScaleBarView(view)),
       m_compass(new CompassImageView(view)),
-      m_myLocationButton(new MyLocationImageView(view)) {
+      m_myLocationButton(new MyLocationImageView(view)),
+      m_floorPicker(new IndoorFloorListView(view)) {
     connectSettings();
     applyButtonType();
     showCompass();
@@ -42,6 +51,13 @@ void MapControls::connectSettings() {
     connect(s, &QIVUISettings::myLocationMarkerChanged, this, [this](const QImage& marker) {
         if (!marker.isNull()) m_myLocationLayer->setDot(marker);
     });
+    // The picker may stand above the my-location button.
+    connect(s, &QIVUISettings::myLocationButtonChanged, this, &MapControls::placeFloorPicker);
+    connect(s, &QIVUISettings::MyLocationButtonPadChanged, this, &MapControls::placeFloorPicker);
+    connect(s, &QIVUISettings::MyLocationButtonCornerChanged, this, &MapControls::placeFloorPicker);
+    connect(s, &QIVUISettings::indoorPickerChanged, this, &MapControls::showFloorPicker);
+    connect(s, &QIVUISettings::indoorPickerPadChanged, this, &MapControls::placeFloorPicker);
+    connect(s, &QIVUISettings::indoorPickerCornerChanged, this, &MapControls::placeFloorPicker);
     connect(m_view, &QIVMapView::paddingChanged, this, &MapControls::place);
 }
 
@@ -50,6 +66,7 @@ void MapControls::place() {
     placeCompass();
     placeScaleBar();
     placeMyLocationButton();
+    placeFloorPicker();
 }
 
 void MapControls::placeCompass() {
@@ -69,6 +86,30 @@ void MapControls::placeMyLocationButton() {
         m_view->size(), m_myLocationButton->size(), m_view->padding(),
         m_settings->MyLocationButtonPad(), m_settings->MyLocationButtonCorner(),
         ControlLayout::kMyLocationButton));
+}
+
+void MapControls::placeFloorPicker() {
+    QPointF pad = m_settings->indoorPickerPad();
+    if (pad.x() <= 0 || pad.y() <= 0) pad = ControlLayout::kFloorPicker.pad;
+    // Where the picker shares the shown my-location button's place, it
+    // stands just above the button.
+    const bool sharesButtonPlace = m_myLocationButton->isVisible() &&
+                                   m_settings->indoorPickerCorner() == m_settings->MyLocationButtonCorner() &&
+                                   pad == m_settings->MyLocationButtonPad();
+    if (sharesButtonPlace) pad.ry() += m_myLocationButton->height() + kFloorPickerGap;
+    m_floorPicker->move(ControlLayout::place(m_view->size(), m_floorPicker->size(), m_view->padding(), pad,
+                                             m_settings->indoorPickerCorner(), ControlLayout::kFloorPicker));
+}
+
+void MapControls::showFloors(const QList<int>& floors, int selected) {
+    m_floorPicker->setFloors(floors, selected);
+    placeFloorPicker();
+    showFloorPicker();
+}
+
+void MapControls::showFloorPicker() {
+    m_floorPicker->setVisible(m_settings->indoorPicker() && m_floorPicker->count() > 0);
+    if (m_floorPicker->isVisible()) m_floorPicker->raise();
 }
 
 void MapControls::showCompass() {

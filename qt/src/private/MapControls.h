@@ -1,9 +1,11 @@
 #ifndef TOLKMAPS_QT_MAPCONTROLS_H
 #define TOLKMAPS_QT_MAPCONTROLS_H
 
+#include <QList>
 #include <QObject>
 
 class CompassImageView;
+class IndoorFloorListView;
 class MyLocationImageView;
 class MyLocationLayer;
 class QIVMapView;
@@ -27,7 +29,12 @@ public:
     // degrees clockwise from up) and the scale bar measures the map.
     void follow(double bearing, double metresPerPoint);
 
+    // Shows the floor picker with `floors` (empty: hides it) while the
+    // settings want it.
+    void showFloors(const QList<int>& floors, int selected);
+
     CompassImageView* compass() const { return m_compass; }
+    IndoorFloorListView* floorPicker() const { return m_floorPicker; }
     ScaleBarView* scaleBar() const { return m_scaleBar; }
     MyLocationImageView* myLocationButton() const { return m_myLocationButton; }
     MyLocationLayer* myLocationLayer() const { return m_myLocationLayer; }
@@ -37,6 +44,8 @@ private:
     void placeCompass();
     void placeScaleBar();
     void placeMyLocationButton();
+    void placeFloorPicker();
+    void showFloorPicker();
     void showCompass();
     void showScaleBar();
     void showMyLocationButton();
@@ -48,6 +57,7 @@ private:
     ScaleBarView* m_scaleBar;
     CompassImageView* m_compass;
     MyLocationImageView* m_myLocationButton;
+    IndoorFloorListView* m_floorPicker;
 };
 
 #endif

@@ -10,6 +10,7 @@
 
 #include "CompassImageView.h"
 #include "EngineCallbackRouter.h"
+#include "IndoorFloorListView.h"
 #include "KitResources.h"
 #include "MapControls.h"
 #include "MapGestureHandler.h"
@@ -70,6 +71,12 @@ void QIVMapViewPrivate::connectSettings() {
             &MapGestureHandler::setTiltEnabled);
     connect(m_settings, &QIVUISettings::rotateGesturesChanged, gestures,
             &MapGestureHandler::setRotateEnabled);
+    connect(m_settings, &QIVUISettings::indoorEnabledChanged, this, [this](bool enabled) {
+        if (!m_engine) return;
+        m_engine->setIndoorEnabled(enabled);
+        requestFrame();
+    });
+    connect(m_controls->floorPicker(), &IndoorFloorListView::floorChosen, this, &QIVMapViewPrivate::selectFloor);
     connect(m_controls->compass(), &TappableControl::tapped, this, &QIVMapViewPrivate::northReset);
     connect(m_controls->myLocationButton(), &TappableControl::tapped, m_location,
             &MyLocationController::buttonTapped);
@@ -144,7 +151,10 @@ void QIVMapViewPrivate::createEngine() {
         fail(QStringLiteral("the map could not start (status %1)").arg(status));
         return;
     }
-    EngineCallbackRouter::add(m_engineId, this, [this] { reportOutOfArea(); });
+    EngineCallbackRouter::add(
+        m_engineId, this, [this] { reportOutOfArea(); },
+        [this](const std::vector<int>& floors, int selected) { reportFloors(floors, selected); });
+    m_engine->setIndoorEnabled(m_settings->indoorEnabled());
     applyMovableArea();
     m_mapCamera = toEngine(m_camera);
     followSurface();
@@ -177,6 +187,7 @@ void QIVMapViewPrivate::destroyEngine() {
     if (!m_engine) return;
     EngineCallbackRouter::remove(m_engineId);
     m_engine.reset();
+    if (!m_floors.isEmpty()) reportFloors({}, m_selectedFloor);
     emit q->readyChanged(false);
 }
 
@@ -512,3 +523,17 @@ QStringList QIVMapViewPrivate::attribution() const {
 }
 
 void QIVMapViewPrivate::reportOutOfArea() { emit q->onOutofArea(m_camera); }
+
+void QIVMapViewPrivate::reportFloors(const std::vector<int>& floors, int selectedFloor) {
+    m_floors = QList<int>(floors.begin(), floors.end());
+    m_selectedFloor = selectedFloor;
+    m_controls->showFloors(m_floors, m_selectedFloor);
+    emit q->floorLevelChanged(m_floors, m_selectedFloor);
+}
+
+void QIVMapViewPrivate::selectFloor(int floor) {
+    if (!m_engine) return;
+    m_engine->selectLayer(floor);
+    m_controls->floorPicker()->markSelected(floor);
+    requestFrame();
+}

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_QT_QIVMAPVIEWPRIVATE_H
 #define TOLKMAPS_QT_QIVMAPVIEWPRIVATE_H
 
+#include <QList>
 #include <QMarginsF>
 #include <QObject>
 #include <QPointer>
@@ -106,6 +107,12 @@ public:
     // Null until the map is ready.
     qiv::VeltarEngine* engine() const { return m_engine.get(); }
     void setOverlayRegionsVisible(bool visible);
+    // Indoor floors: the focused buildings' floor values (ascending, empty
+    // when none is focused) and the selected floor, as the engine last
+    // reported them; choosing a floor redraws the map with it.
+    const QList<int>& floors() const { return m_floors; }
+    int selectedFloor() const { return m_selectedFloor; }
+    void selectFloor(int floor);
     // The overlays and markers the view shows.
     std::unique_ptr<OverlayBridge> m_overlays;
 
@@ -136,6 +143,7 @@ private:
     void animationEnded(bool cancelled);
     void requestFrame();
     void reportOutOfArea();
+    void reportFloors(const std::vector<int>& floors, int selectedFloor);
     // Turns a frame's service status into failed().
     void reportStatus(int result);
 
@@ -168,6 +176,8 @@ private:
     // Draws again after an incomplete frame, one display refresh later.
     QTimer m_retryTimer;
     bool m_overlayRegionsVisible = false;
+    QList<int> m_floors;
+    int m_selectedFloor = 0;
 };
 
 #endif

@@ -39,7 +39,9 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     const QCommandLineOption nmea(
         "nmea", "Replay an NMEA log as the device's position and follow it.", "FILE");
     const QCommandLineOption objects("objects", "Show the sample objects over West Oakland.");
-    parser.addOptions({place, design, size, screenshot, timeout, nmea, objects});
+    const QCommandLineOption data("data", "Data folder of the kit (indoor floors in detail/).", "FOLDER");
+    const QCommandLineOption indoor("indoor", "Start over West Oakland's post office with its floors.");
+    parser.addOptions({place, design, size, screenshot, timeout, nmea, objects, data, indoor});
 
     ViewerOptions options;
     if (!parser.parse(arguments)) {
@@ -52,6 +54,9 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     options.screenshot = parser.value(screenshot);
     options.nmea = parser.value(nmea);
     options.objects = parser.isSet(objects);
+    options.data = parser.value(data);
+    options.indoor = parser.isSet(indoor);
+    if (options.indoor) options.place = DemoPlace::named("West Oakland, post office").name;
     bool number = false;
     options.timeoutSeconds = parser.value(timeout).toDouble(&number);
     if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";

@@ -19,6 +19,11 @@ struct ViewerOptions {
     double timeoutSeconds = 120.0;
     // Replay this NMEA log as the device's position and follow it.
     QString nmea;
+    // The kit's data folder (indoor detail files under "detail/"); empty:
+    // the kit's own.
+    QString data;
+    // Start over West Oakland's post office at level 17, its floors shown.
+    bool indoor = false;
 
     QString configHost;
     QString consumerKey;

@@ -34,6 +34,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildPlaceList();
     buildStatusBar();
     buildLocationMenu();
+    buildIndoorMenu();
     m_demoObjects = new DemoObjects(m_map, menuBar()->addMenu(tr("&Objects")));
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
@@ -83,6 +84,20 @@ void ViewerWindow::buildToolBar() {
     bar->addAction(tr("Zoom out"), m_map, [this] { m_map->moveCamera(QIVCameraUpdate::zoomOut()); });
     bar->addSeparator();
     bar->addAction(tr("Export PNG…"), this, &ViewerWindow::chooseExportFile);
+}
+
+void ViewerWindow::buildIndoorMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&Indoor"));
+    QIVUISettings* settings = m_map->settings();
+    QAction* floors = menu->addAction(tr("Show floors"), settings, &QIVUISettings::setIndoorEnabled);
+    floors->setCheckable(true);
+    floors->setChecked(settings->indoorEnabled());
+    QAction* picker = menu->addAction(tr("Floor picker"), settings, &QIVUISettings::setIndoorPicker);
+    picker->setCheckable(true);
+    picker->setChecked(settings->indoorPicker());
+    menu->addAction(tr("Go to West Oakland's post office"), m_map, [this] {
+        m_map->animateToCameraPosition(DemoPlace::named("West Oakland, post office").camera, kFlightSeconds);
+    });
 }
 
 void ViewerWindow::buildLocationMenu() {

@@ -37,6 +37,7 @@ private:
     void buildPlaceList();
     void buildStatusBar();
     void buildLocationMenu();
+    void buildIndoorMenu();
     void chooseNmeaFile();
     void showDesigns(const QStringList& designs);
     void showCamera();
