@@ -21,16 +21,22 @@ set(TOLKMAPS_ENGINE_PUBLIC_HEADERS
     common/Common/source/Initializer.h
     common/Common/source/Mutex.h
     common/Common/source/Settings.h
+    common/Common/source/ThreadPool.h
     common/Common/source/ThreadSafety.h
+    common/Model/source/BuildingInfo.h
     common/Model/source/CoordTypes.h
     common/Model/source/CoordsManager.h
     common/Model/source/DataAttribution.h
+    common/Model/source/FloorInfo.h
+    common/Model/source/IndoorProc.h
+    common/Model/source/QuadRecord.h
     common/Model/source/TextAtlasManager.h
     common/Model/source/ZController.h
     common/Model/source/Cache/LRUCache.h
     common/Model/source/Cache/MemoryCache.h
     common/Model/source/Cache/StringPairHash.h
     common/Model/source/Data/DataSourceManager.h
+    common/Model/source/Data/DetailTileCache.h
     common/Model/source/Data/IDataSource.h
     common/Model/source/Data/LocalDataSource.h
     common/Model/source/Data/ServerDataSource.h
