@@ -122,7 +122,7 @@ Entry readEntry(int floor, K7DataGroup* record) {
         const auto& parts = static_cast<K7DataGroup*>(category)->getContents();
         for (K7DataBase* label : group(parts.at(1))->getContents()) {
             for (K7DataBase* field : group(label)->getContents()) {
-                if (group(field)) entry.labels.push_back(text(parts.at(0), "dcn") + ":" + text(group(field)->getContents().at(0), "txt"));
+                if (field->getType() == "sat") entry.labels.push_back(text(parts.at(0), "dcn") + ":" + text(field, "sat"));
             }
         }
     }

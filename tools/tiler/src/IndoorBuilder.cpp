@@ -55,8 +55,8 @@ bool wholeNumber(const std::string& text, uint64_t& value) {
 
 }  // namespace
 
-IndoorBuilder::IndoorBuilder(GeosContext& geos, size_t languageCount, TilerStats& stats)
-    : m_geos(geos), m_languageCount(languageCount), m_stats(stats), m_cutter(geos), m_triangulator(geos),
+IndoorBuilder::IndoorBuilder(GeosContext& geos, TilerStats& stats)
+    : m_geos(geos), m_stats(stats), m_cutter(geos), m_triangulator(geos),
       m_splitter(geos) {}
 
 uint64_t IndoorBuilder::buildingId(const SourceFeature& feature) {
@@ -142,7 +142,9 @@ bool IndoorBuilder::addPlace(const SourceFeature& feature, uint64_t labelId) {
     place.label.objectId = labelId;
     place.label.x = static_cast<uint32_t>(std::lround(anchor->x));
     place.label.y = static_cast<uint32_t>(std::lround(anchor->y));
-    place.label.texts.assign(m_languageCount, feature.attribute("name"));
+    // A detail tile carries no language list, so the name is the label's
+    // one text for every language.
+    place.label.fallbackText = feature.attribute("name");
     Loose loose;
     loose.x = anchor->x;
     loose.y = anchor->y;

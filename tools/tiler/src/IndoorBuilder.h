@@ -32,7 +32,7 @@ public:
     // relation never takes the id of one made of a way.
     static constexpr uint64_t RELATION_ID_OFFSET = 1ULL << 48;
 
-    IndoorBuilder(GeosContext& geos, size_t languageCount, TilerStats& stats);
+    IndoorBuilder(GeosContext& geos, TilerStats& stats);
 
     // Takes a feature of indoor input `input` as whatever it is for the
     // floors (a building, a room or corridor, a named place; a building
@@ -75,7 +75,6 @@ private:
     void addShapeRecords(const IndoorBuilding::Shape& shape, std::map<std::string, TileContent>& plans);
 
     GeosContext& m_geos;
-    size_t m_languageCount;
     TilerStats& m_stats;
     TileCutter m_cutter;
     AreaTriangulator m_triangulator;

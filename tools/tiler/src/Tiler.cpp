@@ -65,7 +65,7 @@ std::string hex(uint64_t value) {
 
 Tiler::Tiler(Recipe recipe, ProgressBar& progress)
     : m_recipe(std::move(recipe)), m_progress(progress), m_cutter(m_geos), m_triangulator(m_geos),
-      m_splitter(m_geos), m_indoor(m_geos, m_recipe.languages.size(), m_stats) {}
+      m_splitter(m_geos), m_indoor(m_geos, m_stats) {}
 
 uint64_t Tiler::objectId(size_t layerIndex, int64_t featureId) {
     return (static_cast<uint64_t>(layerIndex + 1) << 48) | (static_cast<uint64_t>(featureId) & 0xFFFFFFFFFFFFULL);
