@@ -103,12 +103,16 @@ public:
     }
 
 private:
-    // The shipped day table with the indoor categories at level 17.
+    // The shipped day table with its indoor rows replaced by ones in colours
+    // that tell floor, room and land apart at a glance.
     static void writeDesigns(const std::string& folder) {
         std::filesystem::create_directories(folder);
         std::ifstream shipped(TOLKMAPS_SOURCE_DIR "/data/designs/day", std::ios::binary);
         std::stringstream table;
-        table << shipped.rdbuf();
+        std::string row;
+        while (std::getline(shipped, row)) {
+            if (row.find(",indoor_") == std::string::npos) table << row << '\n';
+        }
         table << ",3,indoor_floor,17," << kFloorColour << ",,0|0\r\n"
               << ",3,indoor_room,17," << kRoomColour << ",,0|0\r\n"
               << ",3,indoor_corridor,17,236|236|236|255,,0|0\r\n"

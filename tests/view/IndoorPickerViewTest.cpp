@@ -148,4 +148,32 @@ TEST_F(IndoorPickerViewTest, ThePickerShowsTwoToSevenRowsAndScrollsBeyond) {
     }
 }
 
+// West Oakland's main post office in the demo data: five floors from the
+// tiler's detail files, copied into the running kit's data folder.
+TEST_F(IndoorPickerViewTest, TheDemoPostOfficeListsItsFiveFloorsAndARowChoosesOne) {
+    const std::filesystem::path demoDetail = std::filesystem::path(kDemoStore).parent_path() / "detail";
+    if (!std::filesystem::exists(demoDetail)) GTEST_SKIP() << "no indoor detail files in " << demoDetail;
+    const std::filesystem::path detail = std::filesystem::path(qiv::Initializer::m_setting.dataPath) / "detail";
+    std::filesystem::create_directories(detail);
+    for (const auto& file : std::filesystem::directory_iterator(demoDetail)) {
+        // The post office's level-17 tiles.
+        if (file.path().filename().string().rfind("2012320300", 0) == 0)
+            std::filesystem::copy_file(file.path(), detail / file.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    QSignalSpy floors(m_map, &QIVMapView::floorLevelChanged);
+    m_map->moveCamera(QIVCameraUpdate::setTarget(QGeoCoordinate(37.80524, -122.30068), 17));
+    ASSERT_TRUE(floors.wait(kWaitMs));
+    EXPECT_EQ(floors.at(0).at(0).value<QList<int>>(), (QList<int>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(floors.at(0).at(1).toInt(), 10) << "the ground floor first";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return picker()->isVisible(); }, kWaitMs));
+    EXPECT_EQ(rowTexts(), (QStringList{"5F", "4F", "3F", "2F", "1F"}));
+
+    const QRect third = picker()->visualItemRect(picker()->item(picker()->rowOf(30)));
+    QTest::mouseClick(picker()->viewport(), Qt::LeftButton, {}, third.center());
+    ASSERT_TRUE(floors.wait(kWaitMs));
+    EXPECT_EQ(floors.last().at(1).toInt(), 30);
+    EXPECT_EQ(m_map->selectedFloor(), 30);
+}
+
 }  // namespace
