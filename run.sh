@@ -141,7 +141,8 @@ export TOLKMAPS_CA_FILE=$ca
 echo "run.sh: map service at https://$TOLKMAPS_CONFIG_HOST/ (service id $service_id)"
 
 if [ "$show" = viewer ]; then
-    "$viewer_bin" "${viewer_args[@]}"
+    # The kit reads indoor floors from the detail files beside the store.
+    "$viewer_bin" --data "$(dirname "$store")" "${viewer_args[@]}"
     exit $?
 fi
 

@@ -23,10 +23,10 @@ constexpr int kHeight = 768;
 
 qiv::LatLng buildingCentre() {
     const char* at = std::getenv("TOLKMAPS_INDOOR_AT");
-    if (!at) return qiv::LatLng(37.8005, -122.2744);
+    if (!at) return qiv::LatLng(37.80524, -122.30068);
     const std::string text(at);
     const size_t comma = text.find(',');
-    if (comma == std::string::npos) return qiv::LatLng(37.8005, -122.2744);
+    if (comma == std::string::npos) return qiv::LatLng(37.80524, -122.30068);
     return qiv::LatLng(std::atof(text.substr(0, comma).c_str()), std::atof(text.substr(comma + 1).c_str()));
 }
 

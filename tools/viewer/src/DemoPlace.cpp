@@ -20,7 +20,7 @@ const std::vector<DemoPlace>& DemoPlace::all() {
         place("North Devon", 51.205, -3.90, 15.0f),
         place("North Devon, tilted", 51.200, -3.905, 16.0f, 30.0, 30.0),
         place("West Oakland", 37.8076, -122.3005, 17.0f),
-        place("West Oakland, post office", 37.8005, -122.2744, 17.0f),
+        place("West Oakland, post office", 37.80524, -122.30068, 17.0f),
         place("Karlsruhe", 49.045, 8.46, 15.0f),
     };
     return s_places;
