@@ -91,14 +91,20 @@ void MapControls::placeMyLocationButton() {
 void MapControls::placeFloorPicker() {
     QPointF pad = m_settings->indoorPickerPad();
     if (pad.x() <= 0 || pad.y() <= 0) pad = ControlLayout::kFloorPicker.pad;
-    // Where the picker shares the shown my-location button's place, it
-    // stands just above the button.
-    const bool sharesButtonPlace = m_myLocationButton->isVisible() &&
-                                   m_settings->indoorPickerCorner() == m_settings->MyLocationButtonCorner() &&
-                                   pad == m_settings->MyLocationButtonPad();
-    if (sharesButtonPlace) pad.ry() += m_myLocationButton->height() + kFloorPickerGap;
-    m_floorPicker->move(ControlLayout::place(m_view->size(), m_floorPicker->size(), m_view->padding(), pad,
-                                             m_settings->indoorPickerCorner(), ControlLayout::kFloorPicker));
+    const qint64 corner = m_settings->indoorPickerCorner();
+    QRect picker(ControlLayout::place(m_view->size(), m_floorPicker->size(), m_view->padding(), pad, corner,
+                                      ControlLayout::kFloorPicker),
+                 m_floorPicker->size());
+    // Where the picker would cover the shown my-location button, it stands
+    // just above it (below it in a top corner).
+    const QRect button = m_myLocationButton->geometry();
+    if (m_myLocationButton->isVisible() && picker.intersects(button)) {
+        const qint64 shownCorner = corner == -1 ? ControlLayout::kFloorPicker.corner : corner;
+        const bool bottomCorner = shownCorner == 2 || shownCorner == 3;
+        if (bottomCorner) picker.moveBottom(button.top() - kFloorPickerGap);
+        else picker.moveTop(button.bottom() + kFloorPickerGap);
+    }
+    m_floorPicker->move(picker.topLeft());
 }
 
 void MapControls::showFloors(const QList<int>& floors, int selected) {
