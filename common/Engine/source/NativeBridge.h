@@ -18,8 +18,9 @@ class NativeBridge {
 public:
     /// Receives the id of the map whose camera was pulled back.
     using OutOfAreaHandler = std::function<void(const std::string& engineId)>;
-    // Floor value to order number (empty: no building focused), the selected
-    // floor value and the buildings having it.
+    /// Receives the floor list of map `engineId` (floor value, in tenths of
+    /// a storey, to its order number; empty when no building is focused), the
+    /// selected floor value and copies of the buildings having that floor.
     using FloorHandler = std::function<void(const std::string& engineId, const std::map<int, int>& floors,
                                             int selectedFloor, const std::vector<BuildingInfo>& buildings)>;
 
@@ -28,11 +29,12 @@ public:
     /// Replaces the handler (an empty one removes it). Any thread.
     static void setOutOfAreaHandler(OutOfAreaHandler handler);
 
-    // The floors of the buildings focused on map `engineId` or its selected
-    // floor changed; an empty list when none is focused any more.
+    /// The floors of the buildings focused on map `engineId` or its selected
+    /// floor changed; an empty list when none is focused any more. Called by
+    /// the frame on the render thread, once per change.
     static void updateFloorLevel(const std::string& engineId, const std::map<int, int>& floors, int selectedFloor,
                                  const std::vector<BuildingInfo>& buildings);
-    // Replaces the floor handler (an empty one removes it). Any thread.
+    /// Replaces the floor handler (an empty one removes it). Any thread.
     static void setFloorHandler(FloorHandler handler);
 
 private:
