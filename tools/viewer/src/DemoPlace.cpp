@@ -17,6 +17,7 @@ const std::vector<DemoPlace>& DemoPlace::all() {
         place("Montevideo", -34.89, -56.17, 13.0f),
         place("Montevideo, old town", -34.906, -56.20, 16.0f),
         place("Astana", 51.128, 71.43, 15.0f),
+        place("Astana, tallest building", 51.12247, 71.42808, 17.0f),
         place("North Devon", 51.205, -3.90, 15.0f),
         place("North Devon, tilted", 51.200, -3.905, 16.0f, 30.0, 30.0),
         place("West Oakland", 37.8076, -122.3005, 17.0f),
