@@ -13,7 +13,6 @@
 #include "GLTestContext.h"
 #include "IndoorMapFixture.h"
 #include "MapSnapshot.h"
-#include "NativeBridge.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -21,7 +20,6 @@ namespace {
 using qiv::BuildingInfo;
 using qiv::CameraPosition;
 using qiv::LatLng;
-using qiv::NativeBridge;
 using qiv::VeltarEngine;
 using RGBA = GLTestContext::RGBA;
 
@@ -45,11 +43,6 @@ const Building kPostOffice{"West Oakland's main post office", LatLng(37.80524, -
 const Building kAstanaTower{"Astana's tallest building", LatLng(51.12247, 71.42808), 486561786,
                             floorsFrom(10, 880)};
 
-struct FloorReport {
-    std::map<int, int> floors;
-    int selected;
-};
-
 class IndoorDemoRenderTest : public GLTest, public ::testing::WithParamInterface<Building> {
 protected:
     void SetUp() override {
@@ -60,13 +53,10 @@ protected:
         ASSERT_EQ(m_kit->status(), 0) << m_kit->serverOutput();
         m_map = std::make_unique<MapSnapshot>("indoor-demo", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
-        NativeBridge::setFloorHandler([this](const std::string& engineId, const std::map<int, int>& floors,
-                                             int selected, const std::vector<BuildingInfo>&) {
-            if (engineId == "indoor-demo") m_reports.push_back({floors, selected});
-        });
+        m_floors = std::make_unique<FloorReportRecorder>("indoor-demo");
     }
     void TearDown() override {
-        NativeBridge::setFloorHandler(nullptr);
+        m_floors.reset();
         m_map.reset();
         m_kit.reset();
         GLTest::TearDown();
@@ -87,7 +77,7 @@ protected:
 
     std::unique_ptr<IndoorMapFixture> m_kit;
     std::unique_ptr<MapSnapshot> m_map;
-    std::vector<FloorReport> m_reports;
+    std::unique_ptr<FloorReportRecorder> m_floors;
 };
 
 TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosenOneIsDrawn) {
@@ -96,9 +86,9 @@ TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosen
     const std::vector<BuildingInfo> focused = engine().getFocusedBuilding();
     ASSERT_FALSE(focused.empty()) << building.name << " is not focused";
     EXPECT_EQ(focused[0].id, building.id);
-    ASSERT_FALSE(m_reports.empty());
-    EXPECT_EQ(floorValues(m_reports.back().floors), building.floors);
-    EXPECT_EQ(m_reports.back().selected, 10) << "the ground floor is shown first";
+    ASSERT_FALSE(m_floors->reports().empty());
+    EXPECT_EQ(floorValues(m_floors->reports().back().floors), building.floors);
+    EXPECT_EQ(m_floors->reports().back().selected, 10) << "the ground floor is shown first";
     const std::vector<uint8_t> groundFloor = frame();
 
     engine().setIndoorEnabled(false);
@@ -109,11 +99,11 @@ TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosen
     const int top = building.floors.back();
     engine().selectLayer(top);
     show(VeltarEngine::kIndoorLevel);
-    EXPECT_EQ(m_reports.back().selected, top);
+    EXPECT_EQ(m_floors->reports().back().selected, top);
     EXPECT_EQ(engine().getSelectedLayer(), top);
 
     show(16);
-    EXPECT_TRUE(m_reports.back().floors.empty()) << "leaving level 17 hides the floors";
+    EXPECT_TRUE(m_floors->reports().back().floors.empty()) << "leaving level 17 hides the floors";
     EXPECT_TRUE(engine().getFocusedBuilding().empty());
 }
 

@@ -13,7 +13,6 @@
 #include "GLTestContext.h"
 #include "IndoorMapFixture.h"
 #include "MapSnapshot.h"
-#include "NativeBridge.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
@@ -22,7 +21,6 @@ namespace {
 using qiv::BuildingInfo;
 using qiv::CameraPosition;
 using qiv::LatLng;
-using qiv::NativeBridge;
 using qiv::VeltarEngine;
 using RGBA = GLTestContext::RGBA;
 
@@ -30,11 +28,6 @@ const LatLng kCentre(37.8005, -122.2744);
 const RGBA kLand{243, 240, 232, 255};
 const RGBA kFloor{176, 208, 255, 255};
 const RGBA kRoom{255, 190, 120, 255};
-
-struct FloorReport {
-    std::map<int, int> floors;
-    int selected;
-};
 
 class IndoorFrameRenderTest : public GLTest {
 protected:
@@ -44,13 +37,10 @@ protected:
         ASSERT_EQ(m_kit->status(), 0) << m_kit->serverOutput();
         m_map = std::make_unique<MapSnapshot>("indoor-frame", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
-        NativeBridge::setFloorHandler([this](const std::string& engineId, const std::map<int, int>& floors,
-                                             int selected, const std::vector<BuildingInfo>&) {
-            if (engineId == "indoor-frame") m_reports.push_back({floors, selected});
-        });
+        m_floors = std::make_unique<FloorReportRecorder>("indoor-frame");
     }
     void TearDown() override {
-        NativeBridge::setFloorHandler(nullptr);
+        m_floors.reset();
         m_map.reset();
         m_kit.reset();
         GLTest::TearDown();
@@ -85,7 +75,7 @@ protected:
 
     std::unique_ptr<IndoorMapFixture> m_kit;
     std::unique_ptr<MapSnapshot> m_map;
-    std::vector<FloorReport> m_reports;
+    std::unique_ptr<FloorReportRecorder> m_floors;
 };
 
 TEST_F(IndoorFrameRenderTest, AtLevel17TheDefaultFloorOfTheFocusedBuildingIsDrawnAndReportedOnce) {
@@ -96,9 +86,9 @@ TEST_F(IndoorFrameRenderTest, AtLevel17TheDefaultFloorOfTheFocusedBuildingIsDraw
     EXPECT_EQ(pixelAcross(1.0), kLand) << "the map beyond the building";
     EXPECT_TRUE(labelAtCentre()) << "the ground floor's point of interest";
     engine().drawMap();
-    ASSERT_EQ(m_reports.size(), 1u) << "one report, however many frames";
-    EXPECT_EQ(m_reports[0].floors, (std::map<int, int>{{-10, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}}));
-    EXPECT_EQ(m_reports[0].selected, 10);
+    ASSERT_EQ(m_floors->reports().size(), 1u) << "one report, however many frames";
+    EXPECT_EQ(m_floors->reports()[0].floors, (std::map<int, int>{{-10, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}}));
+    EXPECT_EQ(m_floors->reports()[0].selected, 10);
 
     const std::vector<BuildingInfo> focused = engine().getFocusedBuilding();
     ASSERT_EQ(focused.size(), 1u) << "the building without floors is not focused";
@@ -125,7 +115,7 @@ TEST_F(IndoorFrameRenderTest, AChosenFloorIsDrawnAndABasementDarkensTheMap) {
     EXPECT_TRUE(labelAtCentre()) << "the basement's point of interest";
 
     std::vector<int> selections;
-    for (const FloorReport& report : m_reports) selections.push_back(report.selected);
+    for (const FloorReportRecorder::Report& report : m_floors->reports()) selections.push_back(report.selected);
     EXPECT_EQ(selections, (std::vector<int>{10, 20, -10})) << "one report per change";
 }
 
@@ -134,8 +124,8 @@ TEST_F(IndoorFrameRenderTest, AFloorTheBuildingLacksIsDrawnAsItsNearestFloor) {
     showLevel(17);
     drawSettled();
     EXPECT_EQ(engine().getSelectedLayer(), 40);
-    ASSERT_FALSE(m_reports.empty());
-    EXPECT_EQ(m_reports.back().selected, 40);
+    ASSERT_FALSE(m_floors->reports().empty());
+    EXPECT_EQ(m_floors->reports().back().selected, 40);
 }
 
 TEST_F(IndoorFrameRenderTest, BelowLevel17OrWithIndoorOffNothingIndoorIsDrawn) {
@@ -145,15 +135,15 @@ TEST_F(IndoorFrameRenderTest, BelowLevel17OrWithIndoorOffNothingIndoorIsDrawn) {
     showLevel(16);
     drawSettled();
     EXPECT_EQ(pixelAcross(0.25), kLand);
-    ASSERT_EQ(m_reports.size(), 2u);
-    EXPECT_TRUE(m_reports.back().floors.empty()) << "the view hides its floors";
+    ASSERT_EQ(m_floors->reports().size(), 2u);
+    EXPECT_TRUE(m_floors->reports().back().floors.empty()) << "the view hides its floors";
     EXPECT_TRUE(engine().getFocusedBuilding().empty());
 
     showLevel(17);
     engine().setIndoorEnabled(false);
     drawSettled();
     EXPECT_EQ(pixelAcross(0.25), kLand);
-    EXPECT_EQ(m_reports.size(), 2u) << "still no building focused: nothing to report";
+    EXPECT_EQ(m_floors->reports().size(), 2u) << "still no building focused: nothing to report";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "../tools/render/StoreService.h"
 #include "IndoorDetailFixture.h"
 #include "KitStartup.h"
+#include "NativeBridge.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
@@ -124,6 +126,31 @@ private:
     std::string m_folder;
     std::unique_ptr<StoreService> m_service;
     int m_status = -1;
+};
+
+// The floor reports the engine sends for map `engineId`, recorded while this
+// lives (frames call the bridge on the drawing thread, here the test's own).
+class FloorReportRecorder {
+public:
+    struct Report {
+        std::map<int, int> floors;
+        int selected;
+    };
+
+    explicit FloorReportRecorder(const std::string& engineId) {
+        qiv::NativeBridge::setFloorHandler([this, engineId](const std::string& id, const std::map<int, int>& floors,
+                                                            int selected, const std::vector<qiv::BuildingInfo>&) {
+            if (id == engineId) m_reports.push_back({floors, selected});
+        });
+    }
+    ~FloorReportRecorder() { qiv::NativeBridge::setFloorHandler(nullptr); }
+    FloorReportRecorder(const FloorReportRecorder&) = delete;
+    FloorReportRecorder& operator=(const FloorReportRecorder&) = delete;
+
+    const std::vector<Report>& reports() const { return m_reports; }
+
+private:
+    std::vector<Report> m_reports;
 };
 
 #endif
