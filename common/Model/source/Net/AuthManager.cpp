@@ -79,11 +79,15 @@ int AuthManager::Auth(std::string* serviceId, int* division, int* cacheSize) {
 }
 
 int AuthManager::checkAuth(long serverTime) {
+    // The status as this check found it: a renewal it starts may end before
+    // the check returns, and its outcome is for the next check to report.
+    int found = kLoggedOut;
     {
         MutexLock lock(m_mutex);
+        found = m_status;
         const double elapsedHours =
             difftime(static_cast<time_t>(serverTime), static_cast<time_t>(m_lastTM)) / 60 / 60;
-        if (m_authCycle > elapsedHours || m_renewing) return m_status;
+        if (m_authCycle > elapsedHours || m_renewing) return found;
         m_renewing = true;
     }
     MutexLock lock(g_renewalWorkerMutex);
@@ -92,7 +96,7 @@ int AuthManager::checkAuth(long serverTime) {
         std::atexit(stopRenewal);
     }
     g_renewalWorker->enqueue(renew);
-    return m_status;
+    return found;
 }
 
 void AuthManager::renew() {

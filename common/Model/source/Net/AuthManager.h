@@ -34,7 +34,8 @@ public:
     // Any thread, never waits on the network: starts a renewal on the
     // renewal worker when `serverTime` (as HttpRequest::getTime gives it) is
     // at least the cycle past the last login and none is running. Answers
-    // the status as it is now (0 logged in, 3 the last login failed).
+    // the status as the check found it (0 logged in, 3 the last login
+    // failed); the renewal it starts shows in the checks after it.
     static int checkAuth(long serverTime);
     // 0 logged in, 3 not. Any thread, lock-free.
     static int getStatus();
