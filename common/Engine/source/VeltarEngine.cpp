@@ -759,14 +759,12 @@ bool VeltarEngine::drawIndoor(const CameraSnapshot& snapshot, IndoorFrame* frame
     bool pending = false;
     // Detail files are read only where floors may be shown.
     if (m_indoorEnabled && atIndoorLevel) frame->tiles = m_detailTiles.get(snapshot.quadKeys, &pending);
-    std::map<std::string, K7DataGroup*> tiles;
-    for (const auto& [key, tile] : frame->tiles) tiles.emplace(key, tile.get());
     PointLF target;
     UnitConvertor::Latlng2FourByte(snapshot.position.target, &target.x, &target.y);
     std::vector<BuildingInfo> focused;
     {
         MutexLock lock(m_indoorMutex);
-        m_indoorProc.analyzeIndoorInfo(tiles);
+        readIndoorTiles(frame->tiles);
         m_indoorTarget = target;
         focused = m_indoorProc.getFocusedBuilding(target);
     }
@@ -778,6 +776,15 @@ bool VeltarEngine::drawIndoor(const CameraSnapshot& snapshot, IndoorFrame* frame
     drawFloorPlans(frame->floor, frame);
     reportFloors(focused, frame->floor);
     return !pending;
+}
+
+void VeltarEngine::readIndoorTiles(const std::map<std::string, TileRef>& tiles) {
+    // A view that stays put keeps its tiles: their buildings are read once.
+    if (tiles == m_indoorTiles) return;
+    m_indoorTiles = tiles;
+    std::map<std::string, K7DataGroup*> records;
+    for (const auto& [key, tile] : tiles) records.emplace(key, tile.get());
+    m_indoorProc.analyzeIndoorInfo(records);
 }
 
 int VeltarEngine::chooseFloor(const std::vector<BuildingInfo>& focused) {

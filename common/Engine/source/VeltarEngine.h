@@ -252,6 +252,9 @@ private:
     /// when they do not have it. Stored as the selection unless a choice was
     /// made meanwhile.
     int chooseFloor(const std::vector<BuildingInfo>& focused);
+    /// Reads the buildings and floors of `tiles` unless they are the tiles
+    /// read last.
+    void readIndoorTiles(const std::map<std::string, TileRef>& tiles) TM_REQUIRES(m_indoorMutex);
     /// Draws the plans of `floor` of every tile that has it.
     void drawFloorPlans(int floor, IndoorFrame* frame) TM_REQUIRES(m_frameMutex);
     /// Reports the floor list when it or the selected floor changed.
@@ -364,6 +367,9 @@ private:
     /// together with the camera lock.
     Mutex m_indoorMutex;
     IndoorProc m_indoorProc TM_GUARDED_BY(m_indoorMutex);
+    /// The detail tiles m_indoorProc was read from, held so that a tile
+    /// compared with them is never a new one at a freed one's address.
+    std::map<std::string, TileRef> m_indoorTiles TM_GUARDED_BY(m_indoorMutex);
     /// The camera target (world units) of the last frame, where buildings are focused.
     PointLF m_indoorTarget TM_GUARDED_BY(m_indoorMutex);
     /// The floor list and floor last reported to the view.
