@@ -6,13 +6,10 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "GLTestContext.h"
-#include "IndoorMapFixture.h"
-#include "MapSnapshot.h"
+#include "IndoorFrameTest.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -21,7 +18,6 @@ using qiv::BuildingInfo;
 using qiv::CameraPosition;
 using qiv::LatLng;
 using qiv::VeltarEngine;
-using RGBA = GLTestContext::RGBA;
 
 const std::string kDemoData = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo";
 
@@ -43,26 +39,15 @@ const Building kPostOffice{"West Oakland's main post office", LatLng(37.80524, -
 const Building kAstanaTower{"Astana's tallest building", LatLng(51.12247, 71.42808), 486561786,
                             floorsFrom(10, 880)};
 
-class IndoorDemoRenderTest : public GLTest, public ::testing::WithParamInterface<Building> {
+class IndoorDemoRenderTest : public IndoorFrameTest, public ::testing::WithParamInterface<Building> {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kDemoData + "/detail"))
             GTEST_SKIP() << "no indoor detail files in " << kDemoData << " (scripts/demo-data makes them)";
         GLTest::SetUp();
-        m_kit = std::make_unique<IndoorMapFixture>(GetParam().centre, kWidth, kHeight, kDemoData);
-        ASSERT_EQ(m_kit->status(), 0) << m_kit->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("indoor-demo", kWidth, kHeight);
-        ASSERT_EQ(m_map->initialize("day"), 0);
-        m_floors = std::make_unique<FloorReportRecorder>("indoor-demo");
-    }
-    void TearDown() override {
-        m_floors.reset();
-        m_map.reset();
-        m_kit.reset();
-        GLTest::TearDown();
+        startMap(GetParam().centre, kDemoData);
     }
 
-    VeltarEngine& engine() { return m_map->engine(); }
     void show(int level) {
         engine().setPosition(CameraPosition(GetParam().centre, level, 0, 0), 0, 0,
                              qiv::Point(kWidth / 2, kHeight / 2));
@@ -74,10 +59,6 @@ protected:
         for (const auto& floor : floors) values.push_back(floor.first);
         return values;
     }
-
-    std::unique_ptr<IndoorMapFixture> m_kit;
-    std::unique_ptr<MapSnapshot> m_map;
-    std::unique_ptr<FloorReportRecorder> m_floors;
 };
 
 TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosenOneIsDrawn) {
@@ -86,9 +67,9 @@ TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosen
     const std::vector<BuildingInfo> focused = engine().getFocusedBuilding();
     ASSERT_FALSE(focused.empty()) << building.name << " is not focused";
     EXPECT_EQ(focused[0].id, building.id);
-    ASSERT_FALSE(m_floors->reports().empty());
-    EXPECT_EQ(floorValues(m_floors->reports().back().floors), building.floors);
-    EXPECT_EQ(m_floors->reports().back().selected, 10) << "the ground floor is shown first";
+    ASSERT_FALSE(reports().empty());
+    EXPECT_EQ(floorValues(reports().back().floors), building.floors);
+    EXPECT_EQ(reports().back().selected, 10) << "the ground floor is shown first";
     const std::vector<uint8_t> groundFloor = frame();
 
     engine().setIndoorEnabled(false);
@@ -99,11 +80,11 @@ TEST_P(IndoorDemoRenderTest, TheBuildingUnderTheCameraShowsItsFloorsAndTheChosen
     const int top = building.floors.back();
     engine().selectLayer(top);
     show(VeltarEngine::kIndoorLevel);
-    EXPECT_EQ(m_floors->reports().back().selected, top);
+    EXPECT_EQ(reports().back().selected, top);
     EXPECT_EQ(engine().getSelectedLayer(), top);
 
     show(16);
-    EXPECT_TRUE(m_floors->reports().back().floors.empty()) << "leaving level 17 hides the floors";
+    EXPECT_TRUE(reports().back().floors.empty()) << "leaving level 17 hides the floors";
     EXPECT_TRUE(engine().getFocusedBuilding().empty());
 }
 

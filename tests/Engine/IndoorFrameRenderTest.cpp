@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GLTestContext.h"
-#include "IndoorMapFixture.h"
-#include "MapSnapshot.h"
+#include "IndoorFrameTest.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
@@ -29,24 +27,13 @@ const RGBA kLand{243, 240, 232, 255};
 const RGBA kFloor{176, 208, 255, 255};
 const RGBA kRoom{255, 190, 120, 255};
 
-class IndoorFrameRenderTest : public GLTest {
+class IndoorFrameRenderTest : public IndoorFrameTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        m_kit = std::make_unique<IndoorMapFixture>(kCentre, kWidth, kHeight);
-        ASSERT_EQ(m_kit->status(), 0) << m_kit->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("indoor-frame", kWidth, kHeight);
-        ASSERT_EQ(m_map->initialize("day"), 0);
-        m_floors = std::make_unique<FloorReportRecorder>("indoor-frame");
-    }
-    void TearDown() override {
-        m_floors.reset();
-        m_map.reset();
-        m_kit.reset();
-        GLTest::TearDown();
+        startMap(kCentre);
     }
 
-    VeltarEngine& engine() { return m_map->engine(); }
     void showLevel(int level) {
         engine().setPosition(CameraPosition(kCentre, level, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
     }
@@ -72,10 +59,6 @@ protected:
     static bool darker(const RGBA& pixel, const RGBA& than) {
         return pixel[0] < than[0] * 0.7 && pixel[1] < than[1] * 0.7 && pixel[2] < than[2] * 0.7;
     }
-
-    std::unique_ptr<IndoorMapFixture> m_kit;
-    std::unique_ptr<MapSnapshot> m_map;
-    std::unique_ptr<FloorReportRecorder> m_floors;
 };
 
 TEST_F(IndoorFrameRenderTest, AtLevel17TheDefaultFloorOfTheFocusedBuildingIsDrawnAndReportedOnce) {
@@ -86,9 +69,9 @@ TEST_F(IndoorFrameRenderTest, AtLevel17TheDefaultFloorOfTheFocusedBuildingIsDraw
     EXPECT_EQ(pixelAcross(1.0), kLand) << "the map beyond the building";
     EXPECT_TRUE(labelAtCentre()) << "the ground floor's point of interest";
     engine().drawMap();
-    ASSERT_EQ(m_floors->reports().size(), 1u) << "one report, however many frames";
-    EXPECT_EQ(m_floors->reports()[0].floors, (std::map<int, int>{{-10, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}}));
-    EXPECT_EQ(m_floors->reports()[0].selected, 10);
+    ASSERT_EQ(reports().size(), 1u) << "one report, however many frames";
+    EXPECT_EQ(reports()[0].floors, (std::map<int, int>{{-10, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}}));
+    EXPECT_EQ(reports()[0].selected, 10);
 
     const std::vector<BuildingInfo> focused = engine().getFocusedBuilding();
     ASSERT_EQ(focused.size(), 1u) << "the building without floors is not focused";
@@ -115,7 +98,7 @@ TEST_F(IndoorFrameRenderTest, AChosenFloorIsDrawnAndABasementDarkensTheMap) {
     EXPECT_TRUE(labelAtCentre()) << "the basement's point of interest";
 
     std::vector<int> selections;
-    for (const FloorReportRecorder::Report& report : m_floors->reports()) selections.push_back(report.selected);
+    for (const FloorReportRecorder::Report& report : reports()) selections.push_back(report.selected);
     EXPECT_EQ(selections, (std::vector<int>{10, 20, -10})) << "one report per change";
 }
 
@@ -124,8 +107,8 @@ TEST_F(IndoorFrameRenderTest, AFloorTheBuildingLacksIsDrawnAsItsNearestFloor) {
     showLevel(17);
     drawSettled();
     EXPECT_EQ(engine().getSelectedLayer(), 40);
-    ASSERT_FALSE(m_floors->reports().empty());
-    EXPECT_EQ(m_floors->reports().back().selected, 40);
+    ASSERT_FALSE(reports().empty());
+    EXPECT_EQ(reports().back().selected, 40);
 }
 
 TEST_F(IndoorFrameRenderTest, BelowLevel17OrWithIndoorOffNothingIndoorIsDrawn) {
@@ -135,15 +118,15 @@ TEST_F(IndoorFrameRenderTest, BelowLevel17OrWithIndoorOffNothingIndoorIsDrawn) {
     showLevel(16);
     drawSettled();
     EXPECT_EQ(pixelAcross(0.25), kLand);
-    ASSERT_EQ(m_floors->reports().size(), 2u);
-    EXPECT_TRUE(m_floors->reports().back().floors.empty()) << "the view hides its floors";
+    ASSERT_EQ(reports().size(), 2u);
+    EXPECT_TRUE(reports().back().floors.empty()) << "the view hides its floors";
     EXPECT_TRUE(engine().getFocusedBuilding().empty());
 
     showLevel(17);
     engine().setIndoorEnabled(false);
     drawSettled();
     EXPECT_EQ(pixelAcross(0.25), kLand);
-    EXPECT_EQ(m_floors->reports().size(), 2u) << "still no building focused: nothing to report";
+    EXPECT_EQ(reports().size(), 2u) << "still no building focused: nothing to report";
 }
 
 }  // namespace
