@@ -72,7 +72,7 @@ TEST_F(GLPointOrganizerBufferTest, PlacedApplicationLabelsGetOneSpriteBufferEach
         SCOPED_TRACE(label->getTextBufferIndex());
         const GLuint buffer = m_organizer.getUserTextBufferIDs(label->getTextBufferIndex());
         ASSERT_NE(buffer, 0u);
-        EXPECT_EQ(bufferBytes(buffer), 56);
+        EXPECT_EQ(bufferBytes(buffer), 6 * 56) << "one sprite, as its two triangles";
         EXPECT_EQ(label->getIconBufferIndex(), -1);
     }
     EXPECT_EQ(m_organizer.getUserTextBufferIDs(2), 0u);

@@ -90,45 +90,108 @@ TEST_F(ProgramDrawTest, ZIndexSetsTheSameDepthUnderAPerspectiveProjection) {
     EXPECT_EQ(at(0, 0), kBlue);
 }
 
-TEST_F(ProgramDrawTest, AtlasSpriteShowsItsSubRectangleOffsetInScreenPixels) {
-    // A 16 x 8 atlas: red left half, green right half; the sprite shows the
-    // right half, 64 pixels wide, moved 100 pixels right and 50 down.
-    std::vector<unsigned char> pixels;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            pixels.insert(pixels.end(), {static_cast<unsigned char>(x < 8 ? 255 : 0),
-                                         static_cast<unsigned char>(x < 8 ? 0 : 255), 0, 255});
+namespace {
+
+// One sprite of the atlas program over a 16 x 8 atlas, red left half, green
+// right half, drawn as its two triangles.
+class AtlasSpriteTest : public ProgramDrawTest {
+protected:
+    struct Sprite {
+        float pointSize = 64;
+        float offsetX = 0, offsetY = 0;  // screen pixels, y down
+        float textureU = 0, textureWidth = 1;
+        float aspect = 1;
+        float angle = 0;
+    };
+
+    void SetUp() override {
+        ProgramDrawTest::SetUp();
+        std::vector<unsigned char> pixels;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                pixels.insert(pixels.end(), {static_cast<unsigned char>(x < 8 ? 255 : 0),
+                                             static_cast<unsigned char>(x < 8 ? 0 : 255), 0, 255});
+            }
         }
+        m_atlas = m_textures.createTextTexture(pixels.data(), 16, 8, GL_RGBA);
+        m_sprite = std::dynamic_pointer_cast<AtlasPointSpriteShader>(
+            m_controller->getShaderProgram(ATLAS_POINT_SPRITE_OBJECT));
+        ASSERT_NE(m_sprite, nullptr);
     }
-    TextureManager textures;
-    const GLuint atlas = textures.createTextTexture(pixels.data(), 16, 8, GL_RGBA);
-    auto sprite = std::dynamic_pointer_cast<AtlasPointSpriteShader>(
-        m_controller->getShaderProgram(ATLAS_POINT_SPRITE_OBJECT));
-    ASSERT_NE(sprite, nullptr);
+    void TearDown() override { m_textures.deleteTexture(m_atlas); }
 
-    glUseProgram(sprite->getProgramID());
-    drawing::setView(*sprite, drawing::View());
-    glUniform2f(sprite->getWindowSizeID(), kWidth, kHeight);
-    glUniform1i(sprite->getSampler(), 3);
-    glBindTexture(GL_TEXTURE_2D, atlas);  // unit 3 is active after createTextTexture
-    glVertexAttrib3f(sprite->getPositionID(), 0, 0, 0);
-    glVertexAttrib1f(sprite->getPointSizeID(), 64);
-    glVertexAttrib2f(sprite->getPixelOffsetID(), 100, 50);
-    glVertexAttrib2f(sprite->getTextureCoordID(), 0.5f, 0);
-    glVertexAttrib2f(sprite->getTextureCoordPointSizeID(), 0.5f, 1);
-    glVertexAttrib1f(sprite->getAspectID(), 1);
-    glVertexAttrib1f(sprite->getAngleID(), 0);
-    glDrawArrays(GL_POINTS, 0, 1);
-    glUseProgram(0);
-    textures.deleteTexture(atlas);
+    void draw(const Sprite& sprite) {
+        glUseProgram(m_sprite->getProgramID());
+        drawing::setView(*m_sprite, drawing::View());
+        glUniform2f(m_sprite->getWindowSizeID(), kWidth, kHeight);
+        glUniform1i(m_sprite->getSampler(), 3);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, m_atlas);
+        glVertexAttrib3f(m_sprite->getPositionID(), 0, 0, 0);
+        glVertexAttrib1f(m_sprite->getPointSizeID(), sprite.pointSize);
+        glVertexAttrib2f(m_sprite->getPixelOffsetID(), sprite.offsetX, sprite.offsetY);
+        glVertexAttrib2f(m_sprite->getTextureCoordID(), sprite.textureU, 0);
+        glVertexAttrib2f(m_sprite->getTextureCoordPointSizeID(), sprite.textureWidth, 1);
+        glVertexAttrib1f(m_sprite->getAspectID(), sprite.aspect);
+        glVertexAttrib1f(m_sprite->getAngleID(), sprite.angle);
+        const float corners[] = {0, 1, 2, 2, 1, 3};
+        glEnableVertexAttribArray(m_sprite->getCornerID());
+        glVertexAttribPointer(m_sprite->getCornerID(), 1, GL_FLOAT, GL_FALSE, 0, corners);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisableVertexAttribArray(m_sprite->getCornerID());
+        glUseProgram(0);
+    }
+    // The pixel (dx, dy) screen pixels from the window's centre, y down.
+    RGBA fromCentre(int dx, int dy) { return gl().readPixel(kWidth / 2 + dx, kHeight / 2 + dy); }
 
-    const int centreX = kWidth / 2 + 100, centreY = kHeight / 2 + 50;
-    EXPECT_EQ(gl().readPixel(centreX, centreY), kGreen);
+    TextureManager m_textures;
+    GLuint m_atlas = 0;
+    std::shared_ptr<AtlasPointSpriteShader> m_sprite;
+};
+
+}  // namespace
+
+TEST_F(AtlasSpriteTest, ShowsItsSubRectangleOffsetInScreenPixels) {
+    // The right half, 64 pixels wide, moved 100 pixels right and 50 down.
+    draw({64, 100, 50, 0.5f, 0.5f, 1, 0});
+
+    EXPECT_EQ(fromCentre(100, 50), kGreen);
     // Only the square of side 64 / sqrt(2) around the centre is kept.
-    EXPECT_EQ(gl().readPixel(centreX + 18, centreY - 18), kGreen);
-    EXPECT_EQ(gl().readPixel(centreX + 27, centreY), kBlack);
-    EXPECT_EQ(gl().readPixel(centreX, centreY - 27), kBlack);
-    EXPECT_EQ(gl().readPixel(kWidth / 2 + 100, kHeight / 2 - 50), kBlack)
-        << "offset y must point down";
+    EXPECT_EQ(fromCentre(100 + 18, 50 - 18), kGreen);
+    EXPECT_EQ(fromCentre(100 + 27, 50), kBlack);
+    EXPECT_EQ(fromCentre(100, 50 - 27), kBlack);
+    EXPECT_EQ(fromCentre(100, -50), kBlack) << "offset y must point down";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(AtlasSpriteTest, AWideImageTurnsClockwiseAboutItsCentre) {
+    // The whole atlas, half as high as wide: 45 x 23 pixels of a 64-pixel
+    // sprite, turned a quarter clockwise, so that its left (red) half lies
+    // above the centre and its right (green) half below, 23 pixels wide.
+    draw({64, 0, 0, 0, 1, 0.5f, 90});
+
+    EXPECT_EQ(fromCentre(0, -15), kRed);
+    EXPECT_EQ(fromCentre(0, 15), kGreen);
+    EXPECT_EQ(fromCentre(15, 0), kBlack) << "the turned image is 23 pixels wide";
+    EXPECT_EQ(fromCentre(-15, 0), kBlack);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw({64, 0, 0, 0, 1, 0.5f, 0});
+    EXPECT_EQ(fromCentre(-15, 0), kRed) << "unturned, the image lies along x";
+    EXPECT_EQ(fromCentre(15, 0), kGreen);
+    EXPECT_EQ(fromCentre(0, 15), kBlack);
+}
+
+TEST_F(AtlasSpriteTest, ASpriteLargerThanThePointSizeLimitKeepsItsSize) {
+    // Sprites are triangles, not points, so a long label is not cut or
+    // shrunk to the largest point the driver draws.
+    GLfloat pointSizes[2] = {0, 0};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    const float side = pointSizes[1] + 200;
+    draw({side, 0, 0, 0, 1, 1, 0});
+
+    const int half = static_cast<int>(side / 2 / std::sqrt(2.0f));
+    EXPECT_EQ(fromCentre(-(half - 3), 0), kRed);
+    EXPECT_EQ(fromCentre(half - 3, 0), kGreen);
+    EXPECT_EQ(fromCentre(half + 3, 0), kBlack);
 }

@@ -98,6 +98,7 @@ std::vector<ProgramCase> programCases() {
               {"TextureCoordPointSize", kAttribute, kUsed,
                by(&AtlasPointSpriteShader::getTextureCoordPointSizeID)},
               {"aAspect", kAttribute, kUsed, by(&AtlasPointSpriteShader::getAspectID)},
+              {"aCorner", kAttribute, kUsed, by(&AtlasPointSpriteShader::getCornerID)},
               {"sampler", kUniform, kUsed, by(&AtlasPointSpriteShader::getSampler)},
               {"uwindowSize", kUniform, kUsed, by(&AtlasPointSpriteShader::getWindowSizeID)},
               {"uRotMatrix", kUniform, kUnused,

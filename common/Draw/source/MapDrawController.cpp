@@ -251,7 +251,6 @@ void MapDrawController::drawIcon() {
     atlas.setTextureInfo(icons);
     atlas.setTextureUnitNo(TextureUnits::kMapIcons);
     atlas.setTextureID(static_cast<unsigned>(icons.texture));
-    atlas.setDrawMode(GL_POINTS);
     atlas.draw();
 }
 
@@ -282,8 +281,7 @@ bool MapDrawController::drawText(const AtlasImageMap& images,
             atlas.setModelRotationZAngle(0.0f);
             atlas.setTextureUnitNo(TextureUnits::kOwnTexture);
             atlas.setTextureID(cacheTextTexture(key, tileImages[index], index));
-            atlas.setDrawMode(GL_POINTS);
-            atlas.draw();
+                    atlas.draw();
         }
     }
     return complete;
@@ -591,7 +589,6 @@ void MapDrawController::drawUserSprites(unsigned vertexBuffer, size_t sprites, c
     atlas.setPointSize(static_cast<float>(sprites));
     atlas.setTextureUnitNo(TextureUnits::kOwnTexture);
     atlas.setTextureID(texture);
-    atlas.setDrawMode(GL_POINTS);
     atlas.draw();
     if (texture != 0) m_textureManager.deleteTexture(texture);
 }

@@ -39,7 +39,6 @@ protected:
         m_drawer = makeDrawer<GLAtlasPointSpriteDrawer>(ATLAS_POINT_SPRITE_OBJECT);
         m_drawer->setVertexBuffer(buffer<TextureAtlasBuffer>(std::vector<PointObjectData>{
             sprite(-100, 0, 0.0f, 0, 0), sprite(100, 0, 0.5f, 10, -20)}));
-        m_drawer->setDrawMode(GL_POINTS);
         m_drawer->setModelRotationZAngle(0);
         m_drawer->setTextureUnitNo(3);
         m_drawer->setTextureID(texture(kTwoImages, 2, 1));

@@ -96,7 +96,7 @@ TEST_F(ObjectBufferTest, SpriteBufferRemembersItsCount) {
                                              std::default_delete<PointObjectData[]>());
     buffer.update(sprites, 3);
     EXPECT_EQ(buffer.getCount(), 3);
-    EXPECT_EQ(bufferSize(buffer.getBufferID()), 3 * 56);
+    EXPECT_EQ(bufferSize(buffer.getBufferID()), 3 * 6 * 56) << "six vertices a sprite";
 
     buffer.update(nullptr, 4);
     EXPECT_EQ(buffer.getCount(), 0);

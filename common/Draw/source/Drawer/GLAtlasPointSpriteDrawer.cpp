@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "TextureAtlasBuffer.h"
+
 namespace qiv {
 
 namespace {
@@ -34,8 +36,10 @@ bool GLAtlasPointSpriteDrawer::draw() {
         {p.getPixelOffsetID(), 2, kStride, bufferField(offsetof(PointObjectData, pixelOffsetX))},
         {p.getTextureCoordID(), 2, kStride, bufferField(offsetof(PointObjectData, textureOffsetU))},
         {p.getAspectID(), 1, kStride, bufferField(offsetof(PointObjectData, aspect))},
-        {p.getAngleID(), 1, kStride, bufferField(offsetof(PointObjectData, angle))}};
-    call.count = spriteCount();
+        {p.getAngleID(), 1, kStride, bufferField(offsetof(PointObjectData, angle))},
+        {p.getCornerID(), 1, kStride, bufferField(offsetof(PointObjectData, corner))}};
+    call.mode = GL_TRIANGLES;
+    call.count = spriteCount() * TextureAtlasBuffer::kVerticesPerSprite;
     return run(call);
 }
 
@@ -43,7 +47,7 @@ GLsizei GLAtlasPointSpriteDrawer::spriteCount() const {
     if (!(m_pointSize > 0.0f)) {
         return 0;
     }
-    const double most = std::numeric_limits<GLsizei>::max();
+    const double most = std::numeric_limits<GLsizei>::max() / TextureAtlasBuffer::kVerticesPerSprite;
     return static_cast<GLsizei>(std::min(static_cast<double>(m_pointSize), most));
 }
 

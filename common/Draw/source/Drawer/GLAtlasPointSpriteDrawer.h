@@ -8,16 +8,17 @@
 
 namespace qiv {
 
-// Labels and icons: every sprite record of a vertex buffer (PointObjectData,
-// as the label organizer uploads them) in one draw call, each showing its
-// own part of an atlas texture. The point size value is the number of
+// Labels and icons: every sprite of a vertex buffer (six PointObjectData
+// vertices each, as TextureAtlasBuffer uploads them) in one draw call of
+// triangles, each showing its own part of an atlas texture; the draw mode
+// set on the drawer is not used. The point size value is the number of
 // sprites. Colours arrive premultiplied, so it blends with (1, 1 - source
 // alpha); the depth test is off and stays off afterwards, so labels lie over
 // the map whatever its z-indices.
 class GLAtlasPointSpriteDrawer : public GLPointSpriteDrawer {
 public:
     bool initialize() override;
-    // Draws the sprite count (the point size truncated, at most the records
+    // Draws the sprite count (the point size truncated, at most the sprites
     // the buffer holds) from the texture unit of getTextureUnitNo; false
     // without a program or a vertex buffer.
     bool draw() override;

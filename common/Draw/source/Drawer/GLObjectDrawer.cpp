@@ -138,14 +138,15 @@ void GLObjectDrawer::uploadViewAndDepth(const BaseShader& shader) const {
 }
 
 void GLObjectDrawer::issue(const DrawCall& call) const {
+    const GLenum mode = call.mode.value_or(m_drawMode);
     if (call.indices) {
-        glDrawElements(m_drawMode, static_cast<GLsizei>(call.indices->size()), GL_UNSIGNED_SHORT,
+        glDrawElements(mode, static_cast<GLsizei>(call.indices->size()), GL_UNSIGNED_SHORT,
                        call.indices->data());
         return;
     }
     GLsizei count = std::max(call.count, 0);
     if (call.buffer != 0) count = std::min(count, boundBufferRecords(call.recordSize));
-    glDrawArrays(m_drawMode, 0, count);
+    glDrawArrays(mode, 0, count);
 }
 
 void GLObjectDrawer::enableAttribute(const VertexAttribute& attribute) {

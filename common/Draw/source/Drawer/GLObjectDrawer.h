@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BaseShader.h"
@@ -148,6 +149,8 @@ protected:
         // first, at most the records the buffer holds.
         const std::vector<uint16_t>* indices = nullptr;
         GLsizei count = 0;
+        // The primitive; without one, the drawer's draw mode.
+        std::optional<GLenum> mode;
     };
 
     // The kept program as `Shader`, into `own`; false when it is not one.
@@ -159,8 +162,8 @@ protected:
     // A draw of the vertex count, at most the records of `recordSize` bytes
     // the vertex buffer holds, blended with the source alpha.
     DrawCall bufferCall(const BaseShader& program, const char* name, size_t recordSize) const;
-    // Issues `call` with the drawer's draw mode and resets the state it set;
-    // answers true.
+    // Issues `call` (with the drawer's draw mode unless it names one) and
+    // resets the state it set; answers true.
     bool run(const DrawCall& call) const;
     // The byte offset of a record field in the bound buffer, as a pointer.
     static const void* bufferField(size_t offset) { return reinterpret_cast<const void*>(offset); }

@@ -5,9 +5,11 @@
 
 namespace qiv {
 
-// One point sprite (an icon or a label text) as uploaded to a vertex buffer
-// (56 bytes). The atlas point-sprite program reads the fields up to `angle`
-// at the byte offsets checked below.
+// One sprite (an icon or a label text) as the label organizer lays it out
+// (56 bytes). The vertex buffer holds each record six times, once per corner
+// of the two triangles that cover the sprite's image; the atlas program
+// reads the fields up to `angle`, and `corner`, at the byte offsets checked
+// below.
 struct PointObjectData {
     float x = 0.0f;  // position relative to the frame origin
     float y = 0.0f;
@@ -21,7 +23,7 @@ struct PointObjectData {
     float textureOffsetV = 0.0f;
     float aspect = 0.0f;  // height / width of the image inside the square
     float angle = 0.0f;   // degrees
-    int reserved = 0;
+    float corner = 0.0f;  // in the vertex buffer: 0 to 3, left-top, right-top, left-bottom, right-bottom
     float atlasSize = 0.0f;  // atlas side in pixels
 };
 
@@ -32,6 +34,7 @@ static_assert(offsetof(PointObjectData, pixelOffsetX) == 24, "pixelOffset at 24"
 static_assert(offsetof(PointObjectData, textureOffsetU) == 32, "TextureCoordIn at 32");
 static_assert(offsetof(PointObjectData, aspect) == 40, "aAspect at 40");
 static_assert(offsetof(PointObjectData, angle) == 44, "azAngle at 44");
+static_assert(offsetof(PointObjectData, corner) == 48, "aCorner at 48");
 
 }  // namespace qiv
 

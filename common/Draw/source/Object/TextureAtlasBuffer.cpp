@@ -4,9 +4,32 @@
 
 namespace qiv {
 
+namespace {
+
+// The corners of a sprite's two triangles, in vertex order.
+constexpr float kTriangleCorners[TextureAtlasBuffer::kVerticesPerSprite] = {0, 1, 2, 2, 1, 3};
+
+}  // namespace
+
+void TextureAtlasBuffer::update(const std::vector<PointObjectData>& records) {
+    uploadSprites(records.data(), static_cast<int>(records.size()));
+}
+
 void TextureAtlasBuffer::update(const std::shared_ptr<PointObjectData>& records, int count) {
+    uploadSprites(records.get(), count);
+}
+
+void TextureAtlasBuffer::uploadSprites(const PointObjectData* records, int count) {
     m_count = records && count > 0 ? count : 0;
-    upload(records.get(), m_count, GL_STATIC_DRAW);
+    std::vector<PointObjectData> vertices;
+    vertices.reserve(static_cast<size_t>(m_count) * kVerticesPerSprite);
+    for (int sprite = 0; sprite < m_count; ++sprite) {
+        for (float corner : kTriangleCorners) {
+            vertices.push_back(records[sprite]);
+            vertices.back().corner = corner;
+        }
+    }
+    upload(vertices.data(), static_cast<int>(vertices.size()), GL_STATIC_DRAW);
 }
 
 }  // namespace qiv

@@ -5,36 +5,30 @@ namespace qiv {
 namespace {
 
 // The program's own part of the vertex source, after the shared preamble.
+// A sprite is the square of side "pointSize" pixels around its position; of
+// it, the image's rectangle (its aspect, shrunk by sqrt(2) so that it fits
+// the square turned any way) is shown, turned by "azAngle". Each vertex is
+// one corner of that rectangle ("aCorner" 0 to 3: left-top, right-top,
+// left-bottom, right-bottom), so only the image's own pixels are shaded.
 const char* const kVertexMain =
-    "uniform mat4 uRotMatrix;attribute vec2 TextureCoordIn;attribute vec2 TextureCoordPointSize;"
-    "attribute float aAspect;attribute float azAngle;varying vec2 TextureCoord;"
-    "varying vec2 TextureSize;varying float Aspect;varying float vzAngle;void main() {"
-    " gl_Position = spritePosition(); gl_PointSize = pointSize; TextureCoord = TextureCoordIn;"
-    " TextureSize = TextureCoordPointSize; Aspect = aAspect; vzAngle = azAngle;}";
+    "attribute vec2 TextureCoordIn;attribute vec2 TextureCoordPointSize;"
+    "attribute float aAspect;attribute float azAngle;attribute float aCorner;"
+    "varying vec2 TextureCoord;void main() {"
+    " vec2 square = TextureCoordPointSize; vec2 image = square;"
+    " if (aAspect > 1.0) image.x /= aAspect; else if (aAspect < 1.0) image.y *= aAspect;"
+    " vec2 side = vec2(mod(aCorner, 2.0), step(2.0, aCorner)) * 2.0 - 1.0;"
+    " vec2 fromCentre = side * image / (2.0 * sqrt(2.0));"
+    " float turn = radians(azAngle); float c = cos(turn); float s = sin(turn);"
+    " vec2 onSquare = vec2(c * fromCentre.x - s * fromCentre.y,"
+    "                      s * fromCentre.x + c * fromCentre.y) / square;"
+    " vec2 screenConvert = vec2(2.0 / uwindowSize.x, -2.0 / uwindowSize.y);"
+    " gl_Position = spritePosition() + vec4(onSquare * pointSize * screenConvert, 0.0, 0.0);"
+    " TextureCoord = TextureCoordIn + square / 2.0 + fromCentre;}";
 
 const char* const kFragmentSource =
     "precision highp float;uniform sampler2D sampler;uniform mat4 uRotMatrix;"
-    "uniform float uAspect;varying mediump vec2 TextureCoord;"
-    "varying mediump vec2 TextureSize;varying float Aspect;varying float vzAngle;"
-    "void main() {float Zradian = radians( vzAngle );float cos = cos( Zradian );"
-    "float sin = sin( Zradian );"
-    "mat4 RotMat = mat4( cos, -sin, 0.0, 0.0,                sin,  cos, 0.0, 0.0,                 "
-    "0.0,  0.0, 1.0, 0.0,                 0.0,  0.0, 0.0, 1.0);"
-    "mediump vec2 realTexCoord = TextureCoord + (gl_PointCoord * TextureSize);"
-    "vec2 zeroOffset = TextureCoord +TextureSize/2.0;"
-    "vec2 offsetCoord = realTexCoord - zeroOffset;"
-    "vec2 rotateCoord = (RotMat * vec4(offsetCoord,0,1)).xy;"
-    "vec2 texCoord = rotateCoord + zeroOffset;float diagonal = sqrt(2.0);"
-    "vec2 TrueSize = vec2(TextureSize[0], TextureSize[1]);"
-    "if ( Aspect > 1.0)  TrueSize.x /= Aspect; else if( Aspect < 1.0) TrueSize.y *= Aspect;"
-    "vec2 RealSize = vec2(TrueSize.x / diagonal, TrueSize.y / diagonal);"
-    " float newclipx = 0.0;float newclipy = 0.0;newclipx = (TextureSize.x - RealSize.x)/ 2.0;"
-    "newclipy = (TextureSize.y - RealSize.y)/ 2.0;"
-    "if (  texCoord.y < newclipy+TextureCoord.y ) discard;"
-    "else if ( texCoord.y > (TextureCoord.y + TextureSize[1]) - newclipy  ) discard;"
-    "if (  texCoord.x < TextureCoord.x + newclipx) discard;"
-    "else if (  texCoord.x > (TextureCoord.x + TextureSize[0]) - newclipx) discard;"
-    "mediump vec4 color = texture2D(sampler,texCoord);"
+    "varying mediump vec2 TextureCoord;void main() {"
+    "mediump vec4 color = texture2D(sampler, TextureCoord);"
     "if(color.a != 0.0 ) gl_FragColor = color*color.a;else discard;}";
 
 }  // namespace
@@ -50,7 +44,8 @@ bool AtlasPointSpriteShader::initializeProgram() {
     lookUpAttributes({{"TextureCoordIn", &m_textureCoord},
                       {"azAngle", &m_angle},
                       {"TextureCoordPointSize", &m_textureCoordPointSize},
-                      {"aAspect", &m_aspect}});
+                      {"aAspect", &m_aspect},
+                      {"aCorner", &m_corner}});
     return built;
 }
 
