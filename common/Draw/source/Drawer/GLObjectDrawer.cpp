@@ -102,6 +102,8 @@ void GLObjectDrawer::setState(const DrawCall& call) const {
     if (call.blendSource != GL_NONE) {
         glEnable(GL_BLEND);
         glBlendFunc(call.blendSource, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
     }
     if (call.depth == Depth::TESTED) glEnable(GL_DEPTH_TEST);
     if (call.depth == Depth::OFF) glDisable(GL_DEPTH_TEST);

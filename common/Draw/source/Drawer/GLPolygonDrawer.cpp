@@ -11,7 +11,9 @@ bool GLPolygonDrawer::draw() {
         return false;
     }
     DrawCall call{*m_program, "GLPolygonDrawer::draw"};
-    call.blendSource = GL_SRC_ALPHA;
+    // An opaque colour covers what lies under it: writing it without
+    // blending spares reading the pixels back.
+    call.blendSource = m_color.get()[3] < 1.0f ? GL_SRC_ALPHA : GL_NONE;
     call.attributes = {{m_program->getPositionID(), 3, 12, m_vertexArray.data()}};
     call.uniforms = [this] { glUniform4fv(m_program->getColorID(), 1, m_color.get()); };
     call.count = clientVertexCount();

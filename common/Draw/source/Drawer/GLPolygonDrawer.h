@@ -7,8 +7,9 @@
 namespace qiv {
 
 // Filled areas in one colour from the client vertex array: map areas,
-// application polygons, their holes, circles and the tile masks. Blends with
-// the source alpha and tests depth, so that the z-index orders areas.
+// application polygons, their holes, circles and the tile masks. A colour
+// that is not opaque blends with the source alpha; an opaque one is written
+// as it is. Tests depth, so that the z-index orders areas.
 class GLPolygonDrawer : public GLObjectDrawer {
 public:
     bool initialize() override;
