@@ -101,7 +101,10 @@ TEST_F(TextAtlasManagerConcurrencyTest, MissingAtlasesAreMadeOnTheWorkersAndHand
         EXPECT_EQ(infos[key].size(), 2u);
         ASSERT_FALSE(images[key].empty());
         const AtlasImage& atlas = images[key].front();
-        EXPECT_EQ(atlas.samples.size(), static_cast<size_t>(atlas.width) * atlas.height * 4);
+        // Pixels come only for the keys asked for them.
+        const size_t expected = std::string(key) == "123" ? static_cast<size_t>(atlas.width) * atlas.height * 4 : 0;
+        EXPECT_GT(atlas.width, 0);
+        EXPECT_EQ(atlas.samples.size(), expected);
     }
     const std::vector<uint8_t>& restored = images["123"].front().samples;
     EXPECT_TRUE(std::any_of(restored.begin(), restored.end(), [](uint8_t sample) { return sample != 0; }));

@@ -301,6 +301,8 @@ GLuint MapDrawController::cacheTextTexture(const std::string& tileKey, const Atl
     const std::string key = TextureManager::textTextureKey(tileKey, index);
     bool cached = false;
     if (m_textTextureKeys.get(key, cached) != 0) m_textTextureKeys.put(key, true);
+    // A frame asks for no pixels of images whose textures it has.
+    if (const GLuint texture = m_textureManager.findTextTexture(key)) return texture;
     const GLenum format = TextureManager::convertColorChannel(image.samplesPerPixel);
     // Bytes GL reads per texel for that format.
     const size_t texel =

@@ -77,7 +77,7 @@ TEST_F(CacheControllerAtlasTest, AtlasesLiveOnlyInCachesMadeForTheirOwnerAndDesi
     ASSERT_EQ(sized.size(), 2u);
     EXPECT_EQ(sized[1].width, 3);
     EXPECT_EQ(sized[1].height, 3);
-    EXPECT_EQ(sized[1].samples.size(), 36u);
+    EXPECT_TRUE(sized[1].samples.empty());
 }
 
 TEST_F(CacheControllerAtlasTest, ErasingAndClearingEmptyTheRightCaches) {

@@ -57,7 +57,7 @@ TEST(MemoryCacheAtlasTest, EntryComesBackWithSquareImagesAndItsPlacements) {
     EXPECT_EQ(5, sizedOnly[1].width);
     EXPECT_EQ(5, sizedOnly[1].height);
     EXPECT_EQ(4, sizedOnly[1].samplesPerPixel);
-    EXPECT_EQ(100u, sizedOnly[1].samples.size());
+    EXPECT_TRUE(sizedOnly[1].samples.empty()) << "a frame that has the texture reads no pixels";
 
     EXPECT_EQ(-1, atlas.get({"design", "9"}, &readInfos, &readImages, true));
 }

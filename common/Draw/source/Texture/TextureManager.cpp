@@ -142,6 +142,11 @@ GLuint TextureManager::createTextTexture(const unsigned char* pixels, int width,
     return loadTexture(pixels, width, height, format);
 }
 
+GLuint TextureManager::findTextTexture(const std::string& key) {
+    GLuint texture = 0;
+    return m_textTextureCache.get(key, texture) == 0 ? texture : 0;
+}
+
 GLuint TextureManager::cacheTextTexture(const std::string& key, const unsigned char* pixels,
                                         int width, int height, GLenum format) {
     glActiveTexture(GL_TEXTURE0 + TextureUnits::kOwnTexture);

@@ -44,6 +44,8 @@ public:
     // A new texture on unit GL_TEXTURE3 (left unbound); the caller deletes it.
     // Null pixels make an uninitialised texture of that size.
     GLuint createTextTexture(const unsigned char* pixels, int width, int height, GLenum format);
+    // The cached texture of `key`, made the most recent; 0 when none is.
+    GLuint findTextTexture(const std::string& key);
     // The cached texture of `key` (the pixels are not read then); otherwise a
     // new texture from the pixels, cached under `key`, which may evict and
     // delete the least recently used one. The cache owns the name.

@@ -61,7 +61,7 @@ public:
     // -1 when absent. Otherwise the entry becomes the most recent, `infos`
     // receives the placements and `images` one 4-channel square image per
     // atlas image; with `withPixels` the samples are restored (-1 when that
-    // fails), without it they are sized but undefined.
+    // fails), without it they are left empty and only the size is given.
     int get(const StringPair& key, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
             bool withPixels) {
         AtlasEntry* entry = nullptr;
@@ -99,8 +99,9 @@ private:
 
     static bool restore(const CompressedImage& stored, AtlasImage& pixels, bool withPixels) {
         const int pixelBytes = std::get<2>(stored);
-        pixels.samples.resize(static_cast<size_t>(pixelBytes));
+        pixels.samples.clear();
         if (withPixels) {
+            pixels.samples.resize(static_cast<size_t>(pixelBytes));
             if (std::get<0>(stored) == nullptr ||
                 LZ4_decompress_safe(std::get<0>(stored), reinterpret_cast<char*>(pixels.samples.data()),
                                     std::get<1>(stored), pixelBytes) != pixelBytes) {
