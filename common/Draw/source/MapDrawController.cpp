@@ -180,6 +180,7 @@ void MapDrawController::clearBuffer() {
     glClearColor(m_backgroundColor[0], m_backgroundColor[1], m_backgroundColor[2],
                  m_backgroundColor[3]);
     glClear(kClearAll);
+    m_depthStencilDirty = false;
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
 }
@@ -394,6 +395,7 @@ void MapDrawController::drawStencilTriangles(const std::vector<float>& vertices,
                                              int triangleValue) {
     glClearStencil(clearValue);
     glClear(GL_STENCIL_BUFFER_BIT);
+    m_depthStencilDirty = true;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glStencilFunc(GL_ALWAYS, triangleValue, kAllStencilBits);
@@ -442,6 +444,7 @@ void MapDrawController::drawPolygon(const std::shared_ptr<GLObject>& object, GLe
     polygons.setZIndex(scaledZIndex(polygon->getZindex()));
     polygons.setColor(polygon->getColor());
     polygons.draw();
+    m_depthStencilDirty = true;
 }
 
 void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object) {
@@ -466,6 +469,7 @@ void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object)
     lines.setLineWidth(std::array<float, 2>{half, half * kSecondWidthShare});
     lines.setBlur(unit);
     lines.draw();
+    m_depthStencilDirty = true;
 }
 
 bool MapDrawController::registerUserObject(GLObject& object) const {
@@ -545,12 +549,20 @@ bool MapDrawController::drawUserGroundOverlay(
     textured.setDrawMode(GL_TRIANGLES);
     textured.setTextureID(texture);
     textured.draw();
+    m_depthStencilDirty = true;
     if (texture != TextureUnits::kNoTexture) m_textureManager.deleteTexture(texture);
     return true;
 }
 
 void MapDrawController::startDepthLayer(bool depthTest) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // No stencil mask outlives the draw that set it, so the stencil is
+    // cleared with the depth: the two share one buffer, which is then
+    // cleared whole instead of read and masked word by word.
+    if (m_depthStencilDirty) {
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_depthStencilDirty = false;
+    }
     if (depthTest) {
         // Equal z-indices: what is drawn later lies on top.
         glDepthFunc(GL_LEQUAL);

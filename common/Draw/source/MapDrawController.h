@@ -131,8 +131,9 @@ public:
     bool drawUserPolygon(const std::shared_ptr<GLPolygonObject>& polygon);
     bool drawUserCircle(const std::shared_ptr<GLCircleObject>& circle);
     bool drawUserGroundOverlay(const std::shared_ptr<GLGroundOverlayObject>& overlay);
-    // Clears the depth buffer so that what follows lies over everything
-    // drawn so far, and turns the depth test on (passing equal depths, so
+    // Clears the depth buffer (and the stencil), unless nothing was drawn
+    // into them since they were cleared, so that what follows lies over
+    // everything drawn so far, and turns the depth test on (passing equal depths, so
     // that of equal z-indices the later drawn is on top) or off for it.
     void startDepthLayer(bool depthTest);
     // Application labels: registers one for placement on the organizer's
@@ -205,6 +206,9 @@ private:
     int m_windowHeight = 0;
     int m_dpi = 0;
     double m_pixelFactor = 1.0;
+    // Whether a draw wrote depth or stencil since they were last cleared:
+    // a depth layer over nothing new needs no clearing.
+    bool m_depthStencilDirty = true;
     // The keys of the texture manager's label texture cache, kept in step
     // with it (same capacity, same order of use), which tells without
     // touching it whether a texture is cached.
