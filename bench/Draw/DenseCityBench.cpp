@@ -175,12 +175,30 @@ BENCHMARK_CAPTURE(BM_PanResidentMemory, Montevideo, kMontevideoLat, kMontevideoL
 BENCHMARK_CAPTURE(BM_PanResidentMemory, Astana, kAstanaLat, kAstanaLng)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
+// The frames of one pan to `longitude`, from the first frame after it to the
+// first complete one, at about 60 frames a second: the engine's memory cache
+// is cleared first, so every visible tile is built again from the tiles in
+// memory. Answers the seconds it took.
+double panToCompleteView(MapSnapshot& snapshot, double latitude, double longitude, double zoom,
+                         std::vector<double>* frameTimes) {
+    snapshot.engine().clearMemoryCache();
+    snapshot.placeCamera(camera(latitude, longitude, zoom, 0.0));
+    const auto start = std::chrono::steady_clock::now();
+    int status = VeltarEngine::kFrameIncomplete;
+    for (int frames = 0; status == VeltarEngine::kFrameIncomplete && frames < 2000; ++frames) {
+        const double elapsed = timedFrame(snapshot, &status);
+        frameTimes->push_back(elapsed);
+        if (elapsed < 16.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(16.0 - elapsed));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // From the first frame after a pan of one screen to the first complete
-// frame: the tiles are in memory, their drawables and label atlases are not
-// (the engine's memory cache is cleared before each pan), so every visible
-// tile is built again. Frames come at about 60 a second; the counters are
-// the frames and seconds to the complete view and the 95th percentile of
-// the frames on the way.
+// frame, the tiles in memory but not their drawables and label atlases. The
+// first pan is not counted: on a software renderer it also compiles the
+// programs for clipped drawing, once per process; its worst frame is a
+// counter of its own. The counters are the frames and seconds to the
+// complete view and the median and 95th percentile of the frames on the way.
 void BM_PanToCompleteView(benchmark::State& state, double latitude, double longitude, double zoom) {
     BenchKit& kit = BenchKit::get(kWidth, kHeight);
     if (kit.status() != 0) {
@@ -202,33 +220,26 @@ void BM_PanToCompleteView(benchmark::State& state, double latitude, double longi
             return;
         }
     }
+    std::vector<double> firstPan;
+    panToCompleteView(snapshot, latitude, sides[0], zoom, &firstPan);
     std::vector<double> frameCounts, seconds, frameTimes;
-    int turn = 0;
+    int turn = 1;
     for (auto _ : state) {
-        snapshot.engine().clearMemoryCache();
-        snapshot.placeCamera(camera(latitude, sides[turn++ % 2], zoom, 0.0));
-        const auto start = std::chrono::steady_clock::now();
-        int status = VeltarEngine::kFrameIncomplete;
-        int frames = 0;
-        while (status == VeltarEngine::kFrameIncomplete && frames < 2000) {
-            const double elapsed = timedFrame(snapshot, &status);
-            frameTimes.push_back(elapsed);
-            ++frames;
-            if (elapsed < 16.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(16.0 - elapsed));
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        frameCounts.push_back(frames);
-        seconds.push_back(took.count());
+        const size_t before = frameTimes.size();
+        const double took = panToCompleteView(snapshot, latitude, sides[turn++ % 2], zoom, &frameTimes);
+        state.SetIterationTime(took);
+        frameCounts.push_back(static_cast<double>(frameTimes.size() - before));
+        seconds.push_back(took);
     }
+    state.counters["first_pan_worst_ms"] = percentile(firstPan, 1.0);
     state.counters["frames_to_complete"] = percentile(frameCounts, 0.5);
     state.counters["seconds_to_complete"] = percentile(seconds, 0.5);
     state.counters["frame_median_ms"] = percentile(frameTimes, 0.5);
     state.counters["frame_p95_ms"] = percentile(frameTimes, 0.95);
 }
 BENCHMARK_CAPTURE(BM_PanToCompleteView, Montevideo16, kMontevideoLat, kMontevideoLng, 16.0)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK_CAPTURE(BM_PanToCompleteView, Astana16, kAstanaLat, kAstanaLng, 16.0)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace

@@ -181,6 +181,7 @@ void MapDrawController::clearBuffer() {
                  m_backgroundColor[3]);
     glClear(kClearAll);
     m_depthStencilDirty = false;
+    m_lastMaskValue = 0;
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
 }
@@ -387,18 +388,29 @@ void MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
             vertices.push_back(static_cast<float>(corner->z));
         }
     }
-    // Only the squares keep 1: drawing is limited to them.
-    drawStencilTriangles(vertices, 0, 1);
+    // A stencil cleared whole is read and masked word by word: a mask takes
+    // a value of its own instead, and only every 255th mask clears.
+    if (m_lastMaskValue >= static_cast<int>(kAllStencilBits)) clearStencil(0);
+    const int value = ++m_lastMaskValue;
+    markStencil(vertices, value);
+    // Only the squares hold the value: drawing is limited to them.
+    glStencilFunc(GL_EQUAL, value, kAllStencilBits);
 }
 
-void MapDrawController::drawStencilTriangles(const std::vector<float>& vertices, int clearValue,
-                                             int triangleValue) {
-    glClearStencil(clearValue);
+void MapDrawController::clearStencil(int value) {
+    glClearStencil(value);
     glClear(GL_STENCIL_BUFFER_BIT);
+    // Every other clear fills the stencil with 0.
+    glClearStencil(0);
+    m_depthStencilDirty = true;
+    m_lastMaskValue = value;
+}
+
+void MapDrawController::markStencil(const std::vector<float>& vertices, int value) {
     m_depthStencilDirty = true;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    glStencilFunc(GL_ALWAYS, triangleValue, kAllStencilBits);
+    glStencilFunc(GL_ALWAYS, value, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     auto& polygons = drawer<GLPolygonDrawer>(POLYGON_OBJECT);
     polygons.setVertexArray(vertices);
@@ -409,7 +421,6 @@ void MapDrawController::drawStencilTriangles(const std::vector<float>& vertices,
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glStencilFunc(GL_EQUAL, 1, kAllStencilBits);
 }
 
 // Drawing does not change the organizer's lists, so they are read in place.
@@ -509,7 +520,9 @@ bool MapDrawController::drawUserPolygon(const std::shared_ptr<GLPolygonObject>& 
 
 void MapDrawController::drawInnerPolygon(const GLPolygonObject& polygon) {
     // Everything but the holes keeps 1: the polygon is drawn around them.
-    drawStencilTriangles(polygon.getInnerPolygonPoints(), 1, 0);
+    clearStencil(1);
+    markStencil(polygon.getInnerPolygonPoints(), 0);
+    glStencilFunc(GL_EQUAL, 1, kAllStencilBits);
 }
 
 bool MapDrawController::drawStrokeLine(const std::shared_ptr<GLObject>& object) {
@@ -559,9 +572,9 @@ void MapDrawController::startDepthLayer(bool depthTest) {
     // cleared with the depth: the two share one buffer, which is then
     // cleared whole instead of read and masked word by word.
     if (m_depthStencilDirty) {
-        glClearStencil(0);
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         m_depthStencilDirty = false;
+        m_lastMaskValue = 0;
     }
     if (depthTest) {
         // Equal z-indices: what is drawn later lies on top.

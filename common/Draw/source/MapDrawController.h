@@ -169,10 +169,11 @@ private:
     // Writes 0 into the stencil inside the polygon's holes, 1 elsewhere, and
     // lets the following fill through where the stencil is 1.
     void drawInnerPolygon(const GLPolygonObject& polygon);
-    // Fills the stencil with `clearValue`, writes `triangleValue` under the
-    // triangles (x, y, z per vertex) without touching colour or depth, then
-    // lets drawing through where the stencil is 1.
-    void drawStencilTriangles(const std::vector<float>& vertices, int clearValue, int triangleValue);
+    // Fills the stencil with `value`; later clears fill it with 0 again.
+    void clearStencil(int value);
+    // Writes `value` into the stencil under the triangles (x, y, z per
+    // vertex) without touching colour or depth.
+    void markStencil(const std::vector<float>& vertices, int value);
     bool drawStrokeLine(const std::shared_ptr<GLObject>& object);
     // Gives an application object the frame's visible box and registers it.
     bool registerUserObject(GLObject& object) const;
@@ -209,6 +210,10 @@ private:
     // Whether a draw wrote depth or stencil since they were last cleared:
     // a depth layer over nothing new needs no clearing.
     bool m_depthStencilDirty = true;
+    // The value the last tile mask marked its squares with, 1 to 255: each
+    // mask takes the next, so that the marks of earlier masks need no
+    // clearing. The value the stencil was last cleared to, until then.
+    int m_lastMaskValue = 0;
     // The keys of the texture manager's label texture cache, kept in step
     // with it (same capacity, same order of use), which tells without
     // touching it whether a texture is cached.
