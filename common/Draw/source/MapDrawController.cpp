@@ -266,7 +266,9 @@ bool MapDrawController::drawText(const AtlasImageMap& images,
     bool complete = true;
     for (const auto& [key, tileImages] : images) {
         const bool hasPixels =
-            std::find(withPixels.begin(), withPixels.end(), key) != withPixels.end();
+            std::find(withPixels.begin(), withPixels.end(), key) != withPixels.end() &&
+            std::all_of(tileImages.begin(), tileImages.end(),
+                        [](const AtlasImage& image) { return !image.samples.empty(); });
         // Without pixels an image whose texture left the cache cannot be
         // drawn; the next frame asks for its pixels.
         if (!hasPixels && !hasTextTextures(key)) {
@@ -275,15 +277,18 @@ bool MapDrawController::drawText(const AtlasImageMap& images,
         }
         m_textImageCount[key] = tileImages.size();
         for (size_t index = 0; index < tileImages.size(); ++index) {
+            // Made also when none of its labels shows now, so that the next
+            // frames need not ask for the tile's pixels again.
+            const GLuint texture = cacheTextTexture(key, tileImages[index], index);
             const auto image = static_cast<uint16_t>(index);
             const int sprites = m_organizer->getTextBufferSize(key, image);
-            atlas.setPointSize(static_cast<float>(sprites));
             if (sprites <= 0) continue;
+            atlas.setPointSize(static_cast<float>(sprites));
             atlas.setVertexBuffer(m_organizer->getTextBufferID(key, image));
             atlas.setModelRotationZAngle(0.0f);
             atlas.setTextureUnitNo(TextureUnits::kOwnTexture);
-            atlas.setTextureID(cacheTextTexture(key, tileImages[index], index));
-                    atlas.draw();
+            atlas.setTextureID(texture);
+            atlas.draw();
         }
     }
     return complete;

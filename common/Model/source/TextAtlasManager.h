@@ -45,7 +45,7 @@ public:
 
     // Fills `infos` and `images` with the cached atlases of `keys` for
     // `design`; pixels are restored only for the keys in `withPixels`
-    // (the others get images of the right size with undefined samples).
+    // (the others get images of the right size without samples).
     // Keys without a finished atlas get no entry.
     void getAtlas(const std::string& design, const std::vector<std::string>& keys, AtlasPlacementMap& infos,
                   AtlasImageMap& images, const std::vector<std::string>& withPixels) const;
