@@ -1,8 +1,9 @@
 // The dense cities of the demo store drawn at 1920 x 1080 through EGL, with
 // the map service started on the store: warmed frames in Montevideo's old
-// town and in Astana, the densest tile's drawables, the resident memory
-// after panning across each city, and the frames a pan takes to show a
-// complete view once the tiles it brings in are in memory.
+// town and in Astana, the densest tile's drawables, the placing of a view's
+// labels, the resident memory after panning across each city, and the
+// frames a pan takes to show a complete view once the tiles it brings in are
+// in memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "CacheController.h"
+#include "CoordsManager.h"
 #include "DesignController.h"
 #include "FrameRun.h"
 #include "GLMapObjectOrganizer.h"
 #include "K7DataCtg.h"
+#include "MapDrawController.h"
+#include "TextAtlasCreator.h"
 #include "TileStore.h"
 #if __has_include("GlyphCache.h")
 #include "FontChar.h"
@@ -40,6 +44,13 @@ constexpr const char* kAstanaDensest = "3031203013232022";
 
 CameraPosition camera(double latitude, double longitude, double zoom, double tilt) {
     return CameraPosition(LatLng(latitude, longitude), zoom, tilt, 0.0);
+}
+
+// The record at `bytes`, or null when it does not decode.
+std::unique_ptr<K7DataCtg> decode(const std::string& bytes) {
+    auto record = std::make_unique<K7DataCtg>();
+    if (!record->setBinaryBounded(bytes.data(), bytes.size())) return nullptr;
+    return record;
 }
 
 void BM_DenseDrawMap(benchmark::State& state, double latitude, double longitude, double zoom, double tilt) {
@@ -68,12 +79,6 @@ public:
     bool valid() const { return m_global && m_tile; }
 
 private:
-    static std::unique_ptr<K7DataCtg> decode(const std::string& bytes) {
-        auto record = std::make_unique<K7DataCtg>();
-        if (!record->setBinaryBounded(bytes.data(), bytes.size())) return nullptr;
-        return record;
-    }
-
     std::unique_ptr<K7DataCtg> m_global;
     std::unique_ptr<K7DataCtg> m_tile;
 };
@@ -112,6 +117,144 @@ void BM_DensestTileDrawables(benchmark::State& state, const char* key) {
 }
 BENCHMARK_CAPTURE(BM_DensestTileDrawables, Montevideo16, kMontevideoDensest)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DensestTileDrawables, Astana16, kAstanaDensest)->Unit(benchmark::kMillisecond);
+
+// The view of `position` as a frame of the engine sees it: the tiles of the
+// demo store that cover it, their label atlases made once (placements and
+// sizes, no pixels), and a draw controller whose label organizer is set up
+// for the camera, with the day design's icons.
+class CityLabels {
+public:
+    static constexpr const char* kOwner = "city-label-bench";
+    // The engine's field of view for a landscape window, and the density
+    // the benchmark kit draws at.
+    static constexpr float kFieldOfView = 63.74237060546875f;
+    static constexpr double kDpi = 326.0;
+
+    explicit CityLabels(const CameraPosition& position) {
+        TileStore store(kStore, TileStore::Mode::ReadOnly);
+        m_global = decode(store.globalData());
+        if (!m_global) return;
+        DesignController::createDesign(m_global.get(), "");
+        CacheController::createMemoryAtlas(kOwner, "day");
+        CoordsManager coords;
+        coords.setWindowSize(kWidth, kHeight, kFieldOfView, kDpi);
+        coords.setPosition(position, Point(kWidth / 2, kHeight / 2), 0.0f, 0.0f);
+        std::vector<std::string> keys;
+        coords.getQuadList(&keys);
+        for (const std::string& key : keys) addTile(store, key);
+        setUpDrawing(coords);
+    }
+    ~CityLabels() {
+        CacheController::eraseMemoryAtlas(kOwner);
+        DesignController::clear();
+    }
+
+    bool valid() const { return m_global && !m_tiles.empty(); }
+    size_t labels() const {
+        size_t count = 0;
+        for (const auto& entry : m_placements) count += entry.second.size();
+        return count;
+    }
+
+    // One frame's label placing: a fresh collision area, every tile's labels
+    // read and placed. Answers the labels placed.
+    int place() {
+        MapObjectOrganizer& organizer = m_draw.getOrganizer();
+        organizer.clearMapPoint();
+        organizer.setOverlapArea(kWidth, kHeight);
+        organizer.setTextAtlasInformation(&m_placements);
+        organizer.setTextureAtlasImage(m_images);
+        for (const auto& [key, tile] : m_tiles) organizer.setPointData(tile.get(), {});
+        organizer.registratePointData();
+        int placed = 0;
+        for (const auto& [key, images] : m_images) {
+            for (size_t image = 0; image < images.size(); ++image) {
+                placed += organizer.getTextBufferSize(key, static_cast<uint16_t>(image));
+            }
+        }
+        return placed;
+    }
+
+private:
+    // Reads the tile of `key` and makes its label atlas from a second copy,
+    // whose label records the atlas maker takes.
+    void addTile(TileStore& store, const std::string& key) {
+        const std::optional<std::string> bytes = store.tile(key);
+        if (!bytes) return;
+        std::unique_ptr<K7DataCtg> tile = decode(*bytes);
+        std::unique_ptr<K7DataCtg> labelSource = decode(*bytes);
+        if (!tile || !labelSource) return;
+        auto* data = static_cast<K7DataGroup*>(labelSource->getContents()[1]);
+        auto* points = static_cast<K7DataGroup*>(data->getContents()[3]);
+        auto records = std::make_shared<K7DataGroup>();
+        for (K7DataBase* point : points->getContents()) records->addContents(point);
+        points->clearContents();
+        TextAtlasCreator creator(kOwner, "day", key, records, {{"jpn", RenderOptions::kDefaultFontPath}});
+        creator.create(TextAtlasCreator::languageCodes(static_cast<K7DataGroup*>(data->getContents()[0])));
+        std::vector<_TextAtlasInfo> placements;
+        std::vector<AtlasImage> images;
+        if (CacheController::getMemoryAtlas(kOwner, "day", {"day", key}, &placements, &images, false) != 0) return;
+        m_placements[key] = std::move(placements);
+        m_images[key] = std::move(images);
+        m_tiles[key] = std::move(tile);
+    }
+
+    // The camera of the view, as the engine gives it to a frame.
+    void setUpDrawing(const CoordsManager& coords) {
+        m_draw.initialize(static_cast<int>(kDpi));
+        m_draw.setWindowSize(kWidth, kHeight);
+        m_draw.registrateIconTexture(m_global.get(), "day");
+        m_draw.getOrganizer().setDesignName("day");
+        GLCoord cameraPoint;
+        coords.getCameraCoord(&cameraPoint);
+        std::array<GLCoord, 4> region;
+        coords.getVisibleRegion(&region);
+        Vector3d pixelSize;
+        coords.getPixel2FourByteDist(&pixelSize);
+        const CameraPosition position = coords.getCameraPosition();
+        m_draw.setPixelDistance(pixelSize.x, pixelSize.y);
+        m_draw.getOrganizer().setFragmentDistance(pixelSize.x, pixelSize.y);
+        m_draw.setCamera(cameraPoint, region[1].x, region[1].y, position.bearing, position.tilt, position.zoom);
+        m_draw.setVisibleRegion(region.data());
+    }
+
+    std::unique_ptr<K7DataCtg> m_global;
+    std::map<std::string, std::unique_ptr<K7DataCtg>> m_tiles;
+    AtlasPlacementMap m_placements;
+    AtlasImageMap m_images;
+    MapDrawController m_draw;
+};
+
+// Placing the labels of a whole 1920 x 1080 view, as each frame does: the
+// view's label atlases are all made, so every label is read and tried.
+void BM_CityLabelPlacement(benchmark::State& state, double latitude, double longitude, double zoom, double tilt) {
+    BenchKit& kit = BenchKit::get(kWidth, kHeight);
+    if (kit.status() != 0) {
+        state.SkipWithError(kit.error().c_str());
+        return;
+    }
+    std::unique_ptr<CityLabels> view;
+    try {
+        view = std::make_unique<CityLabels>(camera(latitude, longitude, zoom, tilt));
+    } catch (const TileStoreError& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    if (!view->valid()) {
+        state.SkipWithError("the demo store lacks the global data or the view's tiles (scripts/demo-data)");
+        return;
+    }
+    int placed = 0;
+    for (auto _ : state) placed = view->place();
+    state.counters["labels"] = static_cast<double>(view->labels());
+    state.counters["placed"] = placed;
+}
+BENCHMARK_CAPTURE(BM_CityLabelPlacement, Montevideo16Flat, kMontevideoLat, kMontevideoLng, 16.0, 0.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CityLabelPlacement, Montevideo17Tilt30, kMontevideoLat, kMontevideoLng, 17.0, 30.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CityLabelPlacement, Astana16Tilt30, kAstanaLat, kAstanaLng, 16.0, 30.0)
+    ->Unit(benchmark::kMillisecond);
 
 // Resident set of the process in MiB, from the kernel's status file.
 double residentMegabytes() {
