@@ -189,11 +189,15 @@ private:
         auto records = std::make_shared<K7DataGroup>();
         for (K7DataBase* point : points->getContents()) records->addContents(point);
         points->clearContents();
-        TextAtlasCreator creator(kOwner, "day", key, records, {{"jpn", RenderOptions::kDefaultFontPath}});
-        creator.create(TextAtlasCreator::languageCodes(static_cast<K7DataGroup*>(data->getContents()[0])));
+        TextAtlasCreator creator(kOwner, "day", key, records,
+                                 {{"jpn", RenderOptions::kDefaultFontPath}});
+        auto* header = static_cast<K7DataGroup*>(data->getContents()[0]);
+        creator.create(TextAtlasCreator::languageCodes(header));
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> images;
-        if (CacheController::getMemoryAtlas(kOwner, "day", {"day", key}, &placements, &images, false) != 0) return;
+        const int found =
+            CacheController::getMemoryAtlas(kOwner, "day", {"day", key}, &placements, &images, false);
+        if (found != 0) return;
         m_placements[key] = std::move(placements);
         m_images[key] = std::move(images);
         m_tiles[key] = std::move(tile);
@@ -214,7 +218,8 @@ private:
         const CameraPosition position = coords.getCameraPosition();
         m_draw.setPixelDistance(pixelSize.x, pixelSize.y);
         m_draw.getOrganizer().setFragmentDistance(pixelSize.x, pixelSize.y);
-        m_draw.setCamera(cameraPoint, region[1].x, region[1].y, position.bearing, position.tilt, position.zoom);
+        m_draw.setCamera(cameraPoint, region[1].x, region[1].y, position.bearing, position.tilt,
+                         position.zoom);
         m_draw.setVisibleRegion(region.data());
     }
 
@@ -227,7 +232,8 @@ private:
 
 // Placing the labels of a whole 1920 x 1080 view, as each frame does: the
 // view's label atlases are all made, so every label is read and tried.
-void BM_CityLabelPlacement(benchmark::State& state, double latitude, double longitude, double zoom, double tilt) {
+void BM_CityLabelPlacement(benchmark::State& state, double latitude, double longitude, double zoom,
+                           double tilt) {
     BenchKit& kit = BenchKit::get(kWidth, kHeight);
     if (kit.status() != 0) {
         state.SkipWithError(kit.error().c_str());
@@ -241,7 +247,8 @@ void BM_CityLabelPlacement(benchmark::State& state, double latitude, double long
         return;
     }
     if (!view->valid()) {
-        state.SkipWithError("the demo store lacks the global data or the view's tiles (scripts/demo-data)");
+        state.SkipWithError(
+            "the demo store lacks the global data or the view's tiles (scripts/demo-data)");
         return;
     }
     int placed = 0;

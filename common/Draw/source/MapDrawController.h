@@ -133,8 +133,9 @@ public:
     bool drawUserGroundOverlay(const std::shared_ptr<GLGroundOverlayObject>& overlay);
     // Clears the depth buffer (and the stencil), unless nothing was drawn
     // into them since they were cleared, so that what follows lies over
-    // everything drawn so far, and turns the depth test on (passing equal depths, so
-    // that of equal z-indices the later drawn is on top) or off for it.
+    // everything drawn so far, and turns the depth test on (passing equal
+    // depths, so that of equal z-indices the later drawn is on top) or off
+    // for it.
     void startDepthLayer(bool depthTest);
     // Application labels: registers one for placement on the organizer's
     // collision area (false when it is not shown), then, once all are

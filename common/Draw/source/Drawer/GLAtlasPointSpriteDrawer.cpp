@@ -47,7 +47,8 @@ GLsizei GLAtlasPointSpriteDrawer::spriteCount() const {
     if (!(m_pointSize > 0.0f)) {
         return 0;
     }
-    const double most = std::numeric_limits<GLsizei>::max() / TextureAtlasBuffer::kVerticesPerSprite;
+    const double most =
+        std::numeric_limits<GLsizei>::max() / TextureAtlasBuffer::kVerticesPerSprite;
     return static_cast<GLsizei>(std::min(static_cast<double>(m_pointSize), most));
 }
 

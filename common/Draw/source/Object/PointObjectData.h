@@ -23,7 +23,8 @@ struct PointObjectData {
     float textureOffsetV = 0.0f;
     float aspect = 0.0f;  // height / width of the image inside the square
     float angle = 0.0f;   // degrees
-    float corner = 0.0f;  // in the vertex buffer: 0 to 3, left-top, right-top, left-bottom, right-bottom
+    // In the vertex buffer: 0 to 3, left-top, right-top, left-bottom, right-bottom.
+    float corner = 0.0f;
     float atlasSize = 0.0f;  // atlas side in pixels
 };
 
