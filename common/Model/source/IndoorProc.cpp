@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "DesignRecord.h"
 #include "K7DataGroup.h"
 #include "K7DataLine.h"
 #include "K7DataNumber.h"
@@ -20,15 +21,6 @@ constexpr size_t kFloorValuesChild = 0;
 constexpr size_t kFloorOrdersChild = 1;
 constexpr size_t kFloorInfoChild = 0;
 
-// The first direct child tagged `tag` that is a `Record`, or null.
-template <typename Record>
-Record* firstRecord(K7DataGroup& group, const char* tag) {
-    for (K7DataBase* child : group.getContents()) {
-        if (child->getType() == tag) return dynamic_cast<Record*>(child);
-    }
-    return nullptr;
-}
-
 // The int16 values of the records tagged `tag` in `group`, in order.
 std::vector<int> numbers(K7DataGroup* group, const char* tag) {
     std::vector<int> values;
@@ -41,7 +33,7 @@ std::vector<int> numbers(K7DataGroup* group, const char* tag) {
 }
 
 uint64_t buildingId(K7DataGroup& group) {
-    auto* id = firstRecord<K7DataNumber<uint64_t>>(group, "sno");
+    auto* id = DesignRecord::first<K7DataNumber<uint64_t>>(group, "sno");
     return id ? id->getContents() : 0;
 }
 
@@ -93,14 +85,16 @@ BuildingInfo IndoorProc::readBuilding(K7DataGroup& group) {
         building.floors.push_back({values[floor], orders[floor], std::string()});
         if (values[floor] > 0) building.noUpperFloor = false;
     }
-    if (auto* box = firstRecord<K7DataLine<uint32_t>>(group, "dp4")) {
+    if (auto* box = DesignRecord::first<K7DataLine<uint32_t>>(group, "dp4")) {
         const GeoDataLine& corners = box->getContents();
         if (corners.getPtNum() == 2) {
             building.area = {PointLF(corners.x(0), corners.y(0)), PointLF(corners.x(1), corners.y(1))};
         }
     }
-    if (auto* floor = firstRecord<K7DataNumber<int16_t>>(group, "dly")) building.defaultFloor = floor->getContents();
-    if (auto* name = firstRecord<K7DataText>(group, "dtn")) building.name = name->getContents();
+    if (auto* floor = DesignRecord::first<K7DataNumber<int16_t>>(group, "dly")) {
+        building.defaultFloor = floor->getContents();
+    }
+    if (auto* name = DesignRecord::first<K7DataText>(group, "dtn")) building.name = name->getContents();
     return building;
 }
 
@@ -115,7 +109,7 @@ void IndoorProc::nameFloors(K7DataGroup& root, QuadRecord& record) {
         for (K7DataBase* child : floors->getContents()) {
             auto* entry = dynamic_cast<K7DataGroup*>(child);
             K7DataGroup* info = entry ? K7DataTile::category(*entry, kFloorInfoChild) : nullptr;
-            auto* name = info ? firstRecord<K7DataText>(*info, "dtn") : nullptr;
+            auto* name = info ? DesignRecord::first<K7DataText>(*info, "dtn") : nullptr;
             if (!name) continue;
             const uint64_t id = buildingId(*info);
             for (BuildingInfo& building : record.buildings) {
