@@ -21,15 +21,15 @@ void TextureAtlasBuffer::update(const std::shared_ptr<PointObjectData>& records,
 
 void TextureAtlasBuffer::uploadSprites(const PointObjectData* records, int count) {
     m_count = records && count > 0 ? count : 0;
-    std::vector<PointObjectData> vertices;
-    vertices.reserve(static_cast<size_t>(m_count) * kVerticesPerSprite);
+    m_vertices.clear();
+    m_vertices.reserve(static_cast<size_t>(m_count) * kVerticesPerSprite);
     for (int sprite = 0; sprite < m_count; ++sprite) {
         for (float corner : kTriangleCorners) {
-            vertices.push_back(records[sprite]);
-            vertices.back().corner = corner;
+            m_vertices.push_back(records[sprite]);
+            m_vertices.back().corner = corner;
         }
     }
-    upload(vertices.data(), static_cast<int>(vertices.size()), GL_STATIC_DRAW);
+    upload(m_vertices.data(), static_cast<int>(m_vertices.size()), GL_STATIC_DRAW);
 }
 
 }  // namespace qiv

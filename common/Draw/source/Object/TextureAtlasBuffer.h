@@ -30,6 +30,9 @@ private:
     void uploadSprites(const PointObjectData* records, int count);
 
     int m_count = 0;
+    // The vertices of the last upload; kept, so that a buffer uploaded on
+    // every frame reuses their memory.
+    std::vector<PointObjectData> m_vertices;
 };
 
 }  // namespace qiv
