@@ -196,7 +196,7 @@ TEST_F(TextAtlasManagerConcurrencyTest, IndoorAtlasesOfTwoFloorsAreCachedUnderTh
         AtlasPlacementMap infos;
         AtlasImageMap images;
         ASSERT_TRUE(waitUntil([&] {
-            manager->getIndoorAtlas("day", {"123", "122"}, floor, infos, images);
+            manager->getIndoorAtlas("day", {"123", "122"}, floor, infos, images, {"123", "122"});
             return infos.count("123") == 1;
         }));
         EXPECT_EQ(infos.count("122"), 0u);

@@ -215,12 +215,11 @@ bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& til
 
 bool MapDrawController::drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles,
                                         const AtlasPlacementMap& placements, const AtlasImageMap& images,
+                                        const std::vector<std::string>& withPixels,
                                         const std::map<std::string, int>& layers) {
     m_organizer->setTextAtlasInformation(&placements);
     m_organizer->setWindowSize(m_windowWidth, m_windowHeight);
     m_organizer->setTextureAtlasImage(images);
-    std::vector<std::string> withPixels;
-    for (const auto& [key, image] : images) withPixels.push_back(key);
     for (const auto& [key, tile] : tiles) m_organizer->setPointDetailData(tile, layers);
     const bool drawn = drawPlacedPoints(images, withPixels);
     // The floor's labels are placed; the map's labels keep off the buildings.

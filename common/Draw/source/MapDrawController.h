@@ -115,10 +115,12 @@ public:
     // The labels of one floor of indoor tiles (by quad key), kept off the
     // buildings whose plans were drawn this frame. `layers` gives each
     // tile's layer index; placements and images are keyed by the tile's
-    // indoor atlas key (TextAtlasManager::indoorKey) and carry pixels. False
-    // when an image could not be drawn.
+    // indoor atlas key (TextAtlasManager::indoorKey); only the keys in
+    // `withPixels` carry pixels, as for drawPoint. False when an image could
+    // not be drawn.
     bool drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles, const AtlasPlacementMap& placements,
-                         const AtlasImageMap& images, const std::map<std::string, int>& layers);
+                         const AtlasImageMap& images, const std::vector<std::string>& withPixels,
+                         const std::map<std::string, int>& layers);
     // Whether every atlas image of a tile's labels has its texture cached,
     // so that its atlas is needed without pixels.
     bool hasTextTextures(const std::string& tileKey) const;

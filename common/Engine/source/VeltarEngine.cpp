@@ -832,15 +832,23 @@ void VeltarEngine::reportFloors(const std::vector<BuildingInfo>& focused, int fl
 bool VeltarEngine::drawIndoorText(const std::string& designName, const IndoorFrame& frame) {
     if (frame.layers.empty()) return true;
     std::vector<std::string> keys;
-    for (const auto& [key, layer] : frame.layers) keys.push_back(key);
+    // Pixels only for the floors whose label textures are not made yet.
+    std::vector<std::string> withPixels;
+    for (const auto& [key, layer] : frame.layers) {
+        keys.push_back(key);
+        if (!m_drawController->hasTextTextures(TextAtlasManager::indoorKey(key, frame.floor))) {
+            withPixels.push_back(key);
+        }
+    }
     AtlasPlacementMap placements;
     AtlasImageMap images;
-    m_textAtlasManager.getIndoorAtlas(designName, keys, frame.floor, placements, images);
+    m_textAtlasManager.getIndoorAtlas(designName, keys, frame.floor, placements, images, withPixels);
     std::map<std::string, int> missing;
     std::map<std::string, K7DataGroup*> missingTiles;
     std::map<std::string, K7DataGroup*> ready;
     AtlasPlacementMap readyPlacements;
     AtlasImageMap readyImages;
+    std::vector<std::string> readyWithPixels;
     for (const auto& [key, layer] : frame.layers) {
         K7DataGroup* tile = frame.tiles.at(key).get();
         if (placements.count(key) == 0) {
@@ -852,10 +860,14 @@ bool VeltarEngine::drawIndoorText(const std::string& designName, const IndoorFra
         const std::string floorKey = TextAtlasManager::indoorKey(key, frame.floor);
         readyPlacements[floorKey] = std::move(placements[key]);
         readyImages[floorKey] = std::move(images[key]);
+        if (std::find(withPixels.begin(), withPixels.end(), key) != withPixels.end()) {
+            readyWithPixels.push_back(floorKey);
+        }
         ready[key] = tile;
     }
     if (!missing.empty()) m_textAtlasManager.getIndoorAtlasRequest(designName, frame.floor, missing, missingTiles);
-    const bool drawn = m_drawController->drawDetailPoint(ready, readyPlacements, readyImages, frame.layers);
+    const bool drawn =
+        m_drawController->drawDetailPoint(ready, readyPlacements, readyImages, readyWithPixels, frame.layers);
     return missing.empty() && drawn;
 }
 

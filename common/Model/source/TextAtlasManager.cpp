@@ -54,12 +54,14 @@ void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std
 }
 
 void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vector<std::string>& keys, int floor,
-                                      AtlasPlacementMap& infos, AtlasImageMap& images) const {
+                                      AtlasPlacementMap& infos, AtlasImageMap& images,
+                                      const std::vector<std::string>& withPixels) const {
     MutexLock lock(g_mutexAtlasCache);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
-        if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements, &atlas) != 0) {
+        if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements, &atlas,
+                                                  contains(withPixels, key)) != 0) {
             continue;
         }
         infos[key] = std::move(placements);

@@ -55,9 +55,10 @@ public:
                         const std::map<std::string, K7DataGroup*>& tiles);
 
     // The cached atlases of one floor of indoor tiles, keyed by quad key;
-    // pixels are always restored.
+    // pixels are restored only for the keys in `withPixels`, as for getAtlas.
     void getIndoorAtlas(const std::string& design, const std::vector<std::string>& keys, int floor,
-                        AtlasPlacementMap& infos, AtlasImageMap& images) const;
+                        AtlasPlacementMap& infos, AtlasImageMap& images,
+                        const std::vector<std::string>& withPixels) const;
     // Schedules the indoor atlases of the tiles whose floor index (in
     // `floors`) is not -1, unless already being made. Answers how many.
     int getIndoorAtlasRequest(const std::string& design, int floor, const std::map<std::string, int>& floors,

@@ -105,9 +105,9 @@ TEST_F(CacheControllerAtlasTest, ErasingAndClearingEmptyTheRightCaches) {
     EXPECT_TRUE(CacheController::existAtlasIndoor(indoorKey));
     std::vector<_TextAtlasInfo> infos;
     std::vector<Image> images;
-    ASSERT_EQ(CacheController::getMemoryAtlasIndoor(indoorKey, &infos, &images), 0);
-    EXPECT_EQ(images[0], m_images[0]) << "indoor atlases always come with pixels";
-    EXPECT_EQ(CacheController::getMemoryAtlasIndoor({"day", "0123_1"}, &infos, &images), -1);
+    ASSERT_EQ(CacheController::getMemoryAtlasIndoor(indoorKey, &infos, &images, true), 0);
+    EXPECT_EQ(images[0], m_images[0]) << "asked with pixels, an indoor atlas comes with them";
+    EXPECT_EQ(CacheController::getMemoryAtlasIndoor({"day", "0123_1"}, &infos, &images, true), -1);
 
     // An owner erased: its caches are gone, so nothing is stored any more.
     CacheController::eraseMemoryAtlas(kOwner);

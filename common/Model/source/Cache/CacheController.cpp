@@ -151,9 +151,9 @@ void CacheController::eraseMemoryAtlas(const std::string& owner, const std::stri
 }
 
 int CacheController::getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                                          std::vector<AtlasImage>* images) {
+                                          std::vector<AtlasImage>* images, bool withPixels) {
     MutexLock lock(m_mutex);
-    return m_mCacheAtlasIndoor.get(key, infos, images, true);
+    return m_mCacheAtlasIndoor.get(key, infos, images, withPixels);
 }
 
 void CacheController::putMemoryAtlasIndoor(const StringPair& key,

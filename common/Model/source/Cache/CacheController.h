@@ -113,9 +113,10 @@ public:
     static void eraseMemoryAtlas(const std::string& owner);
     // Empties the atlas cache of (owner, design); the cache itself stays.
     static void eraseMemoryAtlas(const std::string& owner, const std::string& design);
-    // The same on the indoor floors' atlas cache; the get always restores pixels.
+    // The same on the indoor floors' atlas cache, pixels restored only
+    // `withPixels`.
     static int getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                                    std::vector<AtlasImage>* images);
+                                    std::vector<AtlasImage>* images, bool withPixels);
     static void putMemoryAtlasIndoor(const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images);
     static bool existAtlasIndoor(const StringPair& key);
