@@ -101,7 +101,9 @@ bool GLObjectDrawer::issueWithState(const DrawCall& call) const {
 void GLObjectDrawer::setState(const DrawCall& call) const {
     if (call.blendSource != GL_NONE) {
         glEnable(GL_BLEND);
-        glBlendFunc(call.blendSource, GL_ONE_MINUS_SRC_ALPHA);
+        // Alpha adds up as coverage: over an opaque pixel the result stays
+        // opaque, however often the pixel is blended.
+        glBlendFuncSeparate(call.blendSource, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glDisable(GL_BLEND);
     }
