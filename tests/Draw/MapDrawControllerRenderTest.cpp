@@ -33,6 +33,7 @@ const _K7D_STR_COLOR ROAD{200, 30, 30, 255};
 const _K7D_STR_COLOR PARENT{40, 160, 40, 255};
 const _K7D_STR_COLOR BOTTOM{0, 0, 255, 255};
 const _K7D_STR_COLOR TOP{255, 200, 0, 255};
+const _K7D_STR_COLOR GLASS{255, 255, 255, 128};
 
 RGBA rgba(const _K7D_STR_COLOR& color) { return {color.r, color.g, color.b, color.a}; }
 
@@ -61,7 +62,7 @@ protected:
             "test", BACKGROUND,
             {area("land", kLevel, LAND), line("road", kLevel, 10.0f, ROAD),
              area("bottom", kLevel, BOTTOM), area("top", kLevel, TOP),
-             area("parent", kLevel - 1, PARENT)},
+             area("parent", kLevel - 1, PARENT), area("glass", kLevel, GLASS)},
             {})}));
         DesignController::createDesign(m_global.get(), "");
         m_controller = std::make_unique<MapDrawController>();
@@ -129,6 +130,7 @@ TEST_F(MapDrawControllerTest, DrawsAnAreaAndALineInTheirDesignColours) {
                                 lineGroup("road", {coordinates(m_key, {{0, 0.4}, {1, 0.4}})})});
     lookAt(m_key, {0.9, 0.5});
     EXPECT_TRUE(m_controller->draw(tile.get(), m_key, false));
+    m_controller->finishLayer();
 
     EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
     EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.4}), rgba(ROAD)));
@@ -142,6 +144,7 @@ TEST_F(MapDrawControllerTest, ADensityGivenAfterTheSurfaceSizeScalesTheDrawing) 
     auto tile = map_tile::tile(m_key, {}, {areaGroup("land", {rectangle(m_key, 0.4, 0.4, 0.6, 0.6)})});
     lookAt(m_key, {0.5, 0.5});
     m_controller->draw(tile.get(), m_key, false);
+    m_controller->finishLayer();
 
     // At half the density the area covers half as many pixels: its edges
     // lie where the camera model puts them.
@@ -167,6 +170,7 @@ TEST_F(MapDrawControllerTest, AnAncestorStandsInOnlyInsideTheMissingTilesSquare)
         {lineGroup("QuadLine", {coordinates(missing, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}})})},
         {});
     m_controller->draw(placeholder.get(), missing, false);
+    m_controller->finishLayer();
 
     EXPECT_TRUE(near(pixelAt(missing, {0.9, 0.5}), rgba(PARENT)));
     EXPECT_TRUE(near(pixelAt(sibling, {0.1, 0.5}), rgba(BACKGROUND))) << "the ancestor leaked";
@@ -180,6 +184,7 @@ TEST_F(MapDrawControllerTest, AMissingTileWithoutAncestorShowsItsOutline) {
         {});
     lookAt(m_key, {1.0, 0.5});
     m_controller->draw(placeholder.get(), m_key, false);
+    m_controller->finishLayer();
 
     const RGBA edge = pixelAt(m_key, {1.0, 0.5});
     EXPECT_FALSE(near(edge, rgba(BACKGROUND))) << "no outline on the tile's east edge";
@@ -212,9 +217,26 @@ TEST_F(MapDrawControllerTest, TheHigherZIndexCoversWhateverTheTileOrder) {
         lookAt(west, {1.0, 0.5});
         m_controller->draw(order.first, order.firstKey, false);
         m_controller->draw(order.second, order.secondKey, false);
+        m_controller->finishLayer();
         EXPECT_TRUE(near(pixelAt(east, {0.25, 0.5}), rgba(TOP))) << order.name;
         EXPECT_TRUE(near(pixelAt(east, {0.25, 0.8}), rgba(BOTTOM))) << order.name;
     }
+}
+
+TEST_F(MapDrawControllerTest, OverlappingTranslucentAreasOfOneDesignAreBlendedOnce) {
+    auto tile = map_tile::tile(m_key, {},
+                               {areaGroup("land", {rectangle(m_key, 0, 0, 1, 1)}),
+                                areaGroup("glass", {rectangle(m_key, 0.2, 0.2, 0.6, 0.6),
+                                                    rectangle(m_key, 0.4, 0.4, 0.8, 0.8)})});
+    lookAt(m_key, {0.5, 0.5});
+    m_controller->draw(tile.get(), m_key, false);
+    m_controller->finishLayer();
+
+    const RGBA once = pixelAt(m_key, {0.3, 0.3});
+    EXPECT_FALSE(near(once, rgba(LAND))) << "the glass is not drawn";
+    EXPECT_EQ(once[3], 255) << "blending made the opaque land translucent";
+    EXPECT_TRUE(near(pixelAt(m_key, {0.5, 0.5}), once)) << "the overlap was blended twice";
+    EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.3}), rgba(LAND)));
 }
 
 TEST_F(MapDrawControllerTest, AnApplicationPolygonLeavesItsHoleOpen) {

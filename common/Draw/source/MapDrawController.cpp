@@ -182,6 +182,8 @@ void MapDrawController::clearBuffer() {
     glClear(kClearAll);
     m_depthStencilDirty = false;
     m_lastMaskValue = 0;
+    setDepthTest(false);
+    m_layer.clear();
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
 }
@@ -350,14 +352,46 @@ bool MapDrawController::drawClipped(K7DataGroup* tile, const std::string& tileKe
 }
 
 void MapDrawController::drawPrepared(const std::vector<std::string>& clipKeys) {
-    if (!clipKeys.empty()) {
-        glEnable(GL_STENCIL_TEST);
-        setQuadMask(clipKeys);
-    }
-    drawBackground();
-    drawTransparentBackground();
-    if (!clipKeys.empty()) glDisable(GL_STENCIL_TEST);
+    const int maskValue = clipKeys.empty() ? 0 : setQuadMask(clipKeys);
+    // Drawing does not change the organizer's lists, so they are read in place.
+    queue(m_organizer->getMapData(), maskValue);
+    queue(m_organizer->getTransparentMapData(), maskValue);
     m_organizer->clearMapObject();
+}
+
+void MapDrawController::queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue) {
+    for (const auto& entry : objects) m_layer.push_back({entry.second, maskValue});
+}
+
+void MapDrawController::finishLayer() {
+    // Painted bottom to top, the layer needs no depth test to keep the
+    // higher z-index on top, also where one tile's drawable reaches into
+    // the next tile. Of equal z-indices the first queued stays on top, as
+    // it does under a depth test that passes only nearer depths.
+    std::reverse(m_layer.begin(), m_layer.end());
+    std::stable_sort(m_layer.begin(), m_layer.end(),
+                     [](const LayerDrawable& lower, const LayerDrawable& upper) {
+                         return lower.object->getZindex() < upper.object->getZindex();
+                     });
+    int maskValue = 0;
+    for (const LayerDrawable& drawable : m_layer) {
+        if (drawable.maskValue != maskValue) {
+            maskValue = drawable.maskValue;
+            clipToMask(maskValue);
+        }
+        drawLayerObject(drawable.object);
+    }
+    clipToMask(0);
+    m_layer.clear();
+}
+
+void MapDrawController::clipToMask(int maskValue) {
+    if (maskValue == 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, maskValue, kAllStencilBits);
 }
 
 void MapDrawController::drawDetail(K7DataGroup* tile, short layer) {
@@ -380,7 +414,7 @@ void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
     m_organizer->clearMapObject();
 }
 
-void MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
+int MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
     std::vector<float> vertices;
     for (const std::string& key : keys) {
         GLCoord southWest, northWest, southEast, northEast;
@@ -393,12 +427,17 @@ void MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
         }
     }
     // A stencil cleared whole is read and masked word by word: a mask takes
-    // a value of its own instead, and only every 255th mask clears.
-    if (m_lastMaskValue >= static_cast<int>(kAllStencilBits)) clearStencil(0);
+    // a value of its own instead, and only every 255th mask clears, once
+    // what the earlier masks clip is drawn.
+    if (m_lastMaskValue >= static_cast<int>(kAllStencilBits)) {
+        finishLayer();
+        clearStencil(0);
+    }
     const int value = ++m_lastMaskValue;
+    glEnable(GL_STENCIL_TEST);
     markStencil(vertices, value);
-    // Only the squares hold the value: drawing is limited to them.
-    glStencilFunc(GL_EQUAL, value, kAllStencilBits);
+    glDisable(GL_STENCIL_TEST);
+    return value;
 }
 
 void MapDrawController::clearStencil(int value) {
@@ -421,27 +460,18 @@ void MapDrawController::markStencil(const std::vector<float>& vertices, int valu
     polygons.setVertexCount(static_cast<int>(vertices.size() / 3));
     polygons.setColor(GLObject::makeColor(1.0f, 1.0f, 1.0f, 1.0f));
     polygons.setDrawMode(GL_TRIANGLES);
+    polygons.setDepthTested(false);
     polygons.draw();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-// Drawing does not change the organizer's lists, so they are read in place.
-void MapDrawController::drawBackground() { drawObjects(m_organizer->getMapData()); }
-
-void MapDrawController::drawTransparentBackground() {
-    drawObjects(m_organizer->getTransparentMapData());
-}
-
-void MapDrawController::drawObjects(const MapObjectOrganizer::ObjectMap& objects) {
-    for (const auto& entry : objects) {
-        const std::shared_ptr<GLObject>& object = entry.second;
-        switch (object->getObjectType()) {
-            case POLYGON_OBJECT: drawPolygon(object, GL_TRIANGLES); break;
-            case POLYGON_LINE_OBJECT: drawPolygonLine(object); break;
-            default: break;
-        }
+void MapDrawController::drawLayerObject(const std::shared_ptr<GLObject>& object) {
+    switch (object->getObjectType()) {
+        case POLYGON_OBJECT: drawPolygon(object, GL_TRIANGLES); break;
+        case POLYGON_LINE_OBJECT: drawPolygonLine(object); break;
+        default: break;
     }
 }
 
@@ -458,8 +488,10 @@ void MapDrawController::drawPolygon(const std::shared_ptr<GLObject>& object, GLe
     polygons.setDrawMode(mode);
     polygons.setZIndex(scaledZIndex(polygon->getZindex()));
     polygons.setColor(polygon->getColor());
+    const bool tested = m_depthTesting || object->isTransparent();
+    polygons.setDepthTested(tested);
     polygons.draw();
-    m_depthStencilDirty = true;
+    m_depthStencilDirty = m_depthStencilDirty || tested;
 }
 
 void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object) {
@@ -483,8 +515,10 @@ void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object)
                                 unit * (factor * kWidestHalfWidth));
     lines.setLineWidth(std::array<float, 2>{half, half * kSecondWidthShare});
     lines.setBlur(unit);
+    const bool tested = m_depthTesting || object->isTransparent();
+    lines.setDepthTested(tested);
     lines.draw();
-    m_depthStencilDirty = true;
+    m_depthStencilDirty = m_depthStencilDirty || tested;
 }
 
 bool MapDrawController::registerUserObject(GLObject& object) const {
@@ -580,6 +614,11 @@ void MapDrawController::startDepthLayer(bool depthTest) {
         m_depthStencilDirty = false;
         m_lastMaskValue = 0;
     }
+    setDepthTest(depthTest);
+}
+
+void MapDrawController::setDepthTest(bool depthTest) {
+    m_depthTesting = depthTest;
     if (depthTest) {
         // Equal z-indices: what is drawn later lies on top.
         glDepthFunc(GL_LEQUAL);

@@ -75,21 +75,28 @@ public:
     void setPixelDistance(double x, double y);
     // The four ground corners of the view.
     void setVisibleRegion(const GLCoord* corners);
-    // Clears colour (to the background colour), depth and stencil and starts
-    // a frame in the organizer.
+    // Clears colour (to the background colour), depth and stencil, drops
+    // what was queued and not drawn, and starts a frame in the organizer.
     void clearBuffer();
     // Drops the label textures and the organizer's cached tiles.
     void clearMemoryCache();
 
-    // Draws one tile (or a missing tile's placeholder); `force` clips it to
-    // its square in any case. False while the tile could not be drawn
-    // completely, so that the frame is drawn again.
+    // Queues one tile (or a missing tile's placeholder) for the layer;
+    // `force` clips it to its square in any case. False while the tile
+    // could not be drawn completely, so that the frame is drawn again.
     bool draw(K7DataGroup* tile, const std::string& key, bool force);
-    // Draws a tile (`tileKey` when its header names none) clipped to the
+    // Queues a tile (`tileKey` when its header names none) clipped to the
     // squares of `keys`: an ancestor standing in for tiles the service has
     // none of. False while the tile could not be drawn completely.
     bool drawClipped(K7DataGroup* tile, const std::string& tileKey,
                      const std::vector<std::string>& keys);
+    // Draws what draw, drawClipped, drawDetail and drawDisplayPolygon queued
+    // since the last call, bottom to top by z-index across all tiles (of
+    // equal z-indices, the first queued ends on top). Opaque drawables are drawn
+    // without depth testing, which spares the depth buffer's reads and
+    // writes on most of the frame's pixels; translucent ones test depth, so
+    // that a pixel is blended once per z-index.
+    void finishLayer();
     // Builds the drawables of an ancestor tile into the organizer's cache
     // without drawing them; nothing when they are cached already.
     void entry(K7DataGroup* tile, const std::string& key);
@@ -105,12 +112,12 @@ public:
     bool drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
                    const AtlasPlacementMap& placements, const AtlasImageMap& images,
                    const std::vector<std::string>& withPixels, const LabelClips& clips);
-    // Indoor floors, drawn over the map. The floor plan of layer `layer`
-    // (indoor root child: layer index + 1) of an indoor tile.
+    // Indoor floors, drawn over the map. Queues the floor plan of layer
+    // `layer` (indoor root child: layer index + 1) of an indoor tile.
     void drawDetail(K7DataGroup* tile, short layer);
-    // A quad of `rgba` over the view (components 0 .. 1, or 0 .. 255 when
-    // the first is above 1), such as a half-transparent black that darkens
-    // the map under a basement floor.
+    // Queues a quad of `rgba` over the view (components 0 .. 1, or 0 .. 255
+    // when the first is above 1), such as a half-transparent black that
+    // darkens the map under a basement floor.
     void drawDisplayPolygon(std::array<float, 4> rgba);
     // The labels of one floor of indoor tiles (by quad key), kept off the
     // buildings whose plans were drawn this frame. `layers` gives each
@@ -159,16 +166,28 @@ private:
     template <class Drawer>
     Drawer& drawer(MapObjectType kind) const;
 
-    // Draws what the organizer prepared, clipped to the squares of
+    // A drawable queued for the layer, with the stencil value of the
+    // squares that clip it; 0 when nothing clips it.
+    struct LayerDrawable {
+        std::shared_ptr<GLObject> object;
+        int maskValue;
+    };
+
+    // Queues what the organizer prepared, clipped to the squares of
     // `clipKeys` when there are any, and empties the organizer's lists.
     void drawPrepared(const std::vector<std::string>& clipKeys);
-    // Lets only the squares of `keys` through the stencil test until it is disabled.
-    void setQuadMask(const std::vector<std::string>& keys);
-    void drawBackground();
-    void drawTransparentBackground();
-    void drawObjects(const MapObjectOrganizer::ObjectMap& objects);
+    void queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue);
+    // Marks the squares of `keys` in the stencil with a value of their own
+    // and answers it.
+    int setQuadMask(const std::vector<std::string>& keys);
+    // Lets only the stencil's `maskValue` through; 0 turns the test off.
+    void clipToMask(int maskValue);
+    void drawLayerObject(const std::shared_ptr<GLObject>& object);
     void drawPolygon(const std::shared_ptr<GLObject>& object, GLenum mode);
     void drawPolygonLine(const std::shared_ptr<GLObject>& object);
+    // Turns the depth test on (passing equal depths) or off (passing only
+    // nearer ones, for the translucent drawables that test it anyway).
+    void setDepthTest(bool depthTest);
     // Writes 0 into the stencil inside the polygon's holes, 1 elsewhere, and
     // lets the following fill through where the stencil is 1.
     void drawInnerPolygon(const GLPolygonObject& polygon);
@@ -213,6 +232,10 @@ private:
     // Whether a draw wrote depth or stencil since they were last cleared:
     // a depth layer over nothing new needs no clearing.
     bool m_depthStencilDirty = true;
+    // Whether the current layer tests depth (startDepthLayer).
+    bool m_depthTesting = false;
+    // Queued for finishLayer, in the order queued.
+    std::vector<LayerDrawable> m_layer;
     // The value the last tile mask marked its squares with, 1 to 255: each
     // mask takes the next, so that the marks of earlier masks need no
     // clearing. The value the stencil was last cleared to, until then.

@@ -453,6 +453,7 @@ int VeltarEngine::drawMap() {
     for (const auto& [key, tile] : lookup.tiles) {
         tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
+    m_drawController->finishLayer();
     // Floor plans lie over the map and under the application's objects.
     IndoorFrame indoor;
     tilesComplete = drawIndoor(snapshot, &indoor) && tilesComplete;
@@ -809,6 +810,7 @@ void VeltarEngine::drawFloorPlans(int floor, IndoorFrame* frame) {
         frame->layers[key] = layer;
         m_drawController->drawDetail(tile.get(), static_cast<short>(layer + 1));
     }
+    m_drawController->finishLayer();
 }
 
 void VeltarEngine::reportFloors(const std::vector<BuildingInfo>& focused, int floor) {

@@ -107,8 +107,9 @@ void GLObjectDrawer::setState(const DrawCall& call) const {
     } else {
         glDisable(GL_BLEND);
     }
-    if (call.depth == Depth::TESTED) glEnable(GL_DEPTH_TEST);
-    if (call.depth == Depth::OFF) glDisable(GL_DEPTH_TEST);
+    const Depth depth = depthOf(call);
+    if (depth == Depth::TESTED) glEnable(GL_DEPTH_TEST);
+    if (depth == Depth::OFF) glDisable(GL_DEPTH_TEST);
     // Client arrays are read only with no buffer bound.
     glBindBuffer(GL_ARRAY_BUFFER, call.buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -126,8 +127,12 @@ void GLObjectDrawer::resetState(const DrawCall& call) const {
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (call.blendSource != GL_NONE) glDisable(GL_BLEND);
-    if (call.depth == Depth::TESTED) glDisable(GL_DEPTH_TEST);
+    if (depthOf(call) == Depth::TESTED) glDisable(GL_DEPTH_TEST);
     glUseProgram(0);
+}
+
+GLObjectDrawer::Depth GLObjectDrawer::depthOf(const DrawCall& call) const {
+    return call.depth == Depth::TESTED && !m_depthTested ? Depth::OFF : call.depth;
 }
 
 void GLObjectDrawer::uploadViewAndDepth(const BaseShader& shader) const {

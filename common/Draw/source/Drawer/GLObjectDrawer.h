@@ -77,6 +77,10 @@ public:
     void setDrawMode(GLenum mode) { m_drawMode = mode; }
     // GL buffer that the buffer-based kinds draw from.
     void setVertexBuffer(GLuint buffer) { m_vertexBuffer = buffer; }
+    // Whether the draws that test depth do so (the default). Without, they
+    // are drawn with depth testing off: for drawables that are drawn in the
+    // order of their z-indices instead.
+    void setDepthTested(bool tested) { m_depthTested = tested; }
 
     const std::array<float, 16>& getProjectionMatrix() const { return m_view.projection(); }
     const std::array<float, 16>& getModelViewMatrix() const { return m_view.modelView(); }
@@ -189,8 +193,11 @@ protected:
     std::vector<uint16_t> m_indexArray;
     double m_tiltValue = 0.0;
     double m_bearingValue = 0.0;
+    bool m_depthTested = true;
 
 private:
+    // The call's depth testing, untested when the drawer's draws are.
+    Depth depthOf(const DrawCall& call) const;
     // run's work once the lock question is settled.
     bool issueWithState(const DrawCall& call) const;
     void setState(const DrawCall& call) const;
