@@ -25,11 +25,14 @@ const char* const kVertexMain =
     " gl_Position = spritePosition() + vec4(onSquare * pointSize * screenConvert, 0.0, 0.0);"
     " TextureCoord = TextureCoordIn + square / 2.0 + fromCentre;}";
 
+// A texel of alpha 0 leaves the pixel as it is under the sprites' blending
+// (one, one minus source alpha), so none is discarded: a shader that may
+// discard is slower on software rasterizers.
 const char* const kFragmentSource =
     "precision highp float;uniform sampler2D sampler;uniform mat4 uRotMatrix;"
     "varying mediump vec2 TextureCoord;void main() {"
     "mediump vec4 color = texture2D(sampler, TextureCoord);"
-    "if(color.a != 0.0 ) gl_FragColor = color*color.a;else discard;}";
+    "gl_FragColor = color*color.a;}";
 
 }  // namespace
 
