@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CoordsManager.h"
 #include "DesignController.h"
@@ -237,6 +239,47 @@ TEST_F(MapDrawControllerTest, OverlappingTranslucentAreasOfOneDesignAreBlendedOn
     EXPECT_EQ(once[3], 255) << "blending made the opaque land translucent";
     EXPECT_TRUE(near(pixelAt(m_key, {0.5, 0.5}), once)) << "the overlap was blended twice";
     EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.3}), rgba(LAND)));
+}
+
+TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture) {
+    // Every visible tile: most filled with land, one with a smaller area
+    // and a road into its neighbour, one filled with another colour.
+    lookAt(m_key, {1.0, 1.0});
+    std::vector<std::string> keys;
+    m_coords.getQuadList(&keys);
+    ASSERT_GE(keys.size(), 3u);
+    ASSERT_NE(std::find(keys.begin(), keys.end(), m_key), keys.end());
+    std::vector<std::unique_ptr<K7DataCtg>> tiles;
+    bool topFilled = false;
+    for (const std::string& key : keys) {
+        if (key == m_key) {
+            tiles.push_back(map_tile::tile(key, {},
+                                           {areaGroup("bottom", {rectangle(key, 0.2, 0.2, 0.8, 0.8)}),
+                                            lineGroup("road", {coordinates(key, {{0.5, 0.5}, {1.5, 0.5}})})}));
+        } else {
+            tiles.push_back(filledTile(key, topFilled ? "land" : "top"));
+            topFilled = true;
+        }
+    }
+    auto frame = [&](bool tilesFillView) {
+        // One tile is built per frame: the frame is drawn until all are.
+        bool complete = false;
+        for (size_t attempt = 0; attempt <= keys.size() && !complete; ++attempt) {
+            lookAt(m_key, {1.0, 1.0});
+            complete = true;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                complete = m_controller->draw(tiles[i].get(), keys[i], false) && complete;
+            }
+            m_controller->finishLayer(tilesFillView);
+        }
+        EXPECT_TRUE(complete);
+        std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<uint8_t> painted = frame(false);
+    EXPECT_TRUE(frame(true) == painted);
+    EXPECT_TRUE(near(pixelAt(m_key, {0.9, 0.9}), rgba(BACKGROUND))) << "the land covers the bare tile";
 }
 
 TEST_F(MapDrawControllerTest, AnApplicationPolygonLeavesItsHoleOpen) {

@@ -345,3 +345,28 @@ TEST_F(CoordsManagerTest, ViewsReachingPastTheHorizonStayInFrontOfTheCamera) {
         }
     }
 }
+
+TEST_F(CoordsManagerTest, TheGroundFillsTheViewUntilTheViewReachesPastTheHorizonOrTheWorldsEdge) {
+    struct View {
+        const char* what;
+        int width;
+        int height;
+        LatLng target;
+        double zoom;
+        double tilt;
+        bool fills;
+    };
+    const View views[] = {
+        {"flat", kWidth, kHeight, kTokyo, 16, 0, true},
+        {"tilted 30", kWidth, kHeight, kTokyo, 16, 30, true},
+        {"a tall surface tilted 60 sees the sky", 900, 1400, kTokyo, 16, 60, false},
+        {"tilted towards the world's north edge", kWidth, kHeight, LatLng(84.5, 0.0), 4, 45, false},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.what);
+        m_coords.setWindowSize(view.width, view.height, 90.0f, 160.0);
+        m_coords.setPosition(CameraPosition(view.target, view.zoom, view.tilt, 0), Point(view.width / 2, view.height / 2),
+                             0, 0);
+        EXPECT_EQ(m_coords.groundFillsView(), view.fills);
+    }
+}

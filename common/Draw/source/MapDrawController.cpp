@@ -1,6 +1,7 @@
 #include "MapDrawController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "GLAtlasPointSpriteDrawer.h"
 #include "GLCircleDrawer.h"
@@ -32,6 +33,9 @@ namespace {
 
 constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 constexpr GLuint kAllStencilBits = 0xFF;
+// Share of a tile's side by which a ground's corners may miss its square,
+// and of its area by which the ground's area may fall short.
+constexpr double kSquareSlack = 1e-4;
 
 // Widths of map lines. The line program extrudes 4 world units per unit of
 // half width, and a line unit is the world length of a fifth of a pixel, so
@@ -184,6 +188,7 @@ void MapDrawController::clearBuffer() {
     m_lastMaskValue = 0;
     setDepthTest(false);
     m_layer.clear();
+    m_layerTiles.clear();
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
 }
@@ -338,7 +343,9 @@ bool MapDrawController::draw(K7DataGroup* tile, const std::string& key, bool for
     const bool complete = m_organizer->setK7DataGround(tile, key, needMask);
     std::string tileKey = K7DataTile::quadKey(tile);
     if (tileKey.empty()) tileKey = key;
-    drawPrepared(needMask || force ? std::vector<std::string>{tileKey} : std::vector<std::string>{});
+    m_layerTiles.push_back(tileKey);
+    drawPrepared(needMask || force ? std::vector<std::string>{tileKey} : std::vector<std::string>{},
+                 static_cast<int>(m_layerTiles.size()) - 1);
     return complete;
 }
 
@@ -351,19 +358,20 @@ bool MapDrawController::drawClipped(K7DataGroup* tile, const std::string& tileKe
     return complete;
 }
 
-void MapDrawController::drawPrepared(const std::vector<std::string>& clipKeys) {
+void MapDrawController::drawPrepared(const std::vector<std::string>& clipKeys, int tile) {
     const int maskValue = clipKeys.empty() ? 0 : setQuadMask(clipKeys);
     // Drawing does not change the organizer's lists, so they are read in place.
-    queue(m_organizer->getMapData(), maskValue);
-    queue(m_organizer->getTransparentMapData(), maskValue);
+    queue(m_organizer->getMapData(), maskValue, tile);
+    queue(m_organizer->getTransparentMapData(), maskValue, tile);
     m_organizer->clearMapObject();
 }
 
-void MapDrawController::queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue) {
-    for (const auto& entry : objects) m_layer.push_back({entry.second, maskValue});
+void MapDrawController::queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue, int tile) {
+    for (const auto& entry : objects) m_layer.push_back({entry.second, maskValue, tile});
 }
 
-void MapDrawController::finishLayer() {
+void MapDrawController::finishLayer(bool tilesFillView) {
+    if (tilesFillView) clearCommonGround();
     // Painted bottom to top, the layer needs no depth test to keep the
     // higher z-index on top, also where one tile's drawable reaches into
     // the next tile. Of equal z-indices the first queued stays on top, as
@@ -383,6 +391,75 @@ void MapDrawController::finishLayer() {
     }
     clipToMask(0);
     m_layer.clear();
+}
+
+void MapDrawController::clearCommonGround() {
+    if (m_layer.empty() || m_backgroundColor[3] != 1.0f) return;
+    const float lowestZIndex =
+        std::min_element(m_layer.begin(), m_layer.end(), [](const LayerDrawable& a, const LayerDrawable& b) {
+            return a.object->getZindex() < b.object->getZindex();
+        })->object->getZindex();
+    // Nothing lies beneath a ground of the lowest z-index: the clear
+    // stands in for it.
+    std::shared_ptr<float> colour;
+    auto isCommonGround = [this, lowestZIndex, &colour](const LayerDrawable& drawable) {
+        if (drawable.object->getZindex() != lowestZIndex || !isTileGround(drawable)) return false;
+        if (!colour) colour = drawable.object->getColor();
+        return std::equal(colour.get(), colour.get() + 4, drawable.object->getColor().get());
+    };
+    std::vector<bool> grounded(m_layerTiles.size(), false);
+    for (const LayerDrawable& drawable : m_layer) {
+        if (isCommonGround(drawable)) grounded[static_cast<size_t>(drawable.tile)] = true;
+    }
+    if (!colour) return;
+    m_layer.erase(std::remove_if(m_layer.begin(), m_layer.end(), isCommonGround), m_layer.end());
+    glClearColor(colour.get()[0], colour.get()[1], colour.get()[2], colour.get()[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The other tiles' squares get back the background they were cleared to.
+    std::vector<std::string> bare;
+    for (size_t tile = 0; tile < grounded.size(); ++tile) {
+        if (!grounded[tile]) bare.push_back(m_layerTiles[tile]);
+    }
+    if (!bare.empty()) fillSquares(bare, m_backgroundColor);
+}
+
+bool MapDrawController::isTileGround(const LayerDrawable& drawable) const {
+    if (drawable.tile < 0 || drawable.maskValue != 0 || drawable.object->getObjectType() != POLYGON_OBJECT ||
+        drawable.object->isTransparent()) {
+        return false;
+    }
+    const auto* polygon = dynamic_cast<const GLPolygonBaseObject*>(drawable.object.get());
+    return polygon && polygon->isColor() &&
+           fillsSquare(polygon->getPoints(), static_cast<size_t>(std::max(polygon->getVerticesNum(), 0)),
+                       m_layerTiles[static_cast<size_t>(drawable.tile)]);
+}
+
+bool MapDrawController::fillsSquare(const std::vector<float>& triangles, size_t vertices,
+                                    const std::string& key) const {
+    GLCoord southWest, northWest, southEast, northEast;
+    m_organizer->createQuadPolygonFromQuadKey(key, southWest, northWest, southEast, northEast);
+    const double west = southWest.x - m_frameOrigin[0];
+    const double south = southWest.y - m_frameOrigin[1];
+    const double side = northEast.x - southWest.x;
+    // Floats relative to the frame origin are a few units off at most.
+    const double slack = side * kSquareSlack;
+    vertices = std::min(vertices, triangles.size() / 3) / 3 * 3;
+    double area = 0.0;
+    for (size_t first = 0; first < vertices; first += 3) {
+        const float* a = &triangles[first * 3];
+        const float* b = a + 3;
+        const float* c = b + 3;
+        for (const float* corner : {a, b, c}) {
+            if (corner[0] < west - slack || corner[0] > west + side + slack || corner[1] < south - slack ||
+                corner[1] > south + side + slack) {
+                return false;
+            }
+        }
+        area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2.0;
+    }
+    // Triangles that do not overlap, within the square, fill it when their
+    // areas add up to its area.
+    return area >= side * side * (1.0 - kSquareSlack);
 }
 
 void MapDrawController::clipToMask(int maskValue) {
@@ -414,7 +491,7 @@ void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
     m_organizer->clearMapObject();
 }
 
-int MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
+std::vector<float> MapDrawController::squareTriangles(const std::vector<std::string>& keys) const {
     std::vector<float> vertices;
     for (const std::string& key : keys) {
         GLCoord southWest, northWest, southEast, northEast;
@@ -426,6 +503,22 @@ int MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
             vertices.push_back(static_cast<float>(corner->z));
         }
     }
+    return vertices;
+}
+
+void MapDrawController::fillSquares(const std::vector<std::string>& keys, const std::array<float, 4>& rgba) {
+    const std::vector<float> vertices = squareTriangles(keys);
+    auto& polygons = drawer<GLPolygonDrawer>(POLYGON_OBJECT);
+    polygons.setVertexArray(vertices);
+    polygons.setVertexCount(static_cast<int>(vertices.size() / 3));
+    polygons.setColor(GLObject::makeColor(rgba[0], rgba[1], rgba[2], rgba[3]));
+    polygons.setDrawMode(GL_TRIANGLES);
+    polygons.setDepthTested(false);
+    polygons.draw();
+}
+
+int MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
+    const std::vector<float> vertices = squareTriangles(keys);
     // A stencil cleared whole is read and masked word by word: a mask takes
     // a value of its own instead, and only every 255th mask clears, once
     // what the earlier masks clip is drawn.

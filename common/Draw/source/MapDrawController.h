@@ -95,8 +95,12 @@ public:
     // equal z-indices, the first queued ends on top). Opaque drawables are drawn
     // without depth testing, which spares the depth buffer's reads and
     // writes on most of the frame's pixels; translucent ones test depth, so
-    // that a pixel is blended once per z-index.
-    void finishLayer();
+    // that a pixel is blended once per z-index. `tilesFillView`: the tiles
+    // queued with draw cover the whole view, so that the view is cleared to
+    // the colour of the tiles' grounds (opaque areas filling their squares
+    // beneath all else) instead of painted with them; the squares of tiles
+    // without such a ground are filled with the background colour.
+    void finishLayer(bool tilesFillView = false);
     // Builds the drawables of an ancestor tile into the organizer's cache
     // without drawing them; nothing when they are cached already.
     void entry(K7DataGroup* tile, const std::string& key);
@@ -171,12 +175,33 @@ private:
     struct LayerDrawable {
         std::shared_ptr<GLObject> object;
         int maskValue;
+        // Index of the tile in m_layerTiles that draw queued it for; -1
+        // for the drawables of the other calls.
+        int tile;
     };
 
     // Queues what the organizer prepared, clipped to the squares of
-    // `clipKeys` when there are any, and empties the organizer's lists.
-    void drawPrepared(const std::vector<std::string>& clipKeys);
-    void queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue);
+    // `clipKeys` when there are any, and empties the organizer's lists;
+    // `tile` as in LayerDrawable.
+    void drawPrepared(const std::vector<std::string>& clipKeys, int tile = -1);
+    void queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue, int tile);
+    // Clears the view to the colour of a ground (an opaque area that fills
+    // its tile's square) of the layer's lowest z-index and takes the grounds
+    // of that z-index and colour out of the layer; the squares of the tiles
+    // without one are filled with the background colour again.
+    void clearCommonGround();
+    // Two triangles (x, y, z per vertex, relative to the frame origin) over
+    // the square of each key.
+    std::vector<float> squareTriangles(const std::vector<std::string>& keys) const;
+    // Fills the squares of `keys` with `rgba` (0 .. 1), untested and
+    // blended only when translucent.
+    void fillSquares(const std::vector<std::string>& keys, const std::array<float, 4>& rgba);
+    // Whether a queued drawable is an opaque area that fills the square of
+    // the tile it was queued for.
+    bool isTileGround(const LayerDrawable& drawable) const;
+    // Whether the triangles (x, y, z per vertex, relative to the frame
+    // origin) lie within the square of `key` and fill it.
+    bool fillsSquare(const std::vector<float>& triangles, size_t vertices, const std::string& key) const;
     // Marks the squares of `keys` in the stencil with a value of their own
     // and answers it.
     int setQuadMask(const std::vector<std::string>& keys);
@@ -234,8 +259,10 @@ private:
     bool m_depthStencilDirty = true;
     // Whether the current layer tests depth (startDepthLayer).
     bool m_depthTesting = false;
-    // Queued for finishLayer, in the order queued.
+    // Queued for finishLayer, in the order queued, and the keys of the
+    // tiles draw queued since the frame began.
     std::vector<LayerDrawable> m_layer;
+    std::vector<std::string> m_layerTiles;
     // The value the last tile mask marked its squares with, 1 to 255: each
     // mask takes the next, so that the marks of earlier masks need no
     // clearing. The value the stencil was last cleared to, until then.

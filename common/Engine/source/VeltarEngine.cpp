@@ -453,7 +453,10 @@ int VeltarEngine::drawMap() {
     for (const auto& [key, tile] : lookup.tiles) {
         tilesComplete = m_drawController->draw(tile.get(), key, false) && tilesComplete;
     }
-    m_drawController->finishLayer();
+    // The visible keys cover the visible region: with each of them drawn
+    // from its own tile, the tiles cover the view.
+    const bool tilesFillView = snapshot.groundFillsView && lookup.missing.empty() && lookup.absent.empty();
+    m_drawController->finishLayer(tilesFillView);
     // Floor plans lie over the map and under the application's objects.
     IndoorFrame indoor;
     tilesComplete = drawIndoor(snapshot, &indoor) && tilesComplete;
@@ -670,6 +673,7 @@ VeltarEngine::CameraSnapshot VeltarEngine::takeCameraSnapshot() {
     m_coordsManager.getPixel2FourByteDist(&snapshot.pixelSize);
     snapshot.position = m_coordsManager.getCameraPosition();
     snapshot.outOfArea = m_coordsManager.isOutOfArea();
+    snapshot.groundFillsView = m_coordsManager.groundFillsView();
     snapshot.designName = m_designName;
     snapshot.designChanged = m_designChanged;
     m_designChanged = false;

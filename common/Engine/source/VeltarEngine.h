@@ -213,6 +213,8 @@ private:
         Vector3d pixelSize;
         CameraPosition position;
         bool outOfArea = false;
+        /// The visible region is the ground under the whole view.
+        bool groundFillsView = false;
         std::string designName;
         /// The design set changed since the last frame.
         bool designChanged = false;

@@ -169,6 +169,8 @@ bool CoordsManager::isOutOfArea() const {
     return m_coords.outOfArea;
 }
 
+bool CoordsManager::groundFillsView() const { return m_coords.groundFillsView; }
+
 PointLF CoordsManager::calcPointDist(const Point& point) const {
     if (!isPlaced()) return PointLF();
     const GLCoord ground = UnitConvertor::screen2FourByte(
@@ -257,6 +259,10 @@ void CoordsManager::updateVisibleRegion() {
     const double nearLeft = limitToWorld(ox + nearX);
     const double farLine = TileSystem::Clip(oy + farY, 0.0, kWorldUnits);
     const double nearLine = TileSystem::Clip(oy + nearY, 0.0, kWorldUnits);
+    const bool insideWorld = farRight == ox + farX && farLeft == ox - farX && nearRight == ox - nearX &&
+                             nearLeft == ox + nearX && farLine == oy + farY && nearLine == oy + nearY;
+    m_coords.groundFillsView =
+        insideWorld && UnitConvertor::isBelowRayLimit(tilt, camera.z, topRight.y - oy);
 
     const double bearing = m_coords.position.bearing;
     std::array<GLCoord, 4>& region = m_coords.visibleRegion;

@@ -34,6 +34,7 @@ public:
         std::vector<std::string> quadKeys;
         Vector3d pixelSize;
         std::array<GLCoord, 4> visibleRegion;
+        bool groundFillsView = false;
         LatLng movableSouthWest;
         LatLng movableNorthEast;
         bool outOfArea = false;
@@ -91,6 +92,11 @@ public:
     void getPixel2FourByteDist(Vector3d* pixelSize) const;
     // True when the last move pulled the target back into the movable area.
     bool isOutOfArea() const;
+    // Whether the visible region is the ground under the whole view; false
+    // when the view reaches past the 85-degree ray limit (towards the
+    // horizon and the sky) or past the world's edge, so that parts of it
+    // lie beyond its tiles.
+    bool groundFillsView() const;
 
     // World offset from the camera point to the ground under a screen pixel;
     // zero before the first move.

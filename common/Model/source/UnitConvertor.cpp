@@ -335,6 +335,10 @@ Point UnitConvertor::FourByte2Screen(double x, double y, const GLCoord& camera, 
                  static_cast<int>(std::round(height * 0.5 - screenY / pixelY)));
 }
 
+bool UnitConvertor::isBelowRayLimit(double tilt, double height, double dy) {
+    return dy <= 0.0 || tilt + std::atan(dy / height) * kDegreesPerRadian <= kMaxRayAngle;
+}
+
 void UnitConvertor::calcTilt(double tilt, double height, double dx, double dy, double* x,
                              double* y) {
     const double t = tilt * kDegree;

@@ -85,6 +85,9 @@ public:
     // steeper than 85 degrees from the vertical (the horizon and the sky
     // beyond it) are taken at 85 degrees, so far offsets stay in front.
     static void calcTilt(double tilt, double height, double dx, double dy, double* x, double* y);
+    // Whether calcTilt takes the ray to the untilted offset `dy` (positive:
+    // ahead) as it is, below the 85-degree limit.
+    static bool isBelowRayLimit(double tilt, double height, double dy);
     // The inverse of calcTilt for rays below the 85-degree limit.
     static void calcTiltReverse(double tilt, double height, double dx, double dy, double* x,
                                 double* y);
