@@ -96,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 12 x 12 with its border needs the atlas doubled from 2 to 16.
         LayoutCase{"Single", {{10, 10}}, 16, {{1, 1}}},
-        // The second goes into the strip under the first.
+        // The second does not fit beside the first: it starts the next row.
         LayoutCase{"TwoWide", {{600, 20}, {600, 20}}, 1024, {{1, 1}, {1, 24}}},
-        LayoutCase{"WideThenSquare", {{1000, 10}, {30, 30}}, 1024, {{1, 1}, {1, 14}}},
+        // The taller image comes first, whatever the order given.
+        LayoutCase{"TallerFirst", {{1000, 10}, {30, 30}}, 1024, {{1, 34}, {1, 1}}},
         LayoutCase{"Largest", {{1020, 1020}}, 1024, {{1, 1}}},
-        // A wide image leaves a full-height column on its right; that column
-        // is taller than wide, so it takes the tall image first.
-        LayoutCase{"ColumnTakesTallFirst", {{900, 1000}, {20, 60}, {40, 40}}, 1024, {{1, 1}, {904, 1}, {904, 64}}}),
+        // A row takes images, tallest first, for as long as they fit across.
+        LayoutCase{"RowFillsAcross", {{900, 1000}, {20, 60}, {40, 40}}, 1024, {{1, 1}, {904, 1}, {927, 1}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_P(AtlasLayoutTest, PlacesImagesWhereThePackingRulesPutThem) {
@@ -189,6 +189,18 @@ TEST_F(AtlasImageCtrlTest, AppendsAfterEarlierResultsAndNumbersAtlasesByTheirPla
     EXPECT_EQ(m_infos[4].atlas, 1);
     expectImageWithBorder(m_infos[3], *second[2][0]);
     expectImageWithBorder(m_infos[4], *second[2][1]);
+}
+
+// Forty labels of 150 x 30 pixels fill 14 rows of three in 512 x 512: the
+// atlas is no larger.
+TEST_F(AtlasImageCtrlTest, LabelsShareTheSmallestAtlasThatHoldsThem) {
+    AtlasImageCtrl::ImageMap images;
+    for (int i = 0; i < 40; ++i) images[1].push_back(image(150, 30));
+    pack(images);
+    ASSERT_EQ(m_atlases.size(), 1u);
+    EXPECT_EQ(m_atlases[0]->getContents().width, 512);
+    ASSERT_EQ(m_infos.size(), 40u);
+    for (const _TextAtlasInfo& info : m_infos) expectImageWithBorder(info, *images[1][info.index]);
 }
 
 // A few hundred label-sized images of mixed shapes over several groups: they

@@ -8,23 +8,9 @@
 namespace {
 
 constexpr uint8_t kRgba = 4;
-
-bool widerFirst(const _SORT_STR_SIZE& a, const _SORT_STR_SIZE& b) {
-    return a.w != b.w ? a.w > b.w : a.h > b.h;
-}
-
+// Rows of text of about one height shelve tightly when taken tallest first.
 bool tallerFirst(const _SORT_STR_SIZE& a, const _SORT_STR_SIZE& b) {
     return a.h != b.h ? a.h > b.h : a.w > b.w;
-}
-
-// Takes the first entry of `list` that fits into w x h out of the list.
-bool takeFitting(std::vector<_SORT_STR_SIZE>& list, uint16_t w, uint16_t h, _SORT_STR_SIZE& entry) {
-    const auto fits = [w, h](const _SORT_STR_SIZE& candidate) { return candidate.w <= w && candidate.h <= h; };
-    const auto found = std::find_if(list.begin(), list.end(), fits);
-    if (found == list.end()) return false;
-    entry = *found;
-    list.erase(found);
-    return true;
 }
 
 }  // namespace
@@ -34,7 +20,8 @@ void AtlasImageCtrl::makeAtlas(const ImageMap& images, std::vector<_TextAtlasInf
     clearWorkingState();
     m_atlasNumber = static_cast<uint16_t>(atlases.size());
     preprocessing(images, infos);
-    while (isExistsData()) {
+    if (m_waiting.empty()) K7D_LOG_INFO("Not processed Image is not exist.");
+    while (!m_waiting.empty()) {
         if (!packOneAtlas(infos, atlases)) break;
     }
     clearWorkingState();
@@ -62,107 +49,70 @@ void AtlasImageCtrl::preprocessing(const ImageMap& images, std::vector<_TextAtla
             entry.image = image;
             entry.slot = infos.size();
             infos.emplace_back();
-            (entry.w > entry.h ? m_wide : entry.w < entry.h ? m_tall : m_square).push_back(entry);
+            m_waiting.push_back(entry);
         }
     }
-    std::stable_sort(m_wide.begin(), m_wide.end(), widerFirst);
-    std::stable_sort(m_square.begin(), m_square.end(), widerFirst);
-    std::stable_sort(m_tall.begin(), m_tall.end(), tallerFirst);
+    std::stable_sort(m_waiting.begin(), m_waiting.end(), tallerFirst);
 }
 
-bool AtlasImageCtrl::isExistsData() const {
-    if (!m_wide.empty() || !m_tall.empty() || !m_square.empty()) return true;
-    K7D_LOG_INFO("Not processed Image is not exist.");
-    return false;
-}
-
-std::vector<_PIXEL_STR_BOX> AtlasImageCtrl::getBlankBox(uint16_t x, uint16_t y, const _SORT_STR_SIZE& entry,
-                                                        uint16_t availableW, uint16_t availableH) {
-    std::vector<_PIXEL_STR_BOX> boxes;
-    const bool tall = entry.w < entry.h;
-    if (availableH >= entry.h + 2) {
-        const uint16_t width = tall ? availableW : entry.w;
-        if (width > 0) {
-            boxes.push_back({x, static_cast<uint16_t>(y + entry.h + 1), width,
-                             static_cast<uint16_t>(availableH - entry.h - 1)});
-        }
-    }
-    if (availableW >= entry.w + 2) {
-        const uint16_t height = tall ? entry.h : availableH;
-        if (height >= 1) {
-            boxes.push_back({static_cast<uint16_t>(x + entry.w + 1), y,
-                             static_cast<uint16_t>(availableW - entry.w - 1), height});
-        }
-    }
-    return boxes;
-}
-
-// Places the largest remaining images side by side along the top row, the
-// atlas doubling as they arrive, and fills the space each one leaves below
-// and to its right with smaller images. False when nothing could be placed.
 bool AtlasImageCtrl::packOneAtlas(std::vector<_TextAtlasInfo>& infos, std::vector<K7DataIu1*>& atlases) {
-    m_atlasSide = 0;
+    m_atlasSide = fittingSide();
     m_rows.clear();
-    uint16_t column = 0;
-    _PIXEL_STR_BOX pending;
-    _SORT_STR_SIZE entry;
-    bool placed = false;
-    while (pickFirst(entry)) {
-        if (m_atlasSide == 0) m_atlasSide = 2;
-        while (column + entry.w > m_atlasSide || entry.h > m_atlasSide) m_atlasSide *= 2;
-        place(entry, column, 0, infos);
-        pending.h = static_cast<uint16_t>(m_atlasSide - pending.y);
-        putImageData(pending, infos);
-        for (const _PIXEL_STR_BOX& box :
-             getBlankBox(column, 0, entry, static_cast<uint16_t>(m_atlasSide - column), m_atlasSide)) {
-            putImageData(box, infos);
-        }
-        pending = {0, static_cast<uint16_t>(m_atlasSide + 1), m_atlasSide, 0};
-        column = static_cast<uint16_t>(m_atlasSide + 1);
-        placed = true;
-    }
-    if (!placed) {
+    const std::vector<Shelved> shelved = shelve(m_atlasSide);
+    if (shelved.empty()) {
         K7D_LOG_ERROR("No image fits into a new atlas:", m_atlasNumber);
         return false;
     }
+    std::vector<bool> taken(m_waiting.size(), false);
+    for (const Shelved& item : shelved) {
+        place(m_waiting[item.waiting], item.box.x, item.box.y, infos);
+        taken[item.waiting] = true;
+    }
+    std::vector<_SORT_STR_SIZE> left;
+    for (size_t i = 0; i < m_waiting.size(); ++i) {
+        if (!taken[i]) left.push_back(m_waiting[i]);
+    }
+    m_waiting.swap(left);
     atlases.push_back(setAtlasPixel());
     ++m_atlasNumber;
     return true;
 }
 
-// The first entry of the wide, tall or square list (in that order) that
-// still fits to the right of the atlas's content.
-bool AtlasImageCtrl::pickFirst(_SORT_STR_SIZE& entry) {
-    for (std::vector<_SORT_STR_SIZE>* list : {&m_wide, &m_tall, &m_square}) {
-        if (list->empty() || list->front().w + m_atlasSide >= MAX_ATLAS_SIDE) continue;
-        entry = list->front();
-        list->erase(list->begin());
-        return true;
+uint16_t AtlasImageCtrl::fittingSide() const {
+    // No side below the widest, tallest or total padded area can do.
+    size_t area = 0;
+    uint16_t longest = 0;
+    for (const _SORT_STR_SIZE& entry : m_waiting) {
+        area += static_cast<size_t>(entry.w) * entry.h;
+        longest = std::max({longest, entry.w, entry.h});
     }
-    return false;
+    uint16_t side = 2;
+    while (side < MAX_ATLAS_SIDE && (side < longest || static_cast<size_t>(side) * side < area)) side *= 2;
+    for (; side < MAX_ATLAS_SIDE; side *= 2) {
+        if (shelve(side).size() == m_waiting.size()) return side;
+    }
+    return MAX_ATLAS_SIDE;
 }
 
-void AtlasImageCtrl::putImageData(const _PIXEL_STR_BOX& box, std::vector<_TextAtlasInfo>& infos) {
-    if (m_wide.empty() && m_tall.empty() && m_square.empty()) return;
-    putImageInfo(box, infos);
-}
-
-// Places the first image that fits at the box's corner, then fills the
-// boxes it leaves free. A box taller than wide prefers tall images.
-bool AtlasImageCtrl::putImageInfo(const _PIXEL_STR_BOX& box, std::vector<_TextAtlasInfo>& infos) {
-    const bool tallBox = box.w < box.h;
-    std::vector<_SORT_STR_SIZE>* first = tallBox ? &m_tall : &m_wide;
-    std::vector<_SORT_STR_SIZE>* second = tallBox ? &m_wide : &m_tall;
-    _SORT_STR_SIZE entry;
-    for (std::vector<_SORT_STR_SIZE>* list : {first, second, &m_square}) {
-        if (!takeFitting(*list, box.w, box.h, entry)) continue;
-        place(entry, box.x, box.y, infos);
-        for (const _PIXEL_STR_BOX& free : getBlankBox(box.x, box.y, entry, box.w, box.h)) {
-            putImageData(free, infos);
+std::vector<AtlasImageCtrl::Shelved> AtlasImageCtrl::shelve(uint16_t side) const {
+    std::vector<Shelved> shelved;
+    size_t x = 0;
+    size_t y = 0;
+    size_t rowHeight = 0;
+    for (size_t i = 0; i < m_waiting.size(); ++i) {
+        const _SORT_STR_SIZE& entry = m_waiting[i];
+        if (x + entry.w > side && rowHeight > 0) {
+            // A new row, one pixel under the last.
+            y += rowHeight + 1;
+            x = 0;
+            rowHeight = 0;
         }
-        return true;
+        if (x + entry.w > side || y + entry.h > side) continue;
+        shelved.push_back({i, {static_cast<uint16_t>(x), static_cast<uint16_t>(y), entry.w, entry.h}});
+        x += entry.w + 1;
+        rowHeight = std::max<size_t>(rowHeight, entry.h);
     }
-    return false;
+    return shelved;
 }
 
 void AtlasImageCtrl::place(const _SORT_STR_SIZE& entry, uint16_t x, uint16_t y, std::vector<_TextAtlasInfo>& infos) {
@@ -226,9 +176,7 @@ bool AtlasImageCtrl::isPackable(const K7DataIu1& image) {
 }
 
 void AtlasImageCtrl::clearWorkingState() {
-    m_wide.clear();
-    m_tall.clear();
-    m_square.clear();
+    m_waiting.clear();
     m_rows.clear();
     m_atlasSide = 0;
     m_atlasNumber = 0;

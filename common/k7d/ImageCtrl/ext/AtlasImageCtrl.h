@@ -21,7 +21,7 @@ struct _SORT_STR_SIZE {
     size_t slot = 0;
 };
 
-// A free rectangle of an atlas, in atlas pixels.
+// A rectangle of an atlas, in atlas pixels.
 struct _PIXEL_STR_BOX {
     uint16_t x = 0;
     uint16_t y = 0;
@@ -38,10 +38,10 @@ struct _PIXEL_STR_POSINFO {
 };
 
 // Packs groups of RGBA images (4 samples per pixel) into square atlas images
-// of at most 1024 x 1024 pixels. Each image is surrounded by a one-pixel
-// border repeating its edge pixels, and padded images stay one pixel apart.
-// The object is reusable and keeps no state between calls; one caller at a
-// time.
+// whose side is a power of two up to 1024 pixels, each the smallest that
+// holds its images. Each image is surrounded by a one-pixel border
+// repeating its edge pixels, and padded images stay one pixel apart. The
+// object is reusable and keeps no state between calls; one caller at a time.
 class AtlasImageCtrl {
 public:
     static constexpr uint16_t MAX_ATLAS_SIDE = 1024;
@@ -60,21 +60,26 @@ public:
     void makeAtlas(const ImageMap& images, std::vector<_TextAtlasInfo>& infos,
                    std::vector<K7DataIu1*>& atlases);
 
-    // Sorts the acceptable images into the wide, tall and square lists and
-    // reserves their result slots in `infos`.
-    void preprocessing(const ImageMap& images, std::vector<_TextAtlasInfo>& infos);
-    // True while an image waits to be packed.
-    bool isExistsData() const;
-    // The free rectangles to the right of and below an entry placed at
-    // (x, y) inside an available area of `availableW` x `availableH`.
-    static std::vector<_PIXEL_STR_BOX> getBlankBox(uint16_t x, uint16_t y, const _SORT_STR_SIZE& entry,
-                                                   uint16_t availableW, uint16_t availableH);
-
 private:
+    // Where shelve put a waiting image: its index in m_waiting and its
+    // padded rectangle.
+    struct Shelved {
+        size_t waiting;
+        _PIXEL_STR_BOX box;
+    };
+
+    // Puts the acceptable images into m_waiting, tallest first, and reserves
+    // their result slots in `infos`.
+    void preprocessing(const ImageMap& images, std::vector<_TextAtlasInfo>& infos);
+    // Fills one atlas with waiting images; false when none could be placed.
     bool packOneAtlas(std::vector<_TextAtlasInfo>& infos, std::vector<K7DataIu1*>& atlases);
-    bool pickFirst(_SORT_STR_SIZE& entry);
-    void putImageData(const _PIXEL_STR_BOX& box, std::vector<_TextAtlasInfo>& infos);
-    bool putImageInfo(const _PIXEL_STR_BOX& box, std::vector<_TextAtlasInfo>& infos);
+    // The smallest atlas side at which shelve places every waiting image;
+    // the largest side when none does.
+    uint16_t fittingSide() const;
+    // Lays the waiting images, in order, into rows across a side x side
+    // atlas, each row as tall as its first image; an image that no longer
+    // fits is passed over. Answers the places of those that fit.
+    std::vector<Shelved> shelve(uint16_t side) const;
     void place(const _SORT_STR_SIZE& entry, uint16_t x, uint16_t y, std::vector<_TextAtlasInfo>& infos);
     void putPixelPosInfo(const _SORT_STR_SIZE& entry, uint16_t x, uint16_t y);
     K7DataIu1* setAtlasPixel() const;
@@ -82,9 +87,7 @@ private:
     static bool isPackable(const K7DataIu1& image);
     void clearWorkingState();
 
-    std::vector<_SORT_STR_SIZE> m_wide;
-    std::vector<_SORT_STR_SIZE> m_tall;
-    std::vector<_SORT_STR_SIZE> m_square;
+    std::vector<_SORT_STR_SIZE> m_waiting;
 
     // The atlas being filled: its side, its number in the output vector and
     // the image rows each of its rows copies.
