@@ -118,19 +118,26 @@ void CacheController::createMemoryAtlas(const std::string& owner, const std::str
     if (!cache) cache.reset(new AtlasCache());
 }
 
+// Atlases are compressed and restored outside the lock, which every
+// frame's tile look-ups take too.
 int CacheController::getMemoryAtlas(const std::string& owner, const std::string& design,
                                     const StringPair& key, std::vector<_TextAtlasInfo>* infos,
                                     std::vector<AtlasImage>* images, bool withPixels) {
-    MutexLock lock(m_mutex);
-    AtlasCache* cache = findAtlas(owner, design);
-    return cache == nullptr ? -1 : cache->get(key, infos, images, withPixels);
+    AtlasCache::Entry entry;
+    {
+        MutexLock lock(m_mutex);
+        AtlasCache* cache = findAtlas(owner, design);
+        if (cache != nullptr) entry = cache->find(key);
+    }
+    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels) : -1;
 }
 
 void CacheController::putMemoryAtlas(const std::string& owner, const std::string& design,
                                      const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images) {
+    AtlasCache::Entry entry = AtlasCache::pack(infos, images);
     MutexLock lock(m_mutex);
-    if (AtlasCache* cache = findAtlas(owner, design)) cache->put(key, infos, images);
+    if (AtlasCache* cache = findAtlas(owner, design)) cache->put(key, std::move(entry));
 }
 
 bool CacheController::existAtlas(const std::string& owner, const std::string& design,
@@ -152,15 +159,20 @@ void CacheController::eraseMemoryAtlas(const std::string& owner, const std::stri
 
 int CacheController::getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
                                           std::vector<AtlasImage>* images, bool withPixels) {
-    MutexLock lock(m_mutex);
-    return m_mCacheAtlasIndoor.get(key, infos, images, withPixels);
+    AtlasCache::Entry entry;
+    {
+        MutexLock lock(m_mutex);
+        entry = m_mCacheAtlasIndoor.find(key);
+    }
+    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels) : -1;
 }
 
 void CacheController::putMemoryAtlasIndoor(const StringPair& key,
                                            const std::vector<_TextAtlasInfo>* infos,
                                            const std::vector<AtlasImage>* images) {
+    AtlasCache::Entry entry = AtlasCache::pack(infos, images);
     MutexLock lock(m_mutex);
-    m_mCacheAtlasIndoor.put(key, infos, images);
+    m_mCacheAtlasIndoor.put(key, std::move(entry));
 }
 
 bool CacheController::existAtlasIndoor(const StringPair& key) {

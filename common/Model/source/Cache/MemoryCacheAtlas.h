@@ -2,8 +2,7 @@
 #define TOLKMAPS_MODEL_MEMORYCACHEATLAS_H
 
 #include <cmath>
-#include <cstring>
-#include <tuple>
+#include <memory>
 #include <vector>
 
 #include <lz4.h>
@@ -21,57 +20,69 @@ namespace qiv {
 // caller asks for pixels. `Placement` is the
 // placement record of one label; an atlas image travels as the pixel value of
 // an "iu1" record (records themselves are not copyable). No lock: the cache
-// controller serialises.
+// controller serialises. Entries are immutable and shared, so that packing
+// (compressing) and unpacking need not hold the caller's lock: only put and
+// find do.
 template <typename Placement>
 class MemoryCacheAtlas {
 public:
     static constexpr int DEFAULT_CAPACITY = 128;
     using AtlasImage = K7D_STR_IMPIXEL<uint8_t>;
 
-    // One atlas image: compressed bytes, compressed length, pixel byte count.
-    using CompressedImage = std::tuple<char*, int, int>;
+    // One atlas image: its compressed bytes (none when it could not be
+    // compressed) and its pixel byte count.
+    struct CompressedImage {
+        std::vector<char> bytes;
+        int pixelBytes = 0;
+    };
     struct AtlasEntry {
         std::vector<Placement> infos;
         std::vector<CompressedImage> images;
     };
-
-    // Owns its entries and frees them with their compressed images.
-    class AtlasCache : public LRUCache<StringPair, AtlasEntry*, StringPairHash> {
-    public:
-        explicit AtlasCache(int capacity) : LRUCache<StringPair, AtlasEntry*, StringPairHash>(capacity) {}
-        ~AtlasCache() override { this->clear(); }
-        void deleteValue(AtlasEntry*& entry) override {
-            for (CompressedImage& image : entry->images) delete[] std::get<0>(image);
-            delete entry;
-            entry = nullptr;
-        }
-    };
+    using Entry = std::shared_ptr<const AtlasEntry>;
+    using AtlasCache = LRUCache<StringPair, Entry, StringPairHash>;
 
     explicit MemoryCacheAtlas(int capacity = DEFAULT_CAPACITY) : m_cache(capacity) {}
 
-    // Stores copies of the placements and compressed copies of the images'
-    // samples under `key`, replacing any entry there.
+    // An entry of copies of the placements and compressed copies of the
+    // images' samples.
+    static Entry pack(const std::vector<Placement>* infos, const std::vector<AtlasImage>* images) {
+        auto entry = std::make_shared<AtlasEntry>();
+        entry->infos = *infos;
+        for (const AtlasImage& image : *images) entry->images.push_back(compress(image.samples));
+        return entry;
+    }
+    // Stores `entry` under `key`, replacing any entry there.
+    void put(const StringPair& key, Entry entry) { m_cache.put(key, std::move(entry)); }
+    // Packs and stores in one.
     void put(const StringPair& key, const std::vector<Placement>* infos,
              const std::vector<AtlasImage>* images) {
-        auto* entry = new AtlasEntry{*infos, {}};
-        for (const AtlasImage& image : *images) entry->images.push_back(compress(image.samples));
-        m_cache.put(key, entry);
+        put(key, pack(infos, images));
     }
-
-    // -1 when absent. Otherwise the entry becomes the most recent, `infos`
-    // receives the placements and `images` one 4-channel square image per
-    // atlas image; with `withPixels` the samples are restored (-1 when that
-    // fails), without it they are left empty and only the size is given.
-    int get(const StringPair& key, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
-            bool withPixels) {
-        AtlasEntry* entry = nullptr;
-        if (m_cache.get(key, entry) != 0) return -1;
-        *infos = entry->infos;
-        images->resize(entry->images.size());
-        for (size_t i = 0; i < entry->images.size(); ++i) {
-            if (!restore(entry->images[i], (*images)[i], withPixels)) return -1;
+    // The entry under `key`, which becomes the most recent; null when absent.
+    Entry find(const StringPair& key) {
+        Entry entry;
+        m_cache.get(key, entry);
+        return entry;
+    }
+    // `infos` receives the entry's placements and `images` one 4-channel
+    // square image per atlas image; with `withPixels` the samples are
+    // restored (-1 when that fails), without it they are left empty and only
+    // the size is given. 0 on success.
+    static int unpack(const AtlasEntry& entry, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
+                      bool withPixels) {
+        *infos = entry.infos;
+        images->resize(entry.images.size());
+        for (size_t i = 0; i < entry.images.size(); ++i) {
+            if (!restore(entry.images[i], (*images)[i], withPixels)) return -1;
         }
         return 0;
+    }
+    // find and unpack in one; -1 when absent.
+    int get(const StringPair& key, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
+            bool withPixels) {
+        const Entry entry = find(key);
+        return entry ? unpack(*entry, infos, images, withPixels) : -1;
     }
 
     bool exist(const StringPair& key) const { return m_cache.exist(key); }
@@ -80,31 +91,29 @@ public:
     int size() const { return m_cache.size(); }
 
 private:
-    // The samples compressed; a null buffer when they cannot be.
     static CompressedImage compress(const std::vector<uint8_t>& samples) {
-        if (samples.size() > static_cast<size_t>(LZ4_MAX_INPUT_SIZE)) return {nullptr, 0, 0};
-        const int length = static_cast<int>(samples.size());
-        const int bound = LZ4_compressBound(length);
+        CompressedImage image;
+        if (samples.size() > static_cast<size_t>(LZ4_MAX_INPUT_SIZE)) return image;
+        image.pixelBytes = static_cast<int>(samples.size());
+        const int bound = LZ4_compressBound(image.pixelBytes);
         // One buffer per thread, reused: a fresh one of this size costs
         // more in page faults than the compression itself.
         thread_local std::vector<char> scratch;
         if (scratch.size() < static_cast<size_t>(bound)) scratch.resize(static_cast<size_t>(bound));
-        const int compressedLength =
-            LZ4_compress_default(reinterpret_cast<const char*>(samples.data()), scratch.data(), length, bound);
-        if (compressedLength <= 0) return {nullptr, 0, length};
-        char* compressed = new char[static_cast<size_t>(compressedLength)];
-        std::memcpy(compressed, scratch.data(), static_cast<size_t>(compressedLength));
-        return {compressed, compressedLength, length};
+        const int compressedLength = LZ4_compress_default(reinterpret_cast<const char*>(samples.data()),
+                                                          scratch.data(), image.pixelBytes, bound);
+        if (compressedLength > 0) image.bytes.assign(scratch.data(), scratch.data() + compressedLength);
+        return image;
     }
 
     static bool restore(const CompressedImage& stored, AtlasImage& pixels, bool withPixels) {
-        const int pixelBytes = std::get<2>(stored);
+        const int pixelBytes = stored.pixelBytes;
         pixels.samples.clear();
         if (withPixels) {
             pixels.samples.resize(static_cast<size_t>(pixelBytes));
-            if (std::get<0>(stored) == nullptr ||
-                LZ4_decompress_safe(std::get<0>(stored), reinterpret_cast<char*>(pixels.samples.data()),
-                                    std::get<1>(stored), pixelBytes) != pixelBytes) {
+            if (stored.bytes.empty() ||
+                LZ4_decompress_safe(stored.bytes.data(), reinterpret_cast<char*>(pixels.samples.data()),
+                                    static_cast<int>(stored.bytes.size()), pixelBytes) != pixelBytes) {
                 return false;
             }
         }
