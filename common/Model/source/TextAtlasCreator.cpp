@@ -216,12 +216,14 @@ void TextAtlasCreator::storeAtlas(const StringPair& key, bool indoor, std::vecto
     std::vector<K7D_STR_IMPIXEL<uint8_t>> pixels;
     pixels.reserve(atlases.size());
     for (K7DataIu1* atlas : atlases) pixels.push_back(std::move(atlas->editContents()));
+    // Compressed before the lock: frames and the other workers go on meanwhile.
+    CacheController::AtlasCache::Entry entry = CacheController::AtlasCache::pack(&infos, &pixels);
 
     MutexLock lock(g_mutexAtlasCache);
     if (indoor) {
-        if (!CacheController::existAtlasIndoor(key)) CacheController::putMemoryAtlasIndoor(key, &infos, &pixels);
+        if (!CacheController::existAtlasIndoor(key)) CacheController::putMemoryAtlasIndoor(key, std::move(entry));
     } else if (!CacheController::existAtlas(m_name, m_design, key)) {
-        CacheController::putMemoryAtlas(m_name, m_design, key, &infos, &pixels);
+        CacheController::putMemoryAtlas(m_name, m_design, key, std::move(entry));
     }
 }
 

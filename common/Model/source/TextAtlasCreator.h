@@ -29,7 +29,8 @@ using AtlasInFlight = std::tuple<std::string, std::string, std::string>;
 // Atlases being made by any text atlas manager.
 extern Mutex g_mutexAtlasList;
 extern std::vector<AtlasInFlight> g_threadListAtlas TM_GUARDED_BY(g_mutexAtlasList);
-// Held while atlases are looked up in or stored into the atlas caches.
+// Held while a made atlas is stored into the atlas caches unless one is
+// there already.
 extern Mutex g_mutexAtlasCache;
 // Held for each rasterization of one text: the glyph renderer runs on one
 // thread at a time.

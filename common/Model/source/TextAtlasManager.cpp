@@ -40,7 +40,7 @@ std::string TextAtlasManager::indoorKey(const std::string& key, int floor) {
 void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std::string>& keys,
                                 AtlasPlacementMap& infos, AtlasImageMap& images,
                                 const std::vector<std::string>& withPixels) const {
-    MutexLock lock(g_mutexAtlasCache);
+    // The cache controller locks each look-up; pixels are restored outside every lock.
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
@@ -56,7 +56,6 @@ void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std
 void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vector<std::string>& keys, int floor,
                                       AtlasPlacementMap& infos, AtlasImageMap& images,
                                       const std::vector<std::string>& withPixels) const {
-    MutexLock lock(g_mutexAtlasCache);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;

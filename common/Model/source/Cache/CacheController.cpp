@@ -135,7 +135,11 @@ int CacheController::getMemoryAtlas(const std::string& owner, const std::string&
 void CacheController::putMemoryAtlas(const std::string& owner, const std::string& design,
                                      const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images) {
-    AtlasCache::Entry entry = AtlasCache::pack(infos, images);
+    putMemoryAtlas(owner, design, key, AtlasCache::pack(infos, images));
+}
+
+void CacheController::putMemoryAtlas(const std::string& owner, const std::string& design,
+                                     const StringPair& key, AtlasCache::Entry entry) {
     MutexLock lock(m_mutex);
     if (AtlasCache* cache = findAtlas(owner, design)) cache->put(key, std::move(entry));
 }
@@ -170,7 +174,10 @@ int CacheController::getMemoryAtlasIndoor(const StringPair& key, std::vector<_Te
 void CacheController::putMemoryAtlasIndoor(const StringPair& key,
                                            const std::vector<_TextAtlasInfo>* infos,
                                            const std::vector<AtlasImage>* images) {
-    AtlasCache::Entry entry = AtlasCache::pack(infos, images);
+    putMemoryAtlasIndoor(key, AtlasCache::pack(infos, images));
+}
+
+void CacheController::putMemoryAtlasIndoor(const StringPair& key, AtlasCache::Entry entry) {
     MutexLock lock(m_mutex);
     m_mCacheAtlasIndoor.put(key, std::move(entry));
 }

@@ -108,6 +108,10 @@ public:
     static void putMemoryAtlas(const std::string& owner, const std::string& design,
                                const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                const std::vector<AtlasImage>* images);
+    // Stores an entry packed beforehand (AtlasCache::pack), so that the
+    // caller compresses without holding its own locks.
+    static void putMemoryAtlas(const std::string& owner, const std::string& design, const StringPair& key,
+                               AtlasCache::Entry entry);
     static bool existAtlas(const std::string& owner, const std::string& design, const StringPair& key);
     // Removes every atlas cache of the owner.
     static void eraseMemoryAtlas(const std::string& owner);
@@ -119,6 +123,7 @@ public:
                                     std::vector<AtlasImage>* images, bool withPixels);
     static void putMemoryAtlasIndoor(const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images);
+    static void putMemoryAtlasIndoor(const StringPair& key, AtlasCache::Entry entry);
     static bool existAtlasIndoor(const StringPair& key);
 
     // Guards the memory tile cache, the absent keys and the atlas caches.
