@@ -556,13 +556,11 @@ bool VeltarEngine::drawText(const std::string& designName, const TileLookup& loo
         groups.emplace(ancestor, standIn.first);
         clips.emplace(ancestor, standIn.second);
     }
-    std::vector<std::string> withPixels;
-    for (const std::string& key : keys) {
-        if (!m_drawController->hasTextTextures(key)) withPixels.push_back(key);
-    }
     AtlasPlacementMap placements;
     AtlasImageMap images;
-    m_textAtlasManager.getAtlas(designName, keys, placements, images, withPixels);
+    m_textAtlasManager.getAtlas(designName, keys, placements, images, {});
+    const std::vector<std::string> withPixels = labelPixelsForFrame(images);
+    if (!withPixels.empty()) m_textAtlasManager.getAtlas(designName, withPixels, placements, images, withPixels);
     std::vector<std::string> remaining;
     for (const std::string& key : keys) {
         if (placements.count(key) == 0) remaining.push_back(key);
@@ -570,6 +568,20 @@ bool VeltarEngine::drawText(const std::string& designName, const TileLookup& loo
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
     const bool labelsDrawn = m_drawController->drawPoint(groups, placements, images, withPixels, clips);
     return remaining.empty() && labelsDrawn;
+}
+
+std::vector<std::string> VeltarEngine::labelPixelsForFrame(const AtlasImageMap& images) const {
+    std::vector<std::string> withPixels;
+    size_t bytes = 0;
+    for (const auto& [key, tileImages] : images) {
+        if (m_drawController->hasTextTextures(key)) continue;
+        size_t tileBytes = 0;
+        for (const AtlasImage& image : tileImages) tileBytes += size_t{image.width} * image.height * 4;
+        if (!withPixels.empty() && bytes + tileBytes > kLabelPixelBytesPerFrame) break;
+        bytes += tileBytes;
+        withPixels.push_back(key);
+    }
+    return withPixels;
 }
 
 void VeltarEngine::reportOutOfArea(bool outOfArea) {

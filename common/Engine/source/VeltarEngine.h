@@ -205,6 +205,10 @@ public:
     int drawMap();
 
 private:
+    /// Label atlas pixels a frame restores and uploads at most, beyond the
+    /// first tile's: about 4 ms of work on a software renderer, so that a
+    /// pan bringing in many tiles does not stall one frame with them all.
+    static constexpr size_t kLabelPixelBytesPerFrame = 4u << 20;
     /// What a frame needs from the camera, copied under the camera lock.
     struct CameraSnapshot {
         std::vector<std::string> quadKeys;
@@ -319,6 +323,11 @@ private:
     /// Places and draws the labels of the found tiles, and those of each
     /// stand-in over the keys it covers; false when an atlas is still missing
     /// (it is requested) or an atlas image could not be drawn.
+    /// Of the tiles whose label textures are not made yet (`images`: their
+    /// atlases' sizes), the first ones whose atlases' pixels together stay
+    /// within kLabelPixelBytesPerFrame, and always the first: the others'
+    /// labels wait for the next frames.
+    std::vector<std::string> labelPixelsForFrame(const AtlasImageMap& images) const;
     bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
         TM_REQUIRES(m_frameMutex);
     /// Draws the application's objects over the map, opaque ones first and
