@@ -282,6 +282,30 @@ TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture
     EXPECT_TRUE(near(pixelAt(m_key, {0.9, 0.9}), rgba(BACKGROUND))) << "the land covers the bare tile";
 }
 
+TEST_F(MapDrawControllerTest, ALayerDrawnEarlyForWantOfStencilValuesIsNotClearedAway) {
+    const std::string east = neighbour(m_key, 1, 0);
+    auto west = filledTile(m_key, "land");
+    auto eastTile = filledTile(east, "land");
+    auto empty = map_tile::tile(east, {}, {});
+    // One tile is built per frame: build both before the frame under test.
+    for (int frame = 0; frame < 2; ++frame) {
+        lookAt(m_key, {1.0, 0.5});
+        m_controller->draw(west.get(), m_key, false);
+        m_controller->draw(eastTile.get(), east, false);
+        m_controller->finishLayer();
+    }
+    lookAt(m_key, {1.0, 0.5});
+    m_controller->draw(west.get(), m_key, false);
+    // More clipped draws than the stencil has values: the west tile is
+    // drawn before the layer ends.
+    for (int mask = 0; mask < 256; ++mask) m_controller->drawClipped(empty.get(), east, {east});
+    m_controller->draw(eastTile.get(), east, false);
+    m_controller->finishLayer(true);
+
+    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
+    EXPECT_TRUE(near(pixelAt(east, {0.2, 0.5}), rgba(LAND)));
+}
+
 TEST_F(MapDrawControllerTest, AnApplicationPolygonLeavesItsHoleOpen) {
     auto toWorld = [&](std::initializer_list<TilePoint> points) {
         std::vector<double> flat;

@@ -189,6 +189,7 @@ void MapDrawController::clearBuffer() {
     setDepthTest(false);
     m_layer.clear();
     m_layerTiles.clear();
+    m_nothingPainted = true;
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
 }
@@ -371,7 +372,9 @@ void MapDrawController::queue(const MapObjectOrganizer::ObjectMap& objects, int 
 }
 
 void MapDrawController::finishLayer(bool tilesFillView) {
-    if (tilesFillView) clearCommonGround();
+    // A clear would wipe out a layer drawn before in the frame.
+    if (tilesFillView && m_nothingPainted) clearCommonGround();
+    m_nothingPainted = m_nothingPainted && m_layer.empty();
     // Painted bottom to top, the layer needs no depth test to keep the
     // higher z-index on top, also where one tile's drawable reaches into
     // the next tile. Of equal z-indices the first queued stays on top, as

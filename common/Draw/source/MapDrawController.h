@@ -263,6 +263,8 @@ private:
     // tiles draw queued since the frame began.
     std::vector<LayerDrawable> m_layer;
     std::vector<std::string> m_layerTiles;
+    // Whether no layer has been drawn since the frame began.
+    bool m_nothingPainted = true;
     // The value the last tile mask marked its squares with, 1 to 255: each
     // mask takes the next, so that the marks of earlier masks need no
     // clearing. The value the stencil was last cleared to, until then.
