@@ -327,7 +327,8 @@ private:
     /// atlases' sizes), the first ones whose atlases' pixels together stay
     /// within kLabelPixelBytesPerFrame, and always the first: the others'
     /// labels wait for the next frames.
-    std::vector<std::string> labelPixelsForFrame(const AtlasImageMap& images) const;
+    std::vector<std::string> labelPixelsForFrame(const AtlasImageMap& images) const
+        TM_REQUIRES(m_frameMutex);
     bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
         TM_REQUIRES(m_frameMutex);
     /// Draws the application's objects over the map, opaque ones first and
