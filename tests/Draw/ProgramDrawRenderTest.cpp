@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "AtlasPointSpriteShader.h"
 #include "GLTestContext.h"
@@ -180,6 +181,18 @@ TEST_F(AtlasSpriteTest, AWideImageTurnsClockwiseAboutItsCentre) {
     EXPECT_EQ(fromCentre(-15, 0), kRed) << "unturned, the image lies along x";
     EXPECT_EQ(fromCentre(15, 0), kGreen);
     EXPECT_EQ(fromCentre(0, 15), kBlack);
+}
+
+TEST_F(AtlasSpriteTest, ASquareOfAWideAtlasStaysSquareWhenTurned) {
+    // The right half of the 16 x 8 atlas is a square, half its width and
+    // all its height: turned a quarter, it still covers 45 x 45 pixels.
+    draw({64, 0, 0, 0.5f, 0.5f, 1, 90});
+
+    for (const auto& [dx, dy] : {std::pair{18, 18}, {-18, 18}, {18, -18}, {-18, -18}}) {
+        EXPECT_EQ(fromCentre(dx, dy), kGreen) << dx << "," << dy;
+    }
+    EXPECT_EQ(fromCentre(27, 0), kBlack);
+    EXPECT_EQ(fromCentre(0, 27), kBlack);
 }
 
 TEST_F(AtlasSpriteTest, ASpriteLargerThanThePointSizeLimitKeepsItsSize) {

@@ -92,7 +92,8 @@ void GLPointOrganizer::setTextureAtlasImage(const AtlasImageMap& images) {
     m_atlasSize.clear();
     for (const auto& [key, atlases] : images) {
         for (size_t i = 0; i < atlases.size(); ++i) {
-            m_atlasSize[{key, static_cast<uint16_t>(i)}] = std::max(atlases[i].width, atlases[i].height);
+            m_atlasSize[{key, static_cast<uint16_t>(i)}] = {static_cast<float>(atlases[i].width),
+                                                            static_cast<float>(atlases[i].height)};
         }
     }
 }
@@ -364,13 +365,14 @@ void GLPointOrganizer::saveGLPointData(const GLIconTextObject& label) {
     std::shared_ptr<GLQuadTextModel>& model = m_textModels[key];
     if (!model) model = std::make_shared<GLQuadTextModel>();
     const auto size = m_atlasSize.find(key);
-    if (size != m_atlasSize.end()) saveTextData(*model, label, static_cast<float>(size->second));
+    if (size != m_atlasSize.end()) saveTextData(*model, label, size->second);
     saveIconData(*m_iconModel, label);
 }
 
-void GLPointOrganizer::saveTextData(GLQuadTextModel& model, const GLIconTextObject& label, float atlasSize) const {
+void GLPointOrganizer::saveTextData(GLQuadTextModel& model, const GLIconTextObject& label,
+                                    const std::array<float, 2>& atlasSize) const {
     const std::shared_ptr<float>& vertex = label.getVertex();
-    if (!vertex || atlasSize <= 0.0f) return;
+    if (!vertex || atlasSize[0] <= 0.0f || atlasSize[1] <= 0.0f) return;
     const std::vector<_TextAtlasInfo>& placements = label.getTextAtlasInfo();
     const std::vector<std::shared_ptr<float>>& offsets = label.getTextPixelOffsets();
     for (size_t i = 0; i < placements.size() && i < offsets.size(); ++i) {
@@ -381,16 +383,16 @@ void GLPointOrganizer::saveTextData(GLQuadTextModel& model, const GLIconTextObje
         sprite.x = vertex.get()[0];
         sprite.y = vertex.get()[1];
         sprite.z = vertex.get()[2];
-        sprite.textureSizeU = side / atlasSize;
-        sprite.textureSizeV = sprite.textureSizeU;
+        sprite.textureSizeU = side / atlasSize[0];
+        sprite.textureSizeV = side / atlasSize[1];
         sprite.pointSize = static_cast<float>(label.getDepthFactor() * m_resolutionFactor * side);
         sprite.pixelOffsetX = offsets[i].get()[0];
         sprite.pixelOffsetY = offsets[i].get()[1];
-        sprite.textureOffsetU = (placement.x - (side - placement.w) / 2) / atlasSize;
-        sprite.textureOffsetV = (placement.y - (side - placement.h) / 2) / atlasSize;
+        sprite.textureOffsetU = (placement.x - (side - placement.w) / 2) / atlasSize[0];
+        sprite.textureOffsetV = (placement.y - (side - placement.h) / 2) / atlasSize[1];
         sprite.aspect = static_cast<float>(placement.h) / placement.w;
         sprite.angle = label.getAngle();
-        sprite.atlasSize = atlasSize;
+        sprite.atlasSize = std::max(atlasSize[0], atlasSize[1]);
         model.addObject(sprite);
     }
 }
@@ -512,7 +514,9 @@ std::vector<std::shared_ptr<GLIconTextObject>> GLPointOrganizer::getDrawableUser
         if (!label->getVisibleFlag()) continue;
         GLQuadTextModel text;
         GLQuadIconModel icons;
-        saveTextData(text, *label, static_cast<float>(label->getTextAtlasSize()));
+        // An application label's atlas is square.
+        const auto side = static_cast<float>(label->getTextAtlasSize());
+        saveTextData(text, *label, {side, side});
         saveIconData(icons, *label);
         if (icons.getCount() > 0) {
             m_userIconBuffers.emplace_back();

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_DRAW_GLPOINTORGANIZER_H
 #define TOLKMAPS_DRAW_GLPOINTORGANIZER_H
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -159,7 +160,9 @@ private:
     void maskBox(const ScreenRect& box, float angle);
 
     void saveGLPointData(const GLIconTextObject& label);
-    void saveTextData(GLQuadTextModel& model, const GLIconTextObject& label, float atlasSize) const;
+    // `atlasSize`: the width and height of the label's atlas image.
+    void saveTextData(GLQuadTextModel& model, const GLIconTextObject& label,
+                      const std::array<float, 2>& atlasSize) const;
     void saveIconData(GLQuadIconModel& model, const GLIconTextObject& label) const;
     void calculate4byteBoundingBox(GLIconTextObject& label) const;
     static unsigned upload(std::shared_ptr<TextureAtlasBuffer>& buffer, const GLQuadPointModel& model);
@@ -186,7 +189,8 @@ private:
     std::map<unsigned, textureInfo> m_textureInfo;
     std::string m_key;
     std::vector<std::string> m_labelClip;
-    std::map<TextModelKey, int> m_atlasSize;
+    // Width and height of each atlas image.
+    std::map<TextModelKey, std::array<float, 2>> m_atlasSize;
     std::vector<std::shared_ptr<TextureAtlasBuffer>> m_userIconBuffers;
     std::vector<std::shared_ptr<TextureAtlasBuffer>> m_userTextBuffers;
     std::vector<std::shared_ptr<GLIconTextObject>> m_userPoints;

@@ -321,22 +321,18 @@ GLuint MapDrawController::cacheTextTexture(const std::string& tileKey, const Atl
     // Bytes GL reads per texel for that format.
     const size_t texel =
         image.samplesPerPixel >= 1 && image.samplesPerPixel <= 4 ? image.samplesPerPixel : 4;
-    const size_t side = std::max(image.width, image.height);
-    if (image.width == image.height && texel == image.samplesPerPixel &&
-        image.samples.size() >= side * side * texel) {
-        return m_textureManager.cacheTextTexture(key, image.samples.data(), static_cast<int>(side),
-                                                 static_cast<int>(side), format);
+    const size_t width = image.width;
+    const size_t height = image.height;
+    if (texel == image.samplesPerPixel && image.samples.size() >= width * height * texel) {
+        return m_textureManager.cacheTextTexture(key, image.samples.data(), static_cast<int>(width),
+                                                 static_cast<int>(height), format);
     }
-    // Sprites address the atlas as a square of its larger side: pad the
-    // image into one instead of reading past its pixels.
-    std::vector<uint8_t> square(side * side * texel, 0);
-    const size_t row = static_cast<size_t>(image.width) * image.samplesPerPixel;
-    for (size_t y = 0; y < image.height && row > 0 && (y + 1) * row <= image.samples.size(); ++y) {
-        std::copy_n(image.samples.begin() + y * row, std::min(row, side * texel),
-                    square.begin() + y * side * texel);
-    }
-    return m_textureManager.cacheTextTexture(key, square.data(), static_cast<int>(side),
-                                             static_cast<int>(side), format);
+    // Fewer samples than the image's size: GL reads the blank rest instead of
+    // past the pixels.
+    std::vector<uint8_t> whole(width * height * texel, 0);
+    std::copy_n(image.samples.begin(), std::min(image.samples.size(), whole.size()), whole.begin());
+    return m_textureManager.cacheTextTexture(key, whole.data(), static_cast<int>(width),
+                                             static_cast<int>(height), format);
 }
 
 bool MapDrawController::draw(K7DataGroup* tile, const std::string& key, bool force) {

@@ -200,7 +200,8 @@ void TextAtlasCreator::createAtlas(LabelImages& images, const StringPair& key, b
     std::vector<_TextAtlasInfo> infos;
     std::vector<K7DataIu1*> atlases;
     AtlasImageCtrl packer;
-    packer.makeAtlas(images, infos, atlases);
+    // Atlases end under their last row: a tile's labels seldom fill a square.
+    packer.makeAtlas(images, infos, atlases, false);
     // A text that failed fails again on every try: the atlas is stored with
     // the texts that did rasterize, so the tile's other labels still show
     // and the tile is not left in flight for good.

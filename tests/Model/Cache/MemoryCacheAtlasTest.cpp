@@ -62,6 +62,24 @@ TEST(MemoryCacheAtlasTest, EntryComesBackWithSquareImagesAndItsPlacements) {
     EXPECT_EQ(-1, atlas.get({"design", "9"}, &readInfos, &readImages, true));
 }
 
+TEST(MemoryCacheAtlasTest, AnImageTwiceAsWideAsHighComesBackWithItsSize) {
+    Atlas atlas;
+    std::vector<Placement> infos{{1, 0, 0}};
+    std::vector<Image> images{squareImage(64, 5)};
+    images[0].height = 32;
+    images[0].samples.resize(64u * 32 * 4);
+    atlas.put({"design", "wide"}, &infos, &images);
+
+    std::vector<Placement> readInfos;
+    std::vector<Image> readImages;
+    ASSERT_EQ(0, atlas.get({"design", "wide"}, &readInfos, &readImages, true));
+    ASSERT_EQ(1u, readImages.size());
+    EXPECT_EQ(images[0], readImages[0]);
+    ASSERT_EQ(0, atlas.get({"design", "wide"}, &readInfos, &readImages, false));
+    EXPECT_EQ(64, readImages[0].width);
+    EXPECT_EQ(32, readImages[0].height);
+}
+
 TEST(MemoryCacheAtlasTest, LeastRecentlyUsedEntriesAreDropped) {
     Atlas atlas(2);
     std::vector<Placement> infos{{1, 0, 0}};

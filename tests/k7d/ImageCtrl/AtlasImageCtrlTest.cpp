@@ -44,11 +44,11 @@ protected:
         return m_images.back().get();
     }
 
-    std::string pack(const AtlasImageCtrl::ImageMap& images) {
+    std::string pack(const AtlasImageCtrl::ImageMap& images, bool square = true) {
         Log::chkConsole = true;
         Log::chkFilterLevel = 1;
         ::testing::internal::CaptureStdout();
-        AtlasImageCtrl().makeAtlas(images, m_infos, m_atlases);
+        AtlasImageCtrl().makeAtlas(images, m_infos, m_atlases, square);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -201,6 +201,23 @@ TEST_F(AtlasImageCtrlTest, LabelsShareTheSmallestAtlasThatHoldsThem) {
     EXPECT_EQ(m_atlases[0]->getContents().width, 512);
     ASSERT_EQ(m_infos.size(), 40u);
     for (const _TextAtlasInfo& info : m_infos) expectImageWithBorder(info, *images[1][info.index]);
+}
+
+// Ten of those labels take four rows of three in 512 pixels' width: cut
+// short, the atlas is 256 high, not 512.
+TEST_F(AtlasImageCtrlTest, AnAtlasNeedNotBeSquareEndsUnderItsLastRow) {
+    AtlasImageCtrl::ImageMap images;
+    for (int i = 0; i < 10; ++i) images[1].push_back(image(150, 30));
+    pack(images, false);
+    ASSERT_EQ(m_atlases.size(), 1u);
+    EXPECT_EQ(m_atlases[0]->getContents().width, 512);
+    EXPECT_EQ(m_atlases[0]->getContents().height, 256);
+    EXPECT_EQ(m_atlases[0]->getContents().samples.size(), 512u * 256 * 4);
+    ASSERT_EQ(m_infos.size(), 10u);
+    for (const _TextAtlasInfo& info : m_infos) {
+        EXPECT_LE(info.y + info.h + 1, 256);
+        expectImageWithBorder(info, *images[1][info.index]);
+    }
 }
 
 // A few hundred label-sized images of mixed shapes over several groups: they

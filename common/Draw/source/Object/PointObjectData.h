@@ -14,18 +14,18 @@ struct PointObjectData {
     float x = 0.0f;  // position relative to the frame origin
     float y = 0.0f;
     float z = 0.0f;
-    float textureSizeU = 0.0f;  // side of the sprite square on the atlas, 0 .. 1
-    float textureSizeV = 0.0f;  // the same value again
+    float textureSizeU = 0.0f;  // side of the sprite square as a share of the atlas width
+    float textureSizeV = 0.0f;  // the same side as a share of the atlas height
     float pointSize = 0.0f;     // sprite side in screen pixels
     float pixelOffsetX = 0.0f;  // screen pixels, y downward
     float pixelOffsetY = 0.0f;
-    float textureOffsetU = 0.0f;  // top-left of the sprite square on the atlas, 0 .. 1
+    float textureOffsetU = 0.0f;  // top-left of the sprite square on the atlas, shares of width and height
     float textureOffsetV = 0.0f;
     float aspect = 0.0f;  // height / width of the image inside the square
     float angle = 0.0f;   // degrees
     // In the vertex buffer: 0 to 3, left-top, right-top, left-bottom, right-bottom.
     float corner = 0.0f;
-    float atlasSize = 0.0f;  // atlas side in pixels
+    float atlasSize = 0.0f;  // the atlas's larger side in pixels
 };
 
 static_assert(sizeof(PointObjectData) == 56, "PointObjectData is uploaded as 56 bytes");

@@ -10,6 +10,8 @@ namespace {
 // the square turned any way) is shown, turned by "azAngle". Each vertex is
 // one corner of that rectangle ("aCorner" 0 to 3: left-top, right-top,
 // left-bottom, right-bottom), so only the image's own pixels are shaded.
+// The square's side is a different share of an atlas's width and height
+// when the atlas is not square: the corner is turned in shares of the side.
 const char* const kVertexMain =
     "attribute vec2 TextureCoordIn;attribute vec2 TextureCoordPointSize;"
     "attribute float aAspect;attribute float azAngle;attribute float aCorner;"
@@ -19,8 +21,8 @@ const char* const kVertexMain =
     " vec2 side = vec2(mod(aCorner, 2.0), step(2.0, aCorner)) * 2.0 - 1.0;"
     " vec2 fromCentre = side * image / (2.0 * sqrt(2.0));"
     " float turn = radians(azAngle); float c = cos(turn); float s = sin(turn);"
-    " vec2 onSquare = vec2(c * fromCentre.x - s * fromCentre.y,"
-    "                      s * fromCentre.x + c * fromCentre.y) / square;"
+    " vec2 corner = fromCentre / square;"
+    " vec2 onSquare = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y);"
     " vec2 screenConvert = vec2(2.0 / uwindowSize.x, -2.0 / uwindowSize.y);"
     " gl_Position = spritePosition() + vec4(onSquare * pointSize * screenConvert, 0.0, 0.0);"
     " TextureCoord = TextureCoordIn + square / 2.0 + fromCentre;}";

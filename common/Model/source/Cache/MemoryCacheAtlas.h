@@ -1,7 +1,6 @@
 #ifndef TOLKMAPS_MODEL_MEMORYCACHEATLAS_H
 #define TOLKMAPS_MODEL_MEMORYCACHEATLAS_H
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,7 +13,7 @@
 namespace qiv {
 
 // Label atlases by a pair of strings: the placement list of the labels and
-// the square RGBA atlas images, kept LZ4-compressed (an atlas is made for
+// the RGBA atlas images, kept LZ4-compressed (an atlas is made for
 // every new tile, so compressing must cost little next to drawing the labels;
 // LZ4 takes a fraction of zlib's fastest level) and decompressed only when a
 // caller asks for pixels. `Placement` is the
@@ -30,10 +29,12 @@ public:
     using AtlasImage = K7D_STR_IMPIXEL<uint8_t>;
 
     // One atlas image: its compressed bytes (none when it could not be
-    // compressed) and its pixel byte count.
+    // compressed), its pixel byte count and its size.
     struct CompressedImage {
         std::vector<char> bytes;
         int pixelBytes = 0;
+        uint16_t width = 0;
+        uint16_t height = 0;
     };
     struct AtlasEntry {
         std::vector<Placement> infos;
@@ -49,7 +50,11 @@ public:
     static Entry pack(const std::vector<Placement>* infos, const std::vector<AtlasImage>* images) {
         auto entry = std::make_shared<AtlasEntry>();
         entry->infos = *infos;
-        for (const AtlasImage& image : *images) entry->images.push_back(compress(image.samples));
+        for (const AtlasImage& image : *images) {
+            entry->images.push_back(compress(image.samples));
+            entry->images.back().width = image.width;
+            entry->images.back().height = image.height;
+        }
         return entry;
     }
     // Stores `entry` under `key`, replacing any entry there.
@@ -66,7 +71,7 @@ public:
         return entry;
     }
     // `infos` receives the entry's placements and `images` one 4-channel
-    // square image per atlas image; with `withPixels` the samples are
+    // image per atlas image; with `withPixels` the samples are
     // restored (-1 when that fails), without it they are left empty and only
     // the size is given. 0 on success.
     static int unpack(const AtlasEntry& entry, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
@@ -117,19 +122,10 @@ private:
                 return false;
             }
         }
-        // Atlas images are square, so the side follows from the byte count.
-        const auto side = static_cast<uint16_t>(integerSquareRoot(static_cast<uint64_t>(pixelBytes / 4)));
         pixels.samplesPerPixel = 4;
-        pixels.width = side;
-        pixels.height = side;
+        pixels.width = stored.width;
+        pixels.height = stored.height;
         return true;
-    }
-
-    static uint64_t integerSquareRoot(uint64_t value) {
-        auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
-        while (root * root > value) --root;
-        while ((root + 1) * (root + 1) <= value) ++root;
-        return root;
     }
 
     AtlasCache m_cache;

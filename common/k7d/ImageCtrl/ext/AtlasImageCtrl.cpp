@@ -16,8 +16,9 @@ bool tallerFirst(const _SORT_STR_SIZE& a, const _SORT_STR_SIZE& b) {
 }  // namespace
 
 void AtlasImageCtrl::makeAtlas(const ImageMap& images, std::vector<_TextAtlasInfo>& infos,
-                               std::vector<K7DataIu1*>& atlases) {
+                               std::vector<K7DataIu1*>& atlases, bool square) {
     clearWorkingState();
+    m_square = square;
     m_atlasNumber = static_cast<uint16_t>(atlases.size());
     preprocessing(images, infos);
     if (m_waiting.empty()) K7D_LOG_INFO("Not processed Image is not exist.");
@@ -62,6 +63,13 @@ bool AtlasImageCtrl::packOneAtlas(std::vector<_TextAtlasInfo>& infos, std::vecto
     if (shelved.empty()) {
         K7D_LOG_ERROR("No image fits into a new atlas:", m_atlasNumber);
         return false;
+    }
+    m_atlasHeight = m_atlasSide;
+    if (!m_square) {
+        size_t bottom = 0;
+        for (const Shelved& item : shelved) bottom = std::max<size_t>(bottom, item.box.y + item.box.h);
+        m_atlasHeight = 2;
+        while (m_atlasHeight < bottom) m_atlasHeight *= 2;
     }
     std::vector<bool> taken(m_waiting.size(), false);
     for (const Shelved& item : shelved) {
@@ -145,9 +153,9 @@ K7DataIu1* AtlasImageCtrl::setAtlasPixel() const {
     auto& pixels = atlas->editContents();
     pixels.samplesPerPixel = kRgba;
     pixels.width = m_atlasSide;
-    pixels.height = m_atlasSide;
-    pixels.samples.assign(static_cast<size_t>(m_atlasSide) * m_atlasSide * kRgba, 0);
-    const size_t rows = std::min(m_rows.size(), static_cast<size_t>(m_atlasSide));
+    pixels.height = m_atlasHeight;
+    pixels.samples.assign(static_cast<size_t>(m_atlasSide) * m_atlasHeight * kRgba, 0);
+    const size_t rows = std::min(m_rows.size(), static_cast<size_t>(m_atlasHeight));
     for (size_t y = 0; y < rows; ++y) {
         for (const _PIXEL_STR_POSINFO& info : m_rows[y]) {
             const auto& image = info.image->getContents();
@@ -179,5 +187,6 @@ void AtlasImageCtrl::clearWorkingState() {
     m_waiting.clear();
     m_rows.clear();
     m_atlasSide = 0;
+    m_atlasHeight = 0;
     m_atlasNumber = 0;
 }

@@ -37,9 +37,10 @@ struct _PIXEL_STR_POSINFO {
     uint16_t x = 0;
 };
 
-// Packs groups of RGBA images (4 samples per pixel) into square atlas images
-// whose side is a power of two up to 1024 pixels, each the smallest that
-// holds its images. Each image is surrounded by a one-pixel border
+// Packs groups of RGBA images (4 samples per pixel) into atlas images whose
+// sides are powers of two up to 1024 pixels: square, each the smallest that
+// holds its images, or cut short under its last row of images. Each image
+// is surrounded by a one-pixel border
 // repeating its edge pixels, and padded images stay one pixel apart. The
 // object is reusable and keeps no state between calls; one caller at a time.
 class AtlasImageCtrl {
@@ -57,8 +58,10 @@ public:
     // caller, to `atlases`. Null images are skipped; images wider or taller
     // than 1020 pixels, and images whose samples do not hold width x height
     // RGBA pixels, are refused with a log line and get no placement.
+    // `square`: each atlas is as high as wide; otherwise only as high as
+    // the power of two that holds its rows.
     void makeAtlas(const ImageMap& images, std::vector<_TextAtlasInfo>& infos,
-                   std::vector<K7DataIu1*>& atlases);
+                   std::vector<K7DataIu1*>& atlases, bool square = true);
 
 private:
     // Where shelve put a waiting image: its index in m_waiting and its
@@ -89,9 +92,11 @@ private:
 
     std::vector<_SORT_STR_SIZE> m_waiting;
 
-    // The atlas being filled: its side, its number in the output vector and
-    // the image rows each of its rows copies.
+    // The atlas being filled: its width and height, its number in the
+    // output vector and the image rows each of its rows copies.
+    bool m_square = true;
     uint16_t m_atlasSide = 0;
+    uint16_t m_atlasHeight = 0;
     uint16_t m_atlasNumber = 0;
     std::vector<std::vector<_PIXEL_STR_POSINFO>> m_rows;
 };
