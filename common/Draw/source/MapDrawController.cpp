@@ -37,6 +37,10 @@ constexpr GLuint kAllStencilBits = 0xFF;
 // and of its area by which the ground's area may fall short.
 constexpr double kSquareSlack = 1e-4;
 
+bool lowerZIndex(const std::shared_ptr<GLObject>& lower, const std::shared_ptr<GLObject>& upper) {
+    return lower->getZindex() < upper->getZindex();
+}
+
 // Widths of map lines. The line program extrudes 4 world units per unit of
 // half width, and a line unit is the world length of a fifth of a pixel, so
 // that a half width of one unit is 0.8 px at the reference density.
@@ -376,10 +380,9 @@ void MapDrawController::finishLayer(bool tilesFillView) {
     // the next tile. Of equal z-indices the first queued stays on top, as
     // it does under a depth test that passes only nearer depths.
     std::reverse(m_layer.begin(), m_layer.end());
-    std::stable_sort(m_layer.begin(), m_layer.end(),
-                     [](const LayerDrawable& lower, const LayerDrawable& upper) {
-                         return lower.object->getZindex() < upper.object->getZindex();
-                     });
+    std::stable_sort(m_layer.begin(), m_layer.end(), [](const LayerDrawable& lower, const LayerDrawable& upper) {
+        return lowerZIndex(lower.object, upper.object);
+    });
     int maskValue = 0;
     for (const LayerDrawable& drawable : m_layer) {
         if (drawable.maskValue != maskValue) {
@@ -396,7 +399,7 @@ void MapDrawController::clearCommonGround() {
     if (m_layer.empty() || m_backgroundColor[3] != 1.0f) return;
     const float lowestZIndex =
         std::min_element(m_layer.begin(), m_layer.end(), [](const LayerDrawable& a, const LayerDrawable& b) {
-            return a.object->getZindex() < b.object->getZindex();
+            return lowerZIndex(a.object, b.object);
         })->object->getZindex();
     // Nothing lies beneath a ground of the lowest z-index: the clear
     // stands in for it.
@@ -506,7 +509,10 @@ std::vector<float> MapDrawController::squareTriangles(const std::vector<std::str
 }
 
 void MapDrawController::fillSquares(const std::vector<std::string>& keys, const std::array<float, 4>& rgba) {
-    const std::vector<float> vertices = squareTriangles(keys);
+    fillTriangles(squareTriangles(keys), rgba);
+}
+
+void MapDrawController::fillTriangles(const std::vector<float>& vertices, const std::array<float, 4>& rgba) {
     auto& polygons = drawer<GLPolygonDrawer>(POLYGON_OBJECT);
     polygons.setVertexArray(vertices);
     polygons.setVertexCount(static_cast<int>(vertices.size() / 3));
@@ -547,13 +553,7 @@ void MapDrawController::markStencil(const std::vector<float>& vertices, int valu
     glDepthMask(GL_FALSE);
     glStencilFunc(GL_ALWAYS, value, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
-    auto& polygons = drawer<GLPolygonDrawer>(POLYGON_OBJECT);
-    polygons.setVertexArray(vertices);
-    polygons.setVertexCount(static_cast<int>(vertices.size() / 3));
-    polygons.setColor(GLObject::makeColor(1.0f, 1.0f, 1.0f, 1.0f));
-    polygons.setDrawMode(GL_TRIANGLES);
-    polygons.setDepthTested(false);
-    polygons.draw();
+    fillTriangles(vertices, {1.0f, 1.0f, 1.0f, 1.0f});
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -196,6 +196,8 @@ private:
     // Fills the squares of `keys` with `rgba` (0 .. 1), untested and
     // blended only when translucent.
     void fillSquares(const std::vector<std::string>& keys, const std::array<float, 4>& rgba);
+    // The same for triangles (x, y, z per vertex, relative to the frame origin).
+    void fillTriangles(const std::vector<float>& vertices, const std::array<float, 4>& rgba);
     // Whether a queued drawable is an opaque area that fills the square of
     // the tile it was queued for.
     bool isTileGround(const LayerDrawable& drawable) const;

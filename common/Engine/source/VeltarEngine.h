@@ -323,13 +323,13 @@ private:
     /// Places and draws the labels of the found tiles, and those of each
     /// stand-in over the keys it covers; false when an atlas is still missing
     /// (it is requested) or an atlas image could not be drawn.
+    bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
+        TM_REQUIRES(m_frameMutex);
     /// Of the tiles whose label textures are not made yet (`images`: their
     /// atlases' sizes), the first ones whose atlases' pixels together stay
     /// within kLabelPixelBytesPerFrame, and always the first: the others'
     /// labels wait for the next frames.
     std::vector<std::string> labelPixelsForFrame(const AtlasImageMap& images) const
-        TM_REQUIRES(m_frameMutex);
-    bool drawText(const std::string& designName, const TileLookup& lookup, const StandIns& standIns)
         TM_REQUIRES(m_frameMutex);
     /// Draws the application's objects over the map, opaque ones first and
     /// transparent ones by ascending z-index, then the accuracy circle.

@@ -13,6 +13,14 @@ bool tallerFirst(const _SORT_STR_SIZE& a, const _SORT_STR_SIZE& b) {
     return a.h != b.h ? a.h > b.h : a.w > b.w;
 }
 
+// The least power of two, from 2 up to the largest atlas side, that is at
+// least `value`.
+uint16_t powerOfTwoAtLeast(size_t value) {
+    uint16_t side = 2;
+    while (side < AtlasImageCtrl::MAX_ATLAS_SIDE && side < value) side *= 2;
+    return side;
+}
+
 }  // namespace
 
 void AtlasImageCtrl::makeAtlas(const ImageMap& images, std::vector<_TextAtlasInfo>& infos,
@@ -68,8 +76,7 @@ bool AtlasImageCtrl::packOneAtlas(std::vector<_TextAtlasInfo>& infos, std::vecto
     if (!m_square) {
         size_t bottom = 0;
         for (const Shelved& item : shelved) bottom = std::max<size_t>(bottom, item.box.y + item.box.h);
-        m_atlasHeight = 2;
-        while (m_atlasHeight < bottom) m_atlasHeight *= 2;
+        m_atlasHeight = powerOfTwoAtLeast(bottom);
     }
     std::vector<bool> taken(m_waiting.size(), false);
     for (const Shelved& item : shelved) {
@@ -94,8 +101,8 @@ uint16_t AtlasImageCtrl::fittingSide() const {
         area += static_cast<size_t>(entry.w) * entry.h;
         longest = std::max({longest, entry.w, entry.h});
     }
-    uint16_t side = 2;
-    while (side < MAX_ATLAS_SIDE && (side < longest || static_cast<size_t>(side) * side < area)) side *= 2;
+    uint16_t side = powerOfTwoAtLeast(longest);
+    while (side < MAX_ATLAS_SIDE && static_cast<size_t>(side) * side < area) side *= 2;
     for (; side < MAX_ATLAS_SIDE; side *= 2) {
         if (shelve(side).size() == m_waiting.size()) return side;
     }
