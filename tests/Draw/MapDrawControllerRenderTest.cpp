@@ -241,6 +241,23 @@ TEST_F(MapDrawControllerTest, OverlappingTranslucentAreasOfOneDesignAreBlendedOn
     EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.3}), rgba(LAND)));
 }
 
+TEST_F(MapDrawControllerTest, TranslucentAreasTestDepthOnlyAgainstTheirOwnFrame) {
+    // The depth is cleared only before its first use in a frame: the glass
+    // of the second frame must not fail against the depth of the first.
+    auto tile = map_tile::tile(m_key, {},
+                               {areaGroup("land", {rectangle(m_key, 0, 0, 1, 1)}),
+                                areaGroup("glass", {rectangle(m_key, 0.2, 0.2, 0.6, 0.6)})});
+    RGBA frames[2];
+    for (RGBA& glass : frames) {
+        lookAt(m_key, {0.5, 0.5});
+        m_controller->draw(tile.get(), m_key, false);
+        m_controller->finishLayer();
+        glass = pixelAt(m_key, {0.4, 0.4});
+    }
+    EXPECT_FALSE(near(frames[0], rgba(LAND))) << "the glass is not drawn";
+    EXPECT_TRUE(near(frames[1], frames[0])) << "the second frame's glass is missing";
+}
+
 TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture) {
     // Every visible tile: most filled with land, one with a smaller area
     // and a road into its neighbour, one filled with another colour.

@@ -32,6 +32,7 @@ namespace qiv {
 namespace {
 
 constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+constexpr GLbitfield kClearDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 constexpr GLuint kAllStencilBits = 0xFF;
 // Share of a tile's side by which a ground's corners may miss its square,
 // and of its area by which the ground's area may fall short.
@@ -187,9 +188,11 @@ void MapDrawController::clearBuffer() {
     MutexLock lock(GLObjectDrawer::mtx);
     glClearColor(m_backgroundColor[0], m_backgroundColor[1], m_backgroundColor[2],
                  m_backgroundColor[3]);
-    glClear(kClearAll);
-    m_depthStencilDirty = false;
-    m_lastMaskValue = 0;
+    // Most frames neither test depth nor clip: the depth and stencil are
+    // cleared before their first use instead, which spares a frame that
+    // uses neither a pass over the whole buffer.
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_depthStencilStale = true;
     setDepthTest(false);
     m_layer.clear();
     m_layerTiles.clear();
@@ -524,6 +527,7 @@ void MapDrawController::fillTriangles(const std::vector<float>& vertices, const 
 
 int MapDrawController::setQuadMask(const std::vector<std::string>& keys) {
     const std::vector<float> vertices = squareTriangles(keys);
+    useDepthStencil();
     // A stencil cleared whole is read and masked word by word: a mask takes
     // a value of its own instead, and only every 255th mask clears, once
     // what the earlier masks clip is drawn.
@@ -581,6 +585,7 @@ void MapDrawController::drawPolygon(const std::shared_ptr<GLObject>& object, GLe
     polygons.setZIndex(scaledZIndex(polygon->getZindex()));
     polygons.setColor(polygon->getColor());
     const bool tested = m_depthTesting || object->isTransparent();
+    if (tested) useDepthStencil();
     polygons.setDepthTested(tested);
     polygons.draw();
     m_depthStencilDirty = m_depthStencilDirty || tested;
@@ -608,6 +613,7 @@ void MapDrawController::drawPolygonLine(const std::shared_ptr<GLObject>& object)
     lines.setLineWidth(std::array<float, 2>{half, half * kSecondWidthShare});
     lines.setBlur(unit);
     const bool tested = m_depthTesting || object->isTransparent();
+    if (tested) useDepthStencil();
     lines.setDepthTested(tested);
     lines.draw();
     m_depthStencilDirty = m_depthStencilDirty || tested;
@@ -639,6 +645,8 @@ bool MapDrawController::drawUserPolygon(const std::shared_ptr<GLPolygonObject>& 
     polygon->offsetPoint(m_frameOrigin[0], m_frameOrigin[1]);
     const bool holes = !polygon->getInnerPolygonPoints().empty();
     if (holes) {
+        // Cleared now, a stale buffer is not cleared over the holes' marks.
+        useDepthStencil();
         glEnable(GL_STENCIL_TEST);
         drawInnerPolygon(*polygon);
     }
@@ -691,6 +699,7 @@ bool MapDrawController::drawUserGroundOverlay(
     textured.setVertexCount(overlay->getVerticesNum());
     textured.setDrawMode(GL_TRIANGLES);
     textured.setTextureID(texture);
+    useDepthStencil();
     textured.draw();
     m_depthStencilDirty = true;
     if (texture != TextureUnits::kNoTexture) m_textureManager.deleteTexture(texture);
@@ -701,12 +710,16 @@ void MapDrawController::startDepthLayer(bool depthTest) {
     // No stencil mask outlives the draw that set it, so the stencil is
     // cleared with the depth: the two share one buffer, which is then
     // cleared whole instead of read and masked word by word.
-    if (m_depthStencilDirty) {
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        m_depthStencilDirty = false;
-        m_lastMaskValue = 0;
-    }
+    if (m_depthStencilDirty) m_depthStencilStale = true;
     setDepthTest(depthTest);
+}
+
+void MapDrawController::useDepthStencil() {
+    if (!m_depthStencilStale) return;
+    glClear(kClearDepthStencil);
+    m_depthStencilStale = false;
+    m_depthStencilDirty = false;
+    m_lastMaskValue = 0;
 }
 
 void MapDrawController::setDepthTest(bool depthTest) {

@@ -75,8 +75,9 @@ public:
     void setPixelDistance(double x, double y);
     // The four ground corners of the view.
     void setVisibleRegion(const GLCoord* corners);
-    // Clears colour (to the background colour), depth and stencil, drops
-    // what was queued and not drawn, and starts a frame in the organizer.
+    // Clears colour (to the background colour), leaves depth and stencil to
+    // be cleared before their first use, drops what was queued and not
+    // drawn, and starts a frame in the organizer.
     void clearBuffer();
     // Drops the label textures and the organizer's cached tiles.
     void clearMemoryCache();
@@ -144,11 +145,11 @@ public:
     bool drawUserPolygon(const std::shared_ptr<GLPolygonObject>& polygon);
     bool drawUserCircle(const std::shared_ptr<GLCircleObject>& circle);
     bool drawUserGroundOverlay(const std::shared_ptr<GLGroundOverlayObject>& overlay);
-    // Clears the depth buffer (and the stencil), unless nothing was drawn
-    // into them since they were cleared, so that what follows lies over
-    // everything drawn so far, and turns the depth test on (passing equal
-    // depths, so that of equal z-indices the later drawn is on top) or off
-    // for it.
+    // Has the depth buffer (and the stencil) cleared before their next use,
+    // unless nothing was drawn into them since they were cleared, so that
+    // what follows lies over everything drawn so far, and turns the depth
+    // test on (passing equal depths, so that of equal z-indices the later
+    // drawn is on top) or off for it.
     void startDepthLayer(bool depthTest);
     // Application labels: registers one for placement on the organizer's
     // collision area (false when it is not shown), then, once all are
@@ -220,6 +221,9 @@ private:
     void drawInnerPolygon(const GLPolygonObject& polygon);
     // Fills the stencil with `value`; later clears fill it with 0 again.
     void clearStencil(int value);
+    // Clears depth and stencil when a clear is due, before a draw that
+    // tests or marks them.
+    void useDepthStencil();
     // Writes `value` into the stencil under the triangles (x, y, z per
     // vertex) without touching colour or depth.
     void markStencil(const std::vector<float>& vertices, int value);
@@ -259,6 +263,9 @@ private:
     // Whether a draw wrote depth or stencil since they were last cleared:
     // a depth layer over nothing new needs no clearing.
     bool m_depthStencilDirty = true;
+    // Whether depth and stencil are to be cleared before their next use:
+    // they hold an earlier frame's or an earlier depth layer's values.
+    bool m_depthStencilStale = true;
     // Whether the current layer tests depth (startDepthLayer).
     bool m_depthTesting = false;
     // Queued for finishLayer, in the order queued, and the keys of the
