@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -271,4 +272,34 @@ TEST(GLLinePolygonObjectTest, PointsNearTheTileEdgesAreOnTheQuadLine) {
     EXPECT_TRUE(line.checkQuadOnLine(at(30500, 30000)));
     EXPECT_FALSE(line.checkQuadOnLine(at(20000, 30000)));
     EXPECT_FALSE(line.checkQuadOnLine(at(10501, 20501)));
+}
+
+TEST(GLLinePolygonObjectTest, AMapLineCutBeyondItsTileHasNoCapThere) {
+    // The tile spans 10000 .. 30000 on both axes.
+    struct Case {
+        const char* name;
+        std::vector<double> line;
+        int caps;
+    };
+    const Case cases[] = {
+        {"inside", {12000, 15000, 28000, 15000}, 2},
+        {"on the edge", {10000, 15000, 28000, 15000}, 2},
+        {"cut beyond the west edge", {9000, 15000, 28000, 15000}, 1},
+        {"cut beyond the north and east edges", {12000, 31000, 31000, 15000}, 0},
+    };
+    for (const Case& c : cases) {
+        GLLinePolygonObject line(POLYGON_LINE_OBJECT);
+        line.setTileRegion(at(10000, 10000), at(30000, 30000));
+        ASSERT_TRUE(line.isVisibleRegion(c.line)) << c.name;
+        expectConsistent(line);
+        const std::vector<Vertex> v = vertices(line);
+        EXPECT_EQ(v.size(), 8u + 7u * c.caps) << c.name;
+        EXPECT_EQ(line.getIndex().size(), 3u * (6 + 5 * c.caps)) << c.name;
+        const auto centres = std::count_if(v.begin(), v.end(), isCapCentre);
+        EXPECT_EQ(centres, c.caps) << c.name;
+    }
+    // An application line has no tile: both its ends keep their caps.
+    GLLinePolygonObject application;
+    ASSERT_TRUE(application.isVisibleRegion(flat({-5000, 0, 50000, 0})));
+    EXPECT_EQ(application.getVerticesNum(), 22);
 }

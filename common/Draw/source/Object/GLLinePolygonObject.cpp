@@ -92,10 +92,11 @@ GLLinePolygonObject::Outline GLLinePolygonObject::readLine(const GeoDataLine& li
     return outline;
 }
 
-size_t GLLinePolygonObject::vertexCount(const Outline& outline) {
+size_t GLLinePolygonObject::vertexCount(const Outline& outline) const {
     const size_t m = outline.points.size();
     if (m < 2 || (outline.closed && m < 3)) return 0;
-    return m * 4 + (outline.closed ? 0 : 2 * (CAP_SEGMENTS + 1));
+    const size_t caps = outline.closed ? 0 : !isCutEnd(outline.points.front()) + !isCutEnd(outline.points.back());
+    return m * 4 + caps * (CAP_SEGMENTS + 1);
 }
 
 bool GLLinePolygonObject::canAppend(const GeoDataLine& line) const {
@@ -130,12 +131,12 @@ void GLLinePolygonObject::addExtrusion(const Outline& outline) {
         if (i > 0) distanceSoFar += static_cast<float>(distance(points[i - 1], point));
         GLCoord previous = i > 0 ? directions[i - 1] : (closed ? directions.back() : directions[0]);
         GLCoord next = i + 1 < m ? directions[i] : (closed ? directions[0] : directions.back());
-        if (i == 0 && !closed) {
+        if (i == 0 && !closed && !isCutEnd(point)) {
             GLCoord backwards = reversed(next);
             addRoundCap(point, backwards, distanceSoFar, CAP_SEGMENTS);
         }
         addJoinVertices(walk, point, previous, next, distanceSoFar);
-        if (i + 1 == m && !closed) addRoundCap(point, previous, distanceSoFar, CAP_SEGMENTS);
+        if (i + 1 == m && !closed && !isCutEnd(point)) addRoundCap(point, previous, distanceSoFar, CAP_SEGMENTS);
     }
 }
 
@@ -219,6 +220,12 @@ void GLLinePolygonObject::setUserColor(const float color[4]) {
 void GLLinePolygonObject::setTileRegion(const GLCoord& southWest, const GLCoord& northEast) {
     m_tileSouthWest = southWest;
     m_tileNorthEast = northEast;
+    m_hasTileRegion = true;
+}
+
+bool GLLinePolygonObject::isCutEnd(const GLCoord& point) const {
+    return m_hasTileRegion && (point.x < m_tileSouthWest.x || point.x > m_tileNorthEast.x ||
+                               point.y < m_tileSouthWest.y || point.y > m_tileNorthEast.y);
 }
 
 void GLLinePolygonObject::setUserBoundingBox(const BoundingBox4& box) {

@@ -13,7 +13,8 @@ namespace qiv {
 // a unit extrude vector (the program scales it by the line width), a side
 // (0, 0) left, (0, 1) right or (0, 0.5) centre, and the distance along the
 // line. Each point gets four vertices whose strip forms the segment quads and
-// a bevel join; open lines end in round caps (half discs). Several lines may
+// a bevel join; open lines end in round caps (half discs), except where a
+// map line was cut beyond its tile's edge. Several lines may
 // be added to one object (a design group of a tile); all share the 16-bit
 // index list, so an object holds at most 65536 vertices and a line that
 // would not fit is refused.
@@ -91,7 +92,11 @@ private:
     };
     static Outline readLine(const GeoDataLine& line);
     // Vertices the extrusion of the outline adds; 0 when it builds nothing.
-    static size_t vertexCount(const Outline& outline);
+    size_t vertexCount(const Outline& outline) const;
+    // Whether an end point lies beyond the line's tile: the tile's line was
+    // cut there, a little into the neighbouring tile, which draws the line
+    // on, so the end takes no cap.
+    bool isCutEnd(const GLCoord& point) const;
     // Appends the strip of an outline that builds something, with its caps.
     void addExtrusion(const Outline& outline);
     // The last two vertices of the strip being built.
@@ -117,6 +122,7 @@ private:
     std::vector<float> m_joinFactor;
     GLCoord m_tileSouthWest;
     GLCoord m_tileNorthEast;
+    bool m_hasTileRegion = false;
     BoundingBox4 m_userBox;
     int m_capType = 0;
     int m_joinType = 0;
