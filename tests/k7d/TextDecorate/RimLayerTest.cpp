@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FontText.h"
@@ -35,6 +37,15 @@ double stampedAlpha(const _TEXT_BITMAP_INFO& text, int reach, int x, int y) {
     return alpha;
 }
 
+// The transmittance of every pixel the layer touches, by (x, y).
+std::map<std::pair<int, int>, double> touched(const RimLayer& layer) {
+    std::map<std::pair<int, int>, double> pixels;
+    layer.forEachTouched([&pixels](int x, int y, double transmittance) {
+        EXPECT_TRUE(pixels.emplace(std::make_pair(x, y), transmittance).second) << x << "," << y << " twice";
+    });
+    return pixels;
+}
+
 TEST(RimLayerTest, TransmittanceIsWhatStampingOncePerOffsetLeaves) {
     const _TEXT_BITMAP_INFO text = image(5, {0,   40, 0,   0, 0,    //
                                              128, 0,  0,   0, 17,   //
@@ -42,23 +53,28 @@ TEST(RimLayerTest, TransmittanceIsWhatStampingOncePerOffsetLeaves) {
                                              0,   0,  0,   0, 200});
     for (int reach : {0, 1, 2}) {
         SCOPED_TRACE("reach " + std::to_string(reach));
-        const RimLayer layer(text, reach);
+        const auto pixels = touched(RimLayer(text, reach));
+        size_t touches = 0;
         for (int y = -reach; y < text.height + reach; ++y) {
             for (int x = -reach; x < text.width + reach; ++x) {
                 const double expected = 1 - stampedAlpha(text, reach, x, y);
-                EXPECT_NEAR(layer.transmittance(x, y), expected, 1e-9) << x << "," << y;
-                EXPECT_EQ(layer.touches(x, y), expected < 1) << x << "," << y;
+                const auto pixel = pixels.find({x, y});
+                ASSERT_EQ(pixel != pixels.end(), expected < 1) << x << "," << y;
+                if (pixel == pixels.end()) continue;
+                ++touches;
+                EXPECT_NEAR(pixel->second, expected, 1e-9) << x << "," << y;
             }
         }
+        EXPECT_EQ(touches, pixels.size()) << "pixels outside the layer";
     }
 }
 
 TEST(RimLayerTest, FullCoverageWithinReachLeavesNothingOfTheOldPixel) {
     const _TEXT_BITMAP_INFO text = image(3, {0, 0, 0, 0, 255, 0, 0, 0, 0});
-    const RimLayer layer(text, 2);
-    EXPECT_EQ(layer.transmittance(3, 3), 0.0);
-    EXPECT_EQ(layer.transmittance(-1, -1), 0.0);
-    EXPECT_TRUE(layer.touches(-1, 3));
+    const auto pixels = touched(RimLayer(text, 2));
+    EXPECT_EQ(pixels.at({3, 3}), 0.0);
+    EXPECT_EQ(pixels.at({-1, -1}), 0.0);
+    EXPECT_EQ(pixels.count({-1, 3}), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #ifndef TOLKMAPS_K7D_RIMLAYER_H
 #define TOLKMAPS_K7D_RIMLAYER_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,33 +15,70 @@ struct _TEXT_BITMAP_INFO;
 // coverage within `reach` columns and rows of it: the transmittance. It is
 // summed as logarithms in windows sliding along the rows and then down the
 // columns, so the cost grows with the pixels alone, not with the square of
-// the reach.
+// the reach. The column sums are taken row by row as the pixels are painted,
+// so that no layer-sized result is stored.
 // Pixels are in the text's frame, from -reach to its width or height + reach.
 class RimLayer {
 public:
     RimLayer(const _TEXT_BITMAP_INFO& text, int reach);
 
     int reach() const { return m_reach; }
-    // False where no coverage lies within reach: the pixel stays as it was.
-    bool touches(int x, int y) const { return m_touches[index(x, y)] != 0; }
-    // The share of the old pixel left under the halo: 0 where full coverage
-    // lies within reach, else the product of (1 - coverage / 255).
-    double transmittance(int x, int y) const { return m_transmittance[index(x, y)]; }
+    // Calls paint(x, y, transmittance) row by row for every pixel with
+    // coverage within reach (the others stay as they were). The
+    // transmittance is the share of the old pixel left under the halo: 0
+    // where full coverage lies within reach, else the product of
+    // (1 - coverage / 255).
+    template <typename Paint>
+    void forEachTouched(Paint&& paint) const;
 
 private:
-    size_t index(int x, int y) const {
-        return static_cast<size_t>(y + m_reach) * m_width + static_cast<size_t>(x + m_reach);
-    }
-    void sumRows(const _TEXT_BITMAP_INFO& text, std::vector<double>& logs, std::vector<int>& full,
-                 std::vector<int>& inked) const;
-    void sumColumns(int textHeight, const std::vector<double>& logs, const std::vector<int>& full,
-                    const std::vector<int>& inked);
+    // A window's inked pixels in the low half, its full ones in the high
+    // half: one sum counts both.
+    static constexpr int kFullShift = 32;
+    static constexpr uint64_t kInkedMask = (uint64_t{1} << kFullShift) - 1;
+
+    void sumRows(const _TEXT_BITMAP_INFO& text);
 
     int m_reach;
     int m_width;
     int m_height;
-    std::vector<uint8_t> m_touches;
-    std::vector<double> m_transmittance;
+    int m_textHeight;
+    // Per text row and layer column: the logarithms of the partial coverage
+    // and the counts of the pixels within reach along the row.
+    std::vector<double> m_rowLogs;
+    std::vector<uint64_t> m_rowCounts;
 };
+
+template <typename Paint>
+void RimLayer::forEachTouched(Paint&& paint) const {
+    const size_t width = static_cast<size_t>(m_width);
+    std::vector<double> logSum(width, 0.0);
+    std::vector<uint64_t> countSum(width, 0);
+    // Layer row y sees text rows y - 2 x reach to y.
+    for (int y = 0; y < m_height; ++y) {
+        const int leaving = y - 2 * m_reach - 1;
+        if (y < m_textHeight) {
+            const double* logs = m_rowLogs.data() + static_cast<size_t>(y) * width;
+            const uint64_t* counts = m_rowCounts.data() + static_cast<size_t>(y) * width;
+            for (size_t x = 0; x < width; ++x) {
+                logSum[x] += logs[x];
+                countSum[x] += counts[x];
+            }
+        }
+        if (leaving >= 0 && leaving < m_textHeight) {
+            const double* logs = m_rowLogs.data() + static_cast<size_t>(leaving) * width;
+            const uint64_t* counts = m_rowCounts.data() + static_cast<size_t>(leaving) * width;
+            for (size_t x = 0; x < width; ++x) {
+                logSum[x] -= logs[x];
+                countSum[x] -= counts[x];
+            }
+        }
+        for (size_t x = 0; x < width; ++x) {
+            if ((countSum[x] & kInkedMask) == 0) continue;
+            const double transmittance = (countSum[x] >> kFullShift) != 0 ? 0.0 : std::exp(logSum[x]);
+            paint(static_cast<int>(x) - m_reach, y - m_reach, transmittance);
+        }
+    }
+}
 
 #endif

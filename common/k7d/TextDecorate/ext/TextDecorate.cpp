@@ -209,15 +209,9 @@ void TextDecorate::paintRim() {
     const RimLayer layer(text, reach);
     const int left = static_cast<int>(m_marginX + m_lineWidth + m_rimWidth);
     const int top = static_cast<int>(m_marginY + m_lineWidth + m_rimWidth);
-    const int endRow = std::min(m_height, top + text.height + reach);
-    const int endColumn = std::min(m_width, left + text.width + reach);
-    for (int y = std::max(0, top - reach); y < endRow; ++y) {
-        for (int x = std::max(0, left - reach); x < endColumn; ++x) {
-            if (layer.touches(x - left, y - top)) {
-                paintRimPixel(pixelAt(x, y), layer.transmittance(x - left, y - top));
-            }
-        }
-    }
+    layer.forEachTouched([this, left, top](int x, int y, double transmittance) {
+        if (uint8_t* pixel = pixelAt(left + x, top + y)) paintRimPixel(pixel, transmittance);
+    });
 }
 
 // What is left of the old pixel is `transmittance`; the rest is the rim
