@@ -216,7 +216,7 @@ void TextDecorate::paintRim() {
 
 // What is left of the old pixel is `transmittance`; the rest is the rim
 // colour. A transparent pixel takes the rim colour with the blended alpha.
-void TextDecorate::paintRimPixel(uint8_t* pixel, double transmittance) const {
+inline void TextDecorate::paintRimPixel(uint8_t* pixel, double transmittance) const {
     const auto towardsRim = [transmittance](uint8_t rim, uint8_t old) {
         return static_cast<uint8_t>(rim - (rim - old) * transmittance + 0.5);
     };
@@ -251,7 +251,7 @@ void TextDecorate::stamp(const _K7D_STR_COLOR& color, int dx, int dy) {
     }
 }
 
-uint8_t* TextDecorate::pixelAt(int x, int y) {
+inline uint8_t* TextDecorate::pixelAt(int x, int y) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
     return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * kRgba;
 }
@@ -264,7 +264,7 @@ void TextDecorate::blendPixel(int x, int y, const _K7D_STR_COLOR& color, double 
     if (uint8_t* pixel = pixelAt(x, y)) blendColor(pixel, color, weight);
 }
 
-void TextDecorate::writeColor(uint8_t* pixel, const _K7D_STR_COLOR& color) {
+inline void TextDecorate::writeColor(uint8_t* pixel, const _K7D_STR_COLOR& color) {
     pixel[0] = color.r;
     pixel[1] = color.g;
     pixel[2] = color.b;
@@ -273,7 +273,7 @@ void TextDecorate::writeColor(uint8_t* pixel, const _K7D_STR_COLOR& color) {
 
 // Mixes the colour in with the weight; onto a transparent pixel the colour
 // goes as it is, with its alpha scaled by the weight.
-void TextDecorate::blendColor(uint8_t* pixel, const _K7D_STR_COLOR& color, double weight) {
+inline void TextDecorate::blendColor(uint8_t* pixel, const _K7D_STR_COLOR& color, double weight) {
     if (pixel[3] == 0) {
         writeColor(pixel, {color.r, color.g, color.b, static_cast<uint8_t>(color.a * weight)});
         return;
