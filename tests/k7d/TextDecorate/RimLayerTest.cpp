@@ -41,7 +41,8 @@ double stampedAlpha(const _TEXT_BITMAP_INFO& text, int reach, int x, int y) {
 std::map<std::pair<int, int>, double> touched(const RimLayer& layer) {
     std::map<std::pair<int, int>, double> pixels;
     layer.forEachTouched([&pixels](int x, int y, double transmittance) {
-        EXPECT_TRUE(pixels.emplace(std::make_pair(x, y), transmittance).second) << x << "," << y << " twice";
+        EXPECT_TRUE(pixels.emplace(std::make_pair(x, y), transmittance).second)
+            << x << "," << y << " twice";
     });
     return pixels;
 }

@@ -95,7 +95,8 @@ GLLinePolygonObject::Outline GLLinePolygonObject::readLine(const GeoDataLine& li
 size_t GLLinePolygonObject::vertexCount(const Outline& outline) const {
     const size_t m = outline.points.size();
     if (m < 2 || (outline.closed && m < 3)) return 0;
-    const size_t caps = outline.closed ? 0 : !isCutEnd(outline.points.front()) + !isCutEnd(outline.points.back());
+    const size_t caps =
+        outline.closed ? 0 : !isCutEnd(outline.points.front()) + !isCutEnd(outline.points.back());
     return m * 4 + caps * (CAP_SEGMENTS + 1);
 }
 
@@ -136,7 +137,9 @@ void GLLinePolygonObject::addExtrusion(const Outline& outline) {
             addRoundCap(point, backwards, distanceSoFar, CAP_SEGMENTS);
         }
         addJoinVertices(walk, point, previous, next, distanceSoFar);
-        if (i + 1 == m && !closed && !isCutEnd(point)) addRoundCap(point, previous, distanceSoFar, CAP_SEGMENTS);
+        if (i + 1 == m && !closed && !isCutEnd(point)) {
+            addRoundCap(point, previous, distanceSoFar, CAP_SEGMENTS);
+        }
     }
 }
 

@@ -22,7 +22,10 @@ const std::array<double, 256>& logTransmittance() {
 }  // namespace
 
 RimLayer::RimLayer(const _TEXT_BITMAP_INFO& text, int reach)
-    : m_reach(reach), m_width(text.width + 2 * reach), m_height(text.height + 2 * reach), m_textHeight(text.height) {
+    : m_reach(reach),
+      m_width(text.width + 2 * reach),
+      m_height(text.height + 2 * reach),
+      m_textHeight(text.height) {
     sumRows(text);
 }
 

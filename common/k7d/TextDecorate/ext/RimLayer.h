@@ -75,7 +75,8 @@ void RimLayer::forEachTouched(Paint&& paint) const {
         }
         for (size_t x = 0; x < width; ++x) {
             if ((countSum[x] & kInkedMask) == 0) continue;
-            const double transmittance = (countSum[x] >> kFullShift) != 0 ? 0.0 : std::exp(logSum[x]);
+            const bool full = (countSum[x] >> kFullShift) != 0;
+            const double transmittance = full ? 0.0 : std::exp(logSum[x]);
             paint(static_cast<int>(x) - m_reach, y - m_reach, transmittance);
         }
     }
