@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -7,6 +8,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "ThreadPool.h"
 
@@ -90,3 +97,26 @@ TEST(ThreadPoolTest, DestructionFinishesTheRunningTaskAndDropsTheQueue) {
     EXPECT_EQ((std::vector<std::string>{"long"}), log.names());
     EXPECT_EQ(1, token.use_count());
 }
+
+#ifdef __linux__
+// The nice level of the calling thread, which on Linux is the thread's own.
+int ownNice() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
+TEST(ThreadPoolTest, BackgroundThreadsYieldToTheThreadThatMadeThem) {
+    const int caller = ownNice();
+    struct Case {
+        qiv::ThreadPriority priority;
+        int expected;
+    };
+    for (const Case& c : {Case{qiv::ThreadPriority::kNormal, caller},
+                          Case{qiv::ThreadPriority::kBackground, std::min(caller + 10, 19)}}) {
+        std::promise<int> nice;
+        ThreadPool pool(1, c.priority);
+        pool.enqueue([&nice] { nice.set_value(ownNice()); });
+        EXPECT_EQ(nice.get_future().get(), c.expected);
+    }
+    EXPECT_EQ(ownNice(), caller) << "the caller's own priority changed";
+}
+#endif

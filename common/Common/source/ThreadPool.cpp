@@ -4,7 +4,8 @@
 
 namespace qiv {
 
-ThreadPool::ThreadPool(unsigned threads) : m_stop(false) {
+ThreadPool::ThreadPool(unsigned threads, ThreadPriority priority)
+    : m_priority(priority), m_stop(false) {
     m_workers.reserve(threads);
     try {
         for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back(Worker(this));

@@ -13,6 +13,16 @@ namespace qiv {
 
 class Worker;
 
+// How a pool's threads share the cores with the drawing thread.
+enum class ThreadPriority {
+    // As the thread that made the pool.
+    kNormal,
+    // Lower: work that frames wait for less than for the frame itself (label
+    // atlases, tile fetching) yields the cores to the drawing thread while it
+    // needs them and runs in the time between frames.
+    kBackground,
+};
+
 // A fixed set of threads that run queued tasks newest first: `enqueue` puts
 // a task at the front and the workers take from the front. Destruction lets
 // running tasks finish and drops every task still queued. Tasks must not throw.
@@ -21,7 +31,7 @@ public:
     // Starts `threads` workers at once; zero is allowed (tasks then wait
     // forever and are dropped at destruction). Throws std::system_error when
     // a thread cannot be started, after stopping the ones already running.
-    explicit ThreadPool(unsigned threads);
+    explicit ThreadPool(unsigned threads, ThreadPriority priority = ThreadPriority::kNormal);
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
@@ -37,6 +47,7 @@ private:
 
     void stopAndJoin();
 
+    const ThreadPriority m_priority;
     std::vector<std::thread> m_workers;
     Mutex m_queueMutex;
     std::deque<std::function<void()>> m_tasks TM_GUARDED_BY(m_queueMutex);

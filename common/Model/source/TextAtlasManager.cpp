@@ -26,7 +26,7 @@ bool contains(const std::vector<std::string>& keys, const std::string& key) {
 }  // namespace
 
 TextAtlasManager::TextAtlasManager(const std::string& name)
-    : m_name(name), m_pool(std::make_unique<ThreadPool>(WORKERS)) {}
+    : m_name(name), m_pool(std::make_unique<ThreadPool>(WORKERS, ThreadPriority::kBackground)) {}
 
 TextAtlasManager::~TextAtlasManager() {
     m_pool.reset();

@@ -35,7 +35,8 @@ void removeOnce(std::vector<StringPair>* list, const StringPair& pair) {
 DataSourceManager::DataSourceManager(int threads)
     : m_mode(kServiceMode),
       m_dataSource(&m_serverSource),
-      m_thPool(new ThreadPool(static_cast<unsigned>(std::max(0, threads)))),
+      m_thPool(new ThreadPool(static_cast<unsigned>(std::max(0, threads)),
+                              ThreadPriority::kBackground)),
       m_div(0) {
     thread_setup();
 }

@@ -50,7 +50,7 @@ private:
     LRUCache<std::string, TileRef> m_tiles TM_GUARDED_BY(m_mutex);
     std::set<std::string> m_inFlight TM_GUARDED_BY(m_mutex);
     // Last member: its worker stops before the members it uses go.
-    ThreadPool m_pool{1};
+    ThreadPool m_pool{1, ThreadPriority::kBackground};
 };
 
 }  // namespace qiv
