@@ -237,6 +237,7 @@ void VeltarEngine::clearMemoryCache() {
     }
     MutexLock frameLock(m_frameMutex);
     CacheController::eraseMemoryAtlas(m_engineId, designName);
+    m_textAtlasManager.releasePixelBuffers();
     m_drawController->clearMemoryCache();
 }
 
@@ -567,6 +568,7 @@ bool VeltarEngine::drawText(const std::string& designName, const TileLookup& loo
     }
     if (!remaining.empty()) m_textAtlasManager.getAtlasRequest(designName, remaining, groups);
     const bool labelsDrawn = m_drawController->drawPoint(groups, placements, images, withPixels, clips);
+    m_textAtlasManager.giveBackPixels(images);
     return remaining.empty() && labelsDrawn;
 }
 
@@ -886,6 +888,7 @@ bool VeltarEngine::drawIndoorText(const std::string& designName, const IndoorFra
     if (!missing.empty()) m_textAtlasManager.getIndoorAtlasRequest(designName, frame.floor, missing, missingTiles);
     const bool drawn =
         m_drawController->drawDetailPoint(ready, readyPlacements, readyImages, readyWithPixels, frame.layers);
+    m_textAtlasManager.giveBackPixels(readyImages);
     return missing.empty() && drawn;
 }
 

@@ -40,12 +40,14 @@ std::string TextAtlasManager::indoorKey(const std::string& key, int floor) {
 void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std::string>& keys,
                                 AtlasPlacementMap& infos, AtlasImageMap& images,
                                 const std::vector<std::string>& withPixels) const {
-    // The cache controller locks each look-up; pixels are restored outside every lock.
+    // The cache controller locks each look-up; pixels are restored outside
+    // its locks, into buffers of this manager's own.
+    MutexLock lock(m_pixelBuffersMutex);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
         if (CacheController::getMemoryAtlas(m_name, design, {design, key}, &placements, &atlas,
-                                            contains(withPixels, key)) != 0) {
+                                            contains(withPixels, key), &m_pixelBuffers) != 0) {
             continue;
         }
         infos[key] = std::move(placements);
@@ -56,16 +58,29 @@ void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std
 void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vector<std::string>& keys, int floor,
                                       AtlasPlacementMap& infos, AtlasImageMap& images,
                                       const std::vector<std::string>& withPixels) const {
+    MutexLock lock(m_pixelBuffersMutex);
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
         if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements, &atlas,
-                                                  contains(withPixels, key)) != 0) {
+                                                  contains(withPixels, key), &m_pixelBuffers) != 0) {
             continue;
         }
         infos[key] = std::move(placements);
         images[key] = std::move(atlas);
     }
+}
+
+void TextAtlasManager::giveBackPixels(AtlasImageMap& images) {
+    MutexLock lock(m_pixelBuffersMutex);
+    for (auto& [key, tileImages] : images) {
+        for (AtlasImage& image : tileImages) m_pixelBuffers.giveBack(std::move(image.samples));
+    }
+}
+
+void TextAtlasManager::releasePixelBuffers() {
+    MutexLock lock(m_pixelBuffersMutex);
+    m_pixelBuffers.clear();
 }
 
 int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vector<std::string>& missing,

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "K7D_STR_IMPIXEL.h"
+#include "Mutex.h"
+#include "PixelBufferPool.h"
 #include "TextAtlasInfo.h"
 
 class K7DataGroup;
@@ -64,6 +66,11 @@ public:
     int getIndoorAtlasRequest(const std::string& design, int floor, const std::map<std::string, int>& floors,
                               const std::map<std::string, K7DataGroup*>& tiles);
 
+    // Keeps the pixel buffers of `images` (uploaded, so no longer needed) for
+    // the restores of later frames, and empties the images' samples.
+    void giveBackPixels(AtlasImageMap& images);
+    // Lets the kept pixel buffers go.
+    void releasePixelBuffers();
     // The atlas key of an indoor floor: quad key + "_" + floor.
     static std::string indoorKey(const std::string& key, int floor);
 
@@ -79,6 +86,9 @@ private:
     std::map<std::string, std::string> m_fontPath;
     std::string m_name;
     std::unique_ptr<ThreadPool> m_pool;
+    // Buffers for the pixels restored for the frames.
+    mutable Mutex m_pixelBuffersMutex;
+    mutable PixelBufferPool m_pixelBuffers TM_GUARDED_BY(m_pixelBuffersMutex);
 };
 
 }  // namespace qiv

@@ -98,3 +98,24 @@ TEST(MemoryCacheAtlasTest, LeastRecentlyUsedEntriesAreDropped) {
     atlas.clear();
     EXPECT_EQ(0, atlas.size());
 }
+
+TEST(MemoryCacheAtlasTest, PixelsRestoreIntoAKeptBufferOverwritingWhatItHeld) {
+    Atlas atlas;
+    std::vector<Placement> infos{{1, 0, 0}};
+    std::vector<Image> images{squareImage(16, 7)};
+    atlas.put({"design", "0"}, &infos, &images);
+    qiv::PixelBufferPool buffers;
+    std::vector<uint8_t> stale(2 * images[0].samples.size(), 0xAB);
+    const uint8_t* staleData = stale.data();
+    buffers.giveBack(std::move(stale));
+
+    std::vector<Placement> readInfos;
+    std::vector<Image> readImages;
+    const Atlas::Entry entry = atlas.find({"design", "0"});
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(0, Atlas::unpack(*entry, &readInfos, &readImages, true, &buffers));
+    ASSERT_EQ(1u, readImages.size());
+    EXPECT_EQ(images[0], readImages[0]);
+    EXPECT_EQ(readImages[0].samples.data(), staleData) << "the kept buffer was not used";
+    EXPECT_EQ(0u, buffers.keptBytes());
+}

@@ -122,14 +122,15 @@ void CacheController::createMemoryAtlas(const std::string& owner, const std::str
 // frame's tile look-ups take too.
 int CacheController::getMemoryAtlas(const std::string& owner, const std::string& design,
                                     const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                                    std::vector<AtlasImage>* images, bool withPixels) {
+                                    std::vector<AtlasImage>* images, bool withPixels,
+                                    PixelBufferPool* buffers) {
     AtlasCache::Entry entry;
     {
         MutexLock lock(m_mutex);
         AtlasCache* cache = findAtlas(owner, design);
         if (cache != nullptr) entry = cache->find(key);
     }
-    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels) : -1;
+    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels, buffers) : -1;
 }
 
 void CacheController::putMemoryAtlas(const std::string& owner, const std::string& design,
@@ -162,13 +163,14 @@ void CacheController::eraseMemoryAtlas(const std::string& owner, const std::stri
 }
 
 int CacheController::getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                                          std::vector<AtlasImage>* images, bool withPixels) {
+                                          std::vector<AtlasImage>* images, bool withPixels,
+                                          PixelBufferPool* buffers) {
     AtlasCache::Entry entry;
     {
         MutexLock lock(m_mutex);
         entry = m_mCacheAtlasIndoor.find(key);
     }
-    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels) : -1;
+    return entry ? AtlasCache::unpack(*entry, infos, images, withPixels, buffers) : -1;
 }
 
 void CacheController::putMemoryAtlasIndoor(const StringPair& key,

@@ -100,10 +100,12 @@ public:
     // Makes the atlas cache of (owner, design) when it is missing.
     static void createMemoryAtlas(const std::string& owner, const std::string& design);
     // -1 when (owner, design) has no atlas cache or `key` no atlas; else 0 with
-    // the placements and the square images, pixels restored only `withPixels`.
+    // the placements and the square images, pixels restored only `withPixels`
+    // (into buffers taken from `buffers` when given).
     static int getMemoryAtlas(const std::string& owner, const std::string& design,
                               const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                              std::vector<AtlasImage>* images, bool withPixels);
+                              std::vector<AtlasImage>* images, bool withPixels,
+                              PixelBufferPool* buffers = nullptr);
     // Stores compressed copies when the atlas cache of (owner, design) exists.
     static void putMemoryAtlas(const std::string& owner, const std::string& design,
                                const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
@@ -118,9 +120,10 @@ public:
     // Empties the atlas cache of (owner, design); the cache itself stays.
     static void eraseMemoryAtlas(const std::string& owner, const std::string& design);
     // The same on the indoor floors' atlas cache, pixels restored only
-    // `withPixels`.
+    // `withPixels` (into buffers taken from `buffers` when given).
     static int getMemoryAtlasIndoor(const StringPair& key, std::vector<_TextAtlasInfo>* infos,
-                                    std::vector<AtlasImage>* images, bool withPixels);
+                                    std::vector<AtlasImage>* images, bool withPixels,
+                                    PixelBufferPool* buffers = nullptr);
     static void putMemoryAtlasIndoor(const StringPair& key, const std::vector<_TextAtlasInfo>* infos,
                                      const std::vector<AtlasImage>* images);
     static void putMemoryAtlasIndoor(const StringPair& key, AtlasCache::Entry entry);

@@ -8,6 +8,7 @@
 
 #include "K7D_STR_IMPIXEL.h"
 #include "LRUCache.h"
+#include "PixelBufferPool.h"
 #include "StringPairHash.h"
 
 namespace qiv {
@@ -73,13 +74,14 @@ public:
     // `infos` receives the entry's placements and `images` one 4-channel
     // image per atlas image; with `withPixels` the samples are
     // restored (-1 when that fails), without it they are left empty and only
-    // the size is given. 0 on success.
+    // the size is given. Restored pixels go into buffers taken from
+    // `buffers` when given. 0 on success.
     static int unpack(const AtlasEntry& entry, std::vector<Placement>* infos, std::vector<AtlasImage>* images,
-                      bool withPixels) {
+                      bool withPixels, PixelBufferPool* buffers = nullptr) {
         *infos = entry.infos;
         images->resize(entry.images.size());
         for (size_t i = 0; i < entry.images.size(); ++i) {
-            if (!restore(entry.images[i], (*images)[i], withPixels)) return -1;
+            if (!restore(entry.images[i], (*images)[i], withPixels, buffers)) return -1;
         }
         return 0;
     }
@@ -111,11 +113,13 @@ private:
         return image;
     }
 
-    static bool restore(const CompressedImage& stored, AtlasImage& pixels, bool withPixels) {
+    static bool restore(const CompressedImage& stored, AtlasImage& pixels, bool withPixels,
+                        PixelBufferPool* buffers) {
         const int pixelBytes = stored.pixelBytes;
         pixels.samples.clear();
         if (withPixels) {
-            pixels.samples.resize(static_cast<size_t>(pixelBytes));
+            const auto bytes = static_cast<size_t>(pixelBytes);
+            pixels.samples = buffers != nullptr ? buffers->take(bytes) : std::vector<uint8_t>(bytes);
             if (stored.bytes.empty() ||
                 LZ4_decompress_safe(stored.bytes.data(), reinterpret_cast<char*>(pixels.samples.data()),
                                     static_cast<int>(stored.bytes.size()), pixelBytes) != pixelBytes) {
