@@ -62,8 +62,9 @@ void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vect
     for (const std::string& key : keys) {
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
-        if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements, &atlas,
-                                                  contains(withPixels, key), &m_pixelBuffers) != 0) {
+        if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements,
+                                                  &atlas, contains(withPixels, key),
+                                                  &m_pixelBuffers) != 0) {
             continue;
         }
         infos[key] = std::move(placements);

@@ -119,7 +119,8 @@ private:
         pixels.samples.clear();
         if (withPixels) {
             const auto bytes = static_cast<size_t>(pixelBytes);
-            pixels.samples = buffers != nullptr ? buffers->take(bytes) : std::vector<uint8_t>(bytes);
+            pixels.samples =
+                buffers != nullptr ? buffers->take(bytes) : std::vector<uint8_t>(bytes);
             if (stored.bytes.empty() ||
                 LZ4_decompress_safe(stored.bytes.data(), reinterpret_cast<char*>(pixels.samples.data()),
                                     static_cast<int>(stored.bytes.size()), pixelBytes) != pixelBytes) {
