@@ -7,17 +7,20 @@
 
 using qiv::PixelBufferPool;
 
-TEST(PixelBufferPoolTest, ATakeGetsTheSmallestKeptBufferThatIsLargeEnough) {
+TEST(PixelBufferPoolTest, ATakeGetsTheSmallestKeptAllocationThatHoldsIt) {
     PixelBufferPool pool;
     std::vector<uint8_t> small(100), medium(300), large(900);
     const uint8_t* mediumData = medium.data();
     for (auto* buffer : {&small, &medium, &large}) pool.giveBack(std::move(*buffer));
     EXPECT_EQ(1300u, pool.keptBytes());
 
-    const std::vector<uint8_t> taken = pool.take(200);
+    std::vector<uint8_t> taken = pool.take(200);
     EXPECT_EQ(200u, taken.size());
     EXPECT_EQ(mediumData, taken.data());
     EXPECT_EQ(1000u, pool.keptBytes());
+    // Given back smaller than its allocation, it still holds 300 bytes.
+    pool.giveBack(std::move(taken));
+    EXPECT_EQ(mediumData, pool.take(300).data());
 
     const std::vector<uint8_t> fresh = pool.take(2000);
     EXPECT_EQ(2000u, fresh.size()) << "none is large enough: a new one";

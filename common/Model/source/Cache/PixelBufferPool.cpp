@@ -7,24 +7,26 @@ namespace qiv {
 std::vector<uint8_t> PixelBufferPool::take(size_t bytes) {
     auto best = m_buffers.end();
     for (auto buffer = m_buffers.begin(); buffer != m_buffers.end(); ++buffer) {
-        if (buffer->size() >= bytes && (best == m_buffers.end() || buffer->size() < best->size())) {
+        if (buffer->capacity() >= bytes &&
+            (best == m_buffers.end() || buffer->capacity() < best->capacity())) {
             best = buffer;
         }
     }
     if (best == m_buffers.end()) return std::vector<uint8_t>(bytes);
     std::vector<uint8_t> taken = std::move(*best);
     m_buffers.erase(best);
-    m_keptBytes -= taken.size();
-    // Shrinking keeps the allocation and writes nothing.
+    m_keptBytes -= taken.capacity();
+    // Within its allocation: shrinking writes nothing, growing writes only
+    // the bytes added.
     taken.resize(bytes);
     return taken;
 }
 
 void PixelBufferPool::giveBack(std::vector<uint8_t> buffer) {
-    // A buffer keeps its size, so that a later take shrinks it instead of
-    // filling it.
-    if (buffer.empty() || m_keptBytes + buffer.size() > kMaxBytes) return;
-    m_keptBytes += buffer.size();
+    // A buffer keeps its contents, so that a later take writes as little
+    // as it can.
+    if (buffer.capacity() == 0 || m_keptBytes + buffer.capacity() > kMaxBytes) return;
+    m_keptBytes += buffer.capacity();
     m_buffers.push_back(std::move(buffer));
 }
 
