@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "Mutex.h"
 #include "TextAtlasCreator.h"
+#include "PixelBufferPool.h"
 #include "ThreadPool.h"
 
 namespace qiv {
@@ -26,7 +27,9 @@ bool contains(const std::vector<std::string>& keys, const std::string& key) {
 }  // namespace
 
 TextAtlasManager::TextAtlasManager(const std::string& name)
-    : m_name(name), m_pool(std::make_unique<ThreadPool>(WORKERS, ThreadPriority::kBackground)) {}
+    : m_name(name),
+      m_pool(std::make_unique<ThreadPool>(WORKERS, ThreadPriority::kBackground)),
+      m_pixelBuffers(std::make_unique<PixelBufferPool>()) {}
 
 TextAtlasManager::~TextAtlasManager() {
     m_pool.reset();
@@ -47,7 +50,7 @@ void TextAtlasManager::getAtlas(const std::string& design, const std::vector<std
         std::vector<_TextAtlasInfo> placements;
         std::vector<AtlasImage> atlas;
         if (CacheController::getMemoryAtlas(m_name, design, {design, key}, &placements, &atlas,
-                                            contains(withPixels, key), &m_pixelBuffers) != 0) {
+                                            contains(withPixels, key), m_pixelBuffers.get()) != 0) {
             continue;
         }
         infos[key] = std::move(placements);
@@ -64,7 +67,7 @@ void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vect
         std::vector<AtlasImage> atlas;
         if (CacheController::getMemoryAtlasIndoor({design, indoorKey(key, floor)}, &placements,
                                                   &atlas, contains(withPixels, key),
-                                                  &m_pixelBuffers) != 0) {
+                                                  m_pixelBuffers.get()) != 0) {
             continue;
         }
         infos[key] = std::move(placements);
@@ -75,13 +78,13 @@ void TextAtlasManager::getIndoorAtlas(const std::string& design, const std::vect
 void TextAtlasManager::giveBackPixels(AtlasImageMap& images) {
     MutexLock lock(m_pixelBuffersMutex);
     for (auto& [key, tileImages] : images) {
-        for (AtlasImage& image : tileImages) m_pixelBuffers.giveBack(std::move(image.samples));
+        for (AtlasImage& image : tileImages) m_pixelBuffers->giveBack(std::move(image.samples));
     }
 }
 
 void TextAtlasManager::releasePixelBuffers() {
     MutexLock lock(m_pixelBuffersMutex);
-    m_pixelBuffers.clear();
+    m_pixelBuffers->clear();
 }
 
 int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vector<std::string>& missing,

@@ -9,13 +9,13 @@
 
 #include "K7D_STR_IMPIXEL.h"
 #include "Mutex.h"
-#include "PixelBufferPool.h"
 #include "TextAtlasInfo.h"
 
 class K7DataGroup;
 
 namespace qiv {
 
+class PixelBufferPool;
 class ThreadPool;
 
 // A finished label atlas as the frame receives it: the placement of every
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<ThreadPool> m_pool;
     // Buffers for the pixels restored for the frames.
     mutable Mutex m_pixelBuffersMutex;
-    mutable PixelBufferPool m_pixelBuffers TM_GUARDED_BY(m_pixelBuffersMutex);
+    const std::unique_ptr<PixelBufferPool> m_pixelBuffers TM_PT_GUARDED_BY(m_pixelBuffersMutex);
 };
 
 }  // namespace qiv
