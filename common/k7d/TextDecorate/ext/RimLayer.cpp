@@ -35,8 +35,8 @@ RimLayer::RimLayer(const _TEXT_BITMAP_INFO& text, int reach)
 void RimLayer::sumRows(const _TEXT_BITMAP_INFO& text) {
     const std::array<double, 256>& table = logTransmittance();
     const size_t cells = static_cast<size_t>(m_width) * text.height;
-    m_rowLogs.resize(cells);
-    m_rowCounts.resize(cells);
+    m_rowLogs.reset(new double[cells]);
+    m_rowCounts.reset(new uint64_t[cells]);
     for (int row = 0; row < text.height; ++row) {
         const uint8_t* coverage = text.data.data() + static_cast<size_t>(row) * text.width;
         const size_t base = static_cast<size_t>(row) * m_width;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct _TEXT_BITMAP_INFO;
@@ -44,9 +45,10 @@ private:
     int m_height;
     int m_textHeight;
     // Per text row and layer column: the logarithms of the partial coverage
-    // and the counts of the pixels within reach along the row.
-    std::vector<double> m_rowLogs;
-    std::vector<uint64_t> m_rowCounts;
+    // and the counts of the pixels within reach along the row. Every cell is
+    // written before it is read, so the arrays are not filled first.
+    std::unique_ptr<double[]> m_rowLogs;
+    std::unique_ptr<uint64_t[]> m_rowCounts;
 };
 
 template <typename Paint>
@@ -54,26 +56,25 @@ void RimLayer::forEachTouched(Paint&& paint) const {
     const size_t width = static_cast<size_t>(m_width);
     std::vector<double> logSum(width, 0.0);
     std::vector<uint64_t> countSum(width, 0);
-    // Layer row y sees text rows y - 2 x reach to y.
+    // The first cell of a text row's sums; SIZE_MAX for a row outside the text.
+    const auto rowStart = [this, width](int row) {
+        return row >= 0 && row < m_textHeight ? static_cast<size_t>(row) * width : SIZE_MAX;
+    };
+    // Layer row y sees text rows y - 2 x reach to y: the row entering the
+    // window is added and the row leaving it subtracted, in that order.
     for (int y = 0; y < m_height; ++y) {
         const int leaving = y - 2 * m_reach - 1;
-        if (y < m_textHeight) {
-            const double* logs = m_rowLogs.data() + static_cast<size_t>(y) * width;
-            const uint64_t* counts = m_rowCounts.data() + static_cast<size_t>(y) * width;
-            for (size_t x = 0; x < width; ++x) {
-                logSum[x] += logs[x];
-                countSum[x] += counts[x];
-            }
-        }
-        if (leaving >= 0 && leaving < m_textHeight) {
-            const double* logs = m_rowLogs.data() + static_cast<size_t>(leaving) * width;
-            const uint64_t* counts = m_rowCounts.data() + static_cast<size_t>(leaving) * width;
-            for (size_t x = 0; x < width; ++x) {
-                logSum[x] -= logs[x];
-                countSum[x] -= counts[x];
-            }
-        }
+        const size_t entered = rowStart(y);
+        const size_t left = rowStart(leaving);
         for (size_t x = 0; x < width; ++x) {
+            if (entered != SIZE_MAX) {
+                logSum[x] += m_rowLogs[entered + x];
+                countSum[x] += m_rowCounts[entered + x];
+            }
+            if (left != SIZE_MAX) {
+                logSum[x] -= m_rowLogs[left + x];
+                countSum[x] -= m_rowCounts[left + x];
+            }
             if ((countSum[x] & kInkedMask) == 0) continue;
             const bool full = (countSum[x] >> kFullShift) != 0;
             const double transmittance = full ? 0.0 : std::exp(logSum[x]);
