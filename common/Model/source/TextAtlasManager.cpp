@@ -9,8 +9,8 @@
 #include "K7DataTile.h"
 #include "Log.h"
 #include "Mutex.h"
-#include "TextAtlasCreator.h"
 #include "PixelBufferPool.h"
+#include "TextAtlasCreator.h"
 #include "ThreadPool.h"
 
 namespace qiv {
