@@ -412,12 +412,16 @@ void MapDrawController::clearCommonGround() {
         if (!colour) colour = drawable.object->getColor();
         return std::equal(colour.get(), colour.get() + 4, drawable.object->getColor().get());
     };
+    // Each drawable is tested once: the grounds leave the layer as their
+    // tiles are marked.
     std::vector<bool> grounded(m_layerTiles.size(), false);
-    for (const LayerDrawable& drawable : m_layer) {
-        if (isCommonGround(drawable)) grounded[static_cast<size_t>(drawable.tile)] = true;
-    }
+    const auto grounds = std::remove_if(m_layer.begin(), m_layer.end(), [&](const LayerDrawable& drawable) {
+        if (!isCommonGround(drawable)) return false;
+        grounded[static_cast<size_t>(drawable.tile)] = true;
+        return true;
+    });
+    m_layer.erase(grounds, m_layer.end());
     if (!colour) return;
-    m_layer.erase(std::remove_if(m_layer.begin(), m_layer.end(), isCommonGround), m_layer.end());
     glClearColor(colour.get()[0], colour.get()[1], colour.get()[2], colour.get()[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     // The other tiles' squares get back the background they were cleared to.
