@@ -109,6 +109,27 @@ protected:
         return gl().readPixel(screen.x, screen.y);
     }
 
+    // The pixels of the view over a point of m_key with the tiles of `keys`
+    // drawn, one layer per frame until every tile is built (one is built
+    // per frame); `tilesFillView` as the engine hands it to finishLayer.
+    std::vector<uint8_t> drawnView(const std::vector<std::string>& keys,
+                                   const std::vector<std::unique_ptr<K7DataCtg>>& tiles,
+                                   TilePoint point, bool tilesFillView) {
+        bool complete = false;
+        for (size_t attempt = 0; attempt <= keys.size() && !complete; ++attempt) {
+            lookAt(m_key, point);
+            complete = true;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                complete = m_controller->draw(tiles[i].get(), keys[i], false) && complete;
+            }
+            m_controller->finishLayer(tilesFillView);
+        }
+        EXPECT_TRUE(complete);
+        std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
     // The key of the tile beside `key`, `du` and `dv` tiles away.
     static std::string neighbour(const std::string& key, int du, int dv) {
         const auto [x, y] = worldPoint(key, {du + 0.5, dv + 0.5});
@@ -278,24 +299,8 @@ TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture
             topFilled = true;
         }
     }
-    auto frame = [&](bool tilesFillView) {
-        // One tile is built per frame: the frame is drawn until all are.
-        bool complete = false;
-        for (size_t attempt = 0; attempt <= keys.size() && !complete; ++attempt) {
-            lookAt(m_key, {1.0, 1.0});
-            complete = true;
-            for (size_t i = 0; i < keys.size(); ++i) {
-                complete = m_controller->draw(tiles[i].get(), keys[i], false) && complete;
-            }
-            m_controller->finishLayer(tilesFillView);
-        }
-        EXPECT_TRUE(complete);
-        std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
-    const std::vector<uint8_t> painted = frame(false);
-    EXPECT_TRUE(frame(true) == painted);
+    const std::vector<uint8_t> painted = drawnView(keys, tiles, {1.0, 1.0}, false);
+    EXPECT_TRUE(drawnView(keys, tiles, {1.0, 1.0}, true) == painted);
     EXPECT_TRUE(near(pixelAt(m_key, {0.9, 0.9}), rgba(BACKGROUND))) << "the land covers the bare tile";
 }
 
@@ -321,6 +326,36 @@ TEST_F(MapDrawControllerTest, ALayerDrawnEarlyForWantOfStencilValuesIsNotCleared
 
     EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
     EXPECT_TRUE(near(pixelAt(east, {0.2, 0.5}), rgba(LAND)));
+}
+
+TEST_F(MapDrawControllerTest, ACoastTilesSeaStaysWhereTheViewShowsIt) {
+    // The view shows the tile's corner (u and v from about 0.66 to 1): land
+    // over all of it hides the tile's sea, land short of it leaves the sea
+    // showing beyond the land.
+    struct Coast {
+        const char* what;
+        double landEnd;
+        RGBA corner;
+    };
+    const Coast coasts[] = {{"land over what the view shows", 1.0, rgba(LAND)},
+                            {"sea in the view", 0.8, rgba(BACKGROUND)}};
+    lookAt(m_key, {1.0, 1.0});
+    std::vector<std::string> keys;
+    m_coords.getQuadList(&keys);
+    for (const Coast& coast : coasts) {
+        SCOPED_TRACE(coast.what);
+        std::vector<std::unique_ptr<K7DataCtg>> tiles;
+        for (const std::string& key : keys) {
+            tiles.push_back(key != m_key ? filledTile(key, "land")
+                                         : map_tile::tile(key, {}, {areaGroup("land", {rectangle(
+                                               key, 0.3, 0.3, 1.0, coast.landEnd)})}));
+        }
+        const std::vector<uint8_t> painted = drawnView(keys, tiles, {1.0, 1.0}, false);
+        EXPECT_TRUE(drawnView(keys, tiles, {1.0, 1.0}, true) == painted);
+        EXPECT_TRUE(near(pixelAt(m_key, {0.95, 0.95}), coast.corner));
+        EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.7}), rgba(LAND)));
+        m_controller->getOrganizer().clearMapCache();
+    }
 }
 
 TEST_F(MapDrawControllerTest, AnApplicationPolygonLeavesItsHoleOpen) {

@@ -37,6 +37,9 @@ constexpr GLuint kAllStencilBits = 0xFF;
 // Share of a tile's side by which a ground's corners may miss its square,
 // and of its area by which the ground's area may fall short.
 constexpr double kSquareSlack = 1e-4;
+// Pixels around the view's box that count as shown, so that rounding at the
+// view's edges never leaves a pixel of a hidden area bare.
+constexpr double kShownMarginPixels = 4.0;
 
 bool lowerZIndex(const std::shared_ptr<GLObject>& lower, const std::shared_ptr<GLObject>& upper) {
     return lower->getZindex() < upper->getZindex();
@@ -439,19 +442,22 @@ bool MapDrawController::isTileGround(const LayerDrawable& drawable) const {
     }
     const auto* polygon = dynamic_cast<const GLPolygonBaseObject*>(drawable.object.get());
     return polygon && polygon->isColor() &&
-           fillsSquare(polygon->getPoints(), static_cast<size_t>(std::max(polygon->getVerticesNum(), 0)),
-                       m_layerTiles[static_cast<size_t>(drawable.tile)]);
+           fillsShownSquare(polygon->getPoints(),
+                            static_cast<size_t>(std::max(polygon->getVerticesNum(), 0)),
+                            m_layerTiles[static_cast<size_t>(drawable.tile)]);
 }
 
-bool MapDrawController::fillsSquare(const std::vector<float>& triangles, size_t vertices,
-                                    const std::string& key) const {
+bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, size_t vertices,
+                                         const std::string& key) const {
     GLCoord southWest, northWest, southEast, northEast;
     m_organizer->createQuadPolygonFromQuadKey(key, southWest, northWest, southEast, northEast);
     const double west = southWest.x - m_frameOrigin[0];
     const double south = southWest.y - m_frameOrigin[1];
     const double side = northEast.x - southWest.x;
+    const PlaneBox square{west, south, west + side, south + side};
     // Floats relative to the frame origin are a few units off at most.
-    const double slack = side * kSquareSlack;
+    const PlaneBox within = square.grown(side * kSquareSlack);
+    const PlaneBox shown = square.intersection(shownBox());
     vertices = std::min(vertices, triangles.size() / 3) / 3 * 3;
     double area = 0.0;
     for (size_t first = 0; first < vertices; first += 3) {
@@ -459,16 +465,24 @@ bool MapDrawController::fillsSquare(const std::vector<float>& triangles, size_t 
         const float* b = a + 3;
         const float* c = b + 3;
         for (const float* corner : {a, b, c}) {
-            if (corner[0] < west - slack || corner[0] > west + side + slack || corner[1] < south - slack ||
-                corner[1] > south + side + slack) {
+            if (corner[0] < within.west || corner[0] > within.east || corner[1] < within.south ||
+                corner[1] > within.north) {
                 return false;
             }
         }
-        area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2.0;
+        area += shown.areaOfTriangleInside(a, b, c);
     }
-    // Triangles that do not overlap, within the square, fill it when their
-    // areas add up to its area.
-    return area >= side * side * (1.0 - kSquareSlack);
+    // Triangles that do not overlap, within the square, fill its shown part
+    // when their areas there add up to the part's area.
+    return area >= shown.area() * (1.0 - kSquareSlack);
+}
+
+PlaneBox MapDrawController::shownBox() const {
+    GLCoord minimum, maximum;
+    m_organizer->getVisibleBoundingBox(minimum, maximum);
+    const PlaneBox visible{minimum.x - m_frameOrigin[0], minimum.y - m_frameOrigin[1],
+                           maximum.x - m_frameOrigin[0], maximum.y - m_frameOrigin[1]};
+    return visible.grown(kShownMarginPixels * std::max(m_pixelDistance[0], m_pixelDistance[1]));
 }
 
 void MapDrawController::clipToMask(int maskValue) {

@@ -13,6 +13,7 @@
 #include "LRUCache.h"
 #include "MapObjectOrganizer.h"
 #include "MapObjectType.h"
+#include "PlaneBox.h"
 #include "TextAtlasManager.h"
 #include "TextureCache.h"
 #include "TextureManager.h"
@@ -187,9 +188,10 @@ private:
     void drawPrepared(const std::vector<std::string>& clipKeys, int tile = -1);
     void queue(const MapObjectOrganizer::ObjectMap& objects, int maskValue, int tile);
     // Clears the view to the colour of a ground (an opaque area that fills
-    // its tile's square) of the layer's lowest z-index and takes the grounds
-    // of that z-index and colour out of the layer; the squares of the tiles
-    // without one are filled with the background colour again.
+    // the part of its tile's square that the view shows) of the layer's
+    // lowest z-index and takes the grounds of that z-index and colour out of
+    // the layer; the squares of the tiles without one are filled with the
+    // background colour again.
     void clearCommonGround();
     // Two triangles (x, y, z per vertex, relative to the frame origin) over
     // the square of each key.
@@ -199,12 +201,18 @@ private:
     void fillSquares(const std::vector<std::string>& keys, const std::array<float, 4>& rgba);
     // The same for triangles (x, y, z per vertex, relative to the frame origin).
     void fillTriangles(const std::vector<float>& vertices, const std::array<float, 4>& rgba);
-    // Whether a queued drawable is an opaque area that fills the square of
-    // the tile it was queued for.
+    // Whether a queued drawable is an opaque area that fills the shown part
+    // of the square of the tile it was queued for.
     bool isTileGround(const LayerDrawable& drawable) const;
     // Whether the triangles (x, y, z per vertex, relative to the frame
-    // origin) lie within the square of `key` and fill it.
-    bool fillsSquare(const std::vector<float>& triangles, size_t vertices, const std::string& key) const;
+    // origin) lie within the square of `key` and fill the part of it that
+    // the view shows. What lies beyond the view need not be filled: land
+    // over all that the view shows of a coast tile hides the tile's sea.
+    bool fillsShownSquare(const std::vector<float>& triangles, size_t vertices,
+                          const std::string& key) const;
+    // The box of the plane that the view shows, relative to the frame
+    // origin, with a margin of a few pixels.
+    PlaneBox shownBox() const;
     // Marks the squares of `keys` in the stencil with a value of their own
     // and answers it.
     int setQuadMask(const std::vector<std::string>& keys);
