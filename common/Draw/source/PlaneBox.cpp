@@ -20,7 +20,11 @@ struct ConvexPolygon {
     std::array<PlanePoint, 7> points;
     size_t size = 0;
 
-    void add(const PlanePoint& point) { points[size++] = point; }
+    // Rounding cannot add corners beyond the room a convex cut needs; a
+    // point past it is dropped rather than written out of bounds.
+    void add(const PlanePoint& point) {
+        if (size < points.size()) points[size++] = point;
+    }
     double area() const {
         double twice = 0.0;
         for (size_t i = 0; i < size; ++i) {
@@ -32,28 +36,34 @@ struct ConvexPolygon {
     }
 };
 
-// The part of `polygon` on the inner side of one edge of a box: where
-// `inside` holds, with `cross` giving the point where a side crosses it.
-template <class Inside, class Cross>
-ConvexPolygon cut(const ConvexPolygon& polygon, Inside inside, Cross cross) {
+// A side of a box: the points whose coordinate on `axis` lies at `bound`
+// or beyond it towards the box's inside (above it when `lower`) are inside.
+struct Side {
+    enum Axis { X, Y } axis;
+    double bound;
+    bool lower;
+
+    bool keeps(const PlanePoint& point) const {
+        const double value = axis == X ? point.x : point.y;
+        return lower ? value >= bound : value <= bound;
+    }
+    // Where the segment from `a` to `b`, one end inside, crosses the side.
+    PlanePoint crossing(const PlanePoint& a, const PlanePoint& b) const {
+        if (axis == X) return {bound, a.y + (b.y - a.y) * (bound - a.x) / (b.x - a.x)};
+        return {a.x + (b.x - a.x) * (bound - a.y) / (b.y - a.y), bound};
+    }
+};
+
+// The part of `polygon` inside `side`.
+ConvexPolygon cut(const ConvexPolygon& polygon, const Side& side) {
     ConvexPolygon kept;
     for (size_t i = 0; i < polygon.size; ++i) {
         const PlanePoint& from = polygon.points[i];
         const PlanePoint& to = polygon.points[(i + 1) % polygon.size];
-        if (inside(from)) kept.add(from);
-        if (inside(from) != inside(to)) kept.add(cross(from, to));
+        if (side.keeps(from)) kept.add(from);
+        if (side.keeps(from) != side.keeps(to)) kept.add(side.crossing(from, to));
     }
     return kept;
-}
-
-// Where the side from `a` to `b` crosses the upright line x = `x`.
-PlanePoint crossingX(const PlanePoint& a, const PlanePoint& b, double x) {
-    return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-}
-
-// Where the side from `a` to `b` crosses the level line y = `y`.
-PlanePoint crossingY(const PlanePoint& a, const PlanePoint& b, double y) {
-    return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
 }
 
 }  // namespace
@@ -75,18 +85,10 @@ double PlaneBox::areaOfTriangleInside(const float* a, const float* b, const floa
     const auto [bottom, top] = std::minmax({a[1], b[1], c[1]});
     if (left >= east || right <= west || bottom >= north || top <= south) return 0.0;
     if (left >= west && right <= east && bottom >= south && top <= north) return polygon.area();
-    polygon = cut(
-        polygon, [this](const PlanePoint& p) { return p.x >= west; },
-        [this](const PlanePoint& p, const PlanePoint& q) { return crossingX(p, q, west); });
-    polygon = cut(
-        polygon, [this](const PlanePoint& p) { return p.x <= east; },
-        [this](const PlanePoint& p, const PlanePoint& q) { return crossingX(p, q, east); });
-    polygon = cut(
-        polygon, [this](const PlanePoint& p) { return p.y >= south; },
-        [this](const PlanePoint& p, const PlanePoint& q) { return crossingY(p, q, south); });
-    polygon = cut(
-        polygon, [this](const PlanePoint& p) { return p.y <= north; },
-        [this](const PlanePoint& p, const PlanePoint& q) { return crossingY(p, q, north); });
+    for (const Side& side : {Side{Side::X, west, true}, Side{Side::X, east, false},
+                             Side{Side::Y, south, true}, Side{Side::Y, north, false}}) {
+        polygon = cut(polygon, side);
+    }
     return polygon.size < 3 ? 0.0 : polygon.area();
 }
 
