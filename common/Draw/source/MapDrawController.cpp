@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "GLAtlasPointSpriteDrawer.h"
 #include "GLCircleDrawer.h"
@@ -480,6 +481,12 @@ bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, si
 PlaneBox MapDrawController::shownBox() const {
     GLCoord minimum, maximum;
     m_organizer->getVisibleBoundingBox(minimum, maximum);
+    // Before the frame has a visible region, every part of a square counts
+    // as shown.
+    constexpr double kEverywhere = std::numeric_limits<double>::infinity();
+    if (!minimum.valid || !maximum.valid) {
+        return {-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
+    }
     const PlaneBox visible{minimum.x - m_frameOrigin[0], minimum.y - m_frameOrigin[1],
                            maximum.x - m_frameOrigin[0], maximum.y - m_frameOrigin[1]};
     return visible.grown(kShownMarginPixels * std::max(m_pixelDistance[0], m_pixelDistance[1]));
