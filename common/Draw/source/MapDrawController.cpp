@@ -458,7 +458,10 @@ bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, si
     const PlaneBox square{west, south, west + side, south + side};
     // Floats relative to the frame origin are a few units off at most.
     const PlaneBox within = square.grown(side * kSquareSlack);
-    const PlaneBox shown = square.intersection(shownBox());
+    // A square the view does not reach is tested whole, so that its areas
+    // can set the clear's colour only as before.
+    const PlaneBox inView = square.intersection(shownBox());
+    const PlaneBox shown = inView.empty() ? square : inView;
     vertices = std::min(vertices, triangles.size() / 3) / 3 * 3;
     double area = 0.0;
     for (size_t first = 0; first < vertices; first += 3) {
