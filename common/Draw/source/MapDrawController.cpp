@@ -469,10 +469,7 @@ bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, si
         const float* b = a + 3;
         const float* c = b + 3;
         for (const float* corner : {a, b, c}) {
-            if (corner[0] < within.west || corner[0] > within.east || corner[1] < within.south ||
-                corner[1] > within.north) {
-                return false;
-            }
+            if (!within.contains(corner[0], corner[1])) return false;
         }
         area += shown.areaOfTriangleInside(a, b, c);
     }

@@ -84,7 +84,7 @@ double PlaneBox::areaOfTriangleInside(const float* a, const float* b, const floa
     const auto [left, right] = std::minmax({a[0], b[0], c[0]});
     const auto [bottom, top] = std::minmax({a[1], b[1], c[1]});
     if (left >= east || right <= west || bottom >= north || top <= south) return 0.0;
-    if (left >= west && right <= east && bottom >= south && top <= north) return polygon.area();
+    if (contains(left, bottom) && contains(right, top)) return polygon.area();
     for (const Side& side : {Side{Side::X, west, true}, Side{Side::X, east, false},
                              Side{Side::Y, south, true}, Side{Side::Y, north, false}}) {
         polygon = cut(polygon, side);

@@ -14,6 +14,10 @@ struct PlaneBox {
 
     bool empty() const { return !(east > west && north > south); }
     double area() const { return empty() ? 0.0 : (east - west) * (north - south); }
+    // Whether the point (x, y) lies in this box or on its edge.
+    bool contains(double x, double y) const {
+        return x >= west && x <= east && y >= south && y <= north;
+    }
     // The part of this box that lies in `other`.
     PlaneBox intersection(const PlaneBox& other) const;
     // This box grown by `margin` on every side.
