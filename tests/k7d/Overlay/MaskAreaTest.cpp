@@ -49,8 +49,9 @@ TEST(MaskAreaTest, InitAppendsClearRowsAndClearRemovesThem) {
     EXPECT_FALSE(area.check(0, 0, 1, 1, 0));
 }
 
-// A reset at the same size clears what upright and turned marks set, as a
-// reset at another size gives fresh rows of that size.
+// A reset at the same size clears what upright and turned marks set, also
+// on rows marked again since, as a reset at another size gives fresh rows of
+// that size.
 TEST(MaskAreaTest, AResetClearsEveryMarkAtTheSameSizeOrANewOne) {
     MaskArea area(64, 32);
     area.mask(3, 1, 20, 5, 0);
@@ -60,6 +61,11 @@ TEST(MaskAreaTest, AResetClearsEveryMarkAtTheSameSizeOrANewOne) {
     EXPECT_EQ(area.rowCount(), 32u);
     EXPECT_EQ(setBits(area), 0);
     EXPECT_TRUE(area.check(0, 0, 62, 30, 0));
+    // Rows marked again after a reset are cleared by the next one.
+    area.mask(3, 2, 10, 2, 0);
+    area.mask(20, 3, 10, 2, 0);
+    area.reset(64, 32);
+    EXPECT_EQ(setBits(area), 0);
 
     area.mask(0, 0, 8, 1, 0);
     area.reset(40, 8);

@@ -53,10 +53,12 @@ MaskArea::MaskArea(uint32_t width, uint32_t height) { init(width, height); }
 void MaskArea::init(uint32_t width, uint32_t height) {
     if (Log::isEnabled(1)) K7D_LOG_DEBUG("");
     m_lines.insert(m_lines.end(), height, MaskLine(width));
+    m_rowMarked.insert(m_rowMarked.end(), height, false);
 }
 
 void MaskArea::clear() {
     m_lines.clear();
+    m_rowMarked.clear();
     m_markedRows.clear();
 }
 
@@ -66,7 +68,10 @@ void MaskArea::reset(uint32_t width, uint32_t height) {
         init(width, height);
         return;
     }
-    for (uint32_t row : m_markedRows) m_lines[row].init(width);
+    for (uint32_t row : m_markedRows) {
+        m_lines[row].init(width);
+        m_rowMarked[row] = false;
+    }
     m_markedRows.clear();
 }
 
@@ -109,6 +114,8 @@ void MaskArea::mask(int32_t x, int32_t y, uint32_t w, uint32_t h, double angle) 
 
 void MaskArea::markRow(int64_t row, int64_t left, int64_t width) {
     m_lines[row].mask(static_cast<uint32_t>(left), toLength(width));
+    if (m_rowMarked[row]) return;
+    m_rowMarked[row] = true;
     m_markedRows.push_back(static_cast<uint32_t>(row));
 }
 

@@ -68,8 +68,10 @@ private:
     void markRow(int64_t row, int64_t left, int64_t width);
 
     std::vector<MaskLine> m_lines;
-    // Rows marked since the bitmap was last made or reset, maybe repeated.
+    // Rows marked since the bitmap was last made or reset, each once: a
+    // reset clears each row once however many labels marked it.
     std::vector<uint32_t> m_markedRows;
+    std::vector<bool> m_rowMarked;
     int32_t m_margin = 1;
 };
 
