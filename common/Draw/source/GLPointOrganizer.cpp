@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "BaseDesign.h"
 #include "DesignController.h"
@@ -100,7 +101,7 @@ void GLPointOrganizer::setTextureAtlasImage(const AtlasImageMap& images) {
 
 void GLPointOrganizer::parsePointData(K7DataBase* record) {
     auto* group = dynamic_cast<K7DataGroup*>(record);
-    if (group && group->getType() == "mag") parseIconTextData(*group);
+    if (group && group->typeTag() == "mag") parseIconTextData(*group);
 }
 
 const std::vector<BaseDesign*>& GLPointOrganizer::findDesigns(K7DataGroup& record) const {
@@ -202,7 +203,7 @@ std::shared_ptr<GLIconTextObject> GLPointOrganizer::makeLabel() const {
 GLPointOrganizer::LabelRecord GLPointOrganizer::readLabelRecord(K7DataGroup& group) {
     LabelRecord fields;
     for (K7DataBase* child : group.getContents()) {
-        const std::string tag = child->getType();
+        const std::string_view tag = child->typeTag();
         if (tag == "pt4" && !fields.point) {
             fields.point = dynamic_cast<K7DataPoint<uint32_t>*>(child);
         } else if (tag == "agl" && !fields.angle) {

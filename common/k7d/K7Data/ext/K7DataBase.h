@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "K7DataRecordHeader.h"
 
@@ -61,6 +62,9 @@ public:
     virtual void setMajorType();
 
     std::string getType() const { return std::string(m_type, 3); }
+    // The tag without a copy, for comparisons on hot paths; valid while the
+    // record lives.
+    std::string_view typeTag() const { return std::string_view(m_type, 3); }
     int32_t getMajorType() const { return m_majorType; }
     // Releases the binary buffer.
     void clear();
