@@ -32,7 +32,7 @@ std::shared_ptr<float> newFloats(std::initializer_list<float> values) {
 
 }  // namespace
 
-GLIconTextObject::GLIconTextObject() : GLObject(ICON_TEXT_OBJECT) {}
+GLIconTextObject::GLIconTextObject() : GLObject(ICON_TEXT_OBJECT, OffsetPoints::NONE) {}
 
 bool GLIconTextObject::initialize(const std::string& id, float zIndex, const double position[2],
                                   std::vector<K7DataIu1>* textImages,

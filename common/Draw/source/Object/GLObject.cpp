@@ -18,8 +18,10 @@ constexpr double MAX_UNSIGNED = 4294967295.0;
 
 }  // namespace
 
-GLObject::GLObject(int type) : m_type(static_cast<MapObjectType>(type)) {
-    m_offsetPoints.reserve(OFFSET_POINT_RESERVE);
+GLObject::GLObject(int type) : GLObject(type, OffsetPoints::RESERVED) {}
+
+GLObject::GLObject(int type, OffsetPoints offsetPoints) : m_type(static_cast<MapObjectType>(type)) {
+    if (offsetPoints == OffsetPoints::RESERVED) m_offsetPoints.reserve(OFFSET_POINT_RESERVE);
 }
 
 GLObject::~GLObject() = default;

@@ -23,9 +23,15 @@ namespace qiv {
 class GLObject {
 public:
     GLObject() = default;
+    // Whether an object reserves room for its rebased vertices up front.
+    enum class OffsetPoints { RESERVED, NONE };
+
     // An object of the given kind (MapObjectType); reserves the float
     // vertices of a typical map object.
     explicit GLObject(int type);
+    // A kind whose vertices are never rebased, such as a label, which frames
+    // make anew by the hundred, passes NONE and allocates nothing for them.
+    GLObject(int type, OffsetPoints offsetPoints);
     virtual ~GLObject();
 
     // Empties the vertex arrays (nothing in the base).
