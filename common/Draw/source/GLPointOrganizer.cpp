@@ -114,9 +114,8 @@ const std::vector<BaseDesign*>& GLPointOrganizer::findDesigns(K7DataGroup& recor
     return DesignController::getDesign(m_designName, level, *category);
 }
 
-std::vector<textureInfo> GLPointOrganizer::getIconList(K7DataGroup& record) const {
+std::vector<textureInfo> GLPointOrganizer::getIconList(const std::vector<BaseDesign*>& designs) const {
     std::vector<textureInfo> icons;
-    const std::vector<BaseDesign*>& designs = findDesigns(record);
     if (designs.empty() || designs.front()->getType() != BaseDesign::TEXT) return icons;
     for (uint16_t number : static_cast<const TextDesign*>(designs.front())->getIconNumbers()) {
         const auto found = m_textureInfo.find(number);
@@ -161,10 +160,10 @@ void GLPointOrganizer::calculateIconOffset(std::vector<textureInfo>& icons) cons
 }
 
 void GLPointOrganizer::parseIconTextData(K7DataGroup& record) {
-    std::vector<textureInfo> icons = getIconList(record);
-    calculateIconOffset(icons);
     const std::vector<BaseDesign*>& designs = findDesigns(record);
     if (designs.empty()) return;
+    std::vector<textureInfo> icons = getIconList(designs);
+    calculateIconOffset(icons);
     LabelStyle style;
     style.priority = designs.front()->getDepth();
     if (designs.front()->getType() == BaseDesign::TEXT) {

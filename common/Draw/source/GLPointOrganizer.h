@@ -140,7 +140,8 @@ private:
 
     // Whether the label's point lies in the label clip (or there is none).
     bool insideLabelClip(const LabelRecord& fields) const;
-    std::vector<textureInfo> getIconList(K7DataGroup& record) const;
+    // The icons of the record's first design, when it is a text design.
+    std::vector<textureInfo> getIconList(const std::vector<BaseDesign*>& designs) const;
     const std::vector<BaseDesign*>& findDesigns(K7DataGroup& record) const;
     std::shared_ptr<GLIconTextObject> makeLabel() const;
     static LabelRecord readLabelRecord(K7DataGroup& group);
