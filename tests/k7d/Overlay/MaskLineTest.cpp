@@ -70,4 +70,29 @@ TEST_P(MaskLineCheckTest, ReportsWhetherTheRunIsClear) {
     EXPECT_EQ(line.check(GetParam().x, GetParam().length), GetParam().free);
 }
 
+// Label rows span many bytes: one marked bit anywhere in a long run blocks
+// it, and runs that end just before it or start just after stay free.
+TEST(MaskLineTest, LongRunsFindOneMarkedBitAnywhere) {
+    for (uint32_t bit : {9u, 63u, 64u, 71u, 100u, 511u, 900u, 1015u}) {
+        MaskLine line(1024);
+        line.mask(bit, 1);
+        EXPECT_FALSE(line.check(0, 1024)) << bit;
+        EXPECT_FALSE(line.check(bit - 9, 200)) << bit;
+        EXPECT_TRUE(line.check(0, bit)) << bit;
+        EXPECT_TRUE(line.check(bit + 1, 1023 - bit)) << bit;
+    }
+}
+
+TEST(MaskLineTest, ALongMarkSetsExactlyItsBits) {
+    MaskLine line(1024);
+    line.mask(5, 1000);
+    int set = 0;
+    for (char byte : line.bytes()) set += __builtin_popcount(static_cast<uint8_t>(byte));
+    EXPECT_EQ(set, 1000);
+    EXPECT_TRUE(line.check(0, 5));
+    EXPECT_FALSE(line.check(4, 2));
+    EXPECT_FALSE(line.check(1004, 1));
+    EXPECT_TRUE(line.check(1005, 19));
+}
+
 }  // namespace

@@ -183,6 +183,7 @@ void MaskArea::slantedLines(const GeoBasePoly& outline, const GeoBaseBox& box,
                             std::vector<_BufferLine>& lines) const {
     const int64_t first = std::max<int64_t>(0, toPixel(box.minY()));
     const int64_t end = std::min<int64_t>(static_cast<int64_t>(m_lines.size()), toPixel(box.maxY() + 1.5));
+    if (end > first) lines.reserve(lines.size() + static_cast<size_t>(end - first));
     for (int64_t row = first; row < end; ++row) {
         double low = 0, high = 0;
         if (!spanAt(outline, static_cast<double>(row), low, high)) continue;

@@ -1,5 +1,7 @@
 #include "MaskLine.h"
 
+#include <cstring>
+
 MaskLine::MaskLine(uint32_t width) { init(width); }
 
 void MaskLine::init(uint32_t width) { m_bits.assign(width / 8, '\0'); }
@@ -29,10 +31,22 @@ bool MaskLine::check(uint32_t x, uint32_t length) const {
     if (line.first > m_bits.size()) return false;
     if (line.first == line.last) return (byteAt(line.first) & line.firstMask & line.lastMask) == 0;
     if ((byteAt(line.first) & line.firstMask) != 0) return false;
-    for (size_t i = line.first + 1; i < line.last; ++i) {
-        if (m_bits[i] != 0) return false;
+    return bytesClear(line.first + 1, line.last) && (byteAt(line.last) & line.lastMask) == 0;
+}
+
+bool MaskLine::bytesClear(size_t begin, size_t end) const {
+    // A label's rows span dozens of bytes: they are tested a word at a time.
+    const char* bytes = m_bits.data();
+    size_t i = begin;
+    for (; i + sizeof(uint64_t) <= end; i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word != 0) return false;
     }
-    return (byteAt(line.last) & line.lastMask) == 0;
+    for (; i < end; ++i) {
+        if (bytes[i] != 0) return false;
+    }
+    return true;
 }
 
 void MaskLine::mask(uint32_t x, uint32_t length) {
@@ -44,6 +58,6 @@ void MaskLine::mask(uint32_t x, uint32_t length) {
         return;
     }
     m_bits[line.first] = static_cast<char>(m_bits[line.first] | line.firstMask);
-    for (size_t i = line.first + 1; i < line.last; ++i) m_bits[i] = static_cast<char>(0xFF);
+    if (line.last > line.first + 1) std::memset(&m_bits[line.first + 1], 0xFF, line.last - line.first - 1);
     if (line.last < m_bits.size()) m_bits[line.last] = static_cast<char>(m_bits[line.last] | line.lastMask);
 }

@@ -41,6 +41,8 @@ public:
 
 private:
     uint8_t byteAt(size_t index) const;
+    // True when bytes begin to end - 1 (inside the row) are all 0.
+    bool bytesClear(size_t begin, size_t end) const;
 
     std::string m_bits;
 };
