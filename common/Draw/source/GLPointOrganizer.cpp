@@ -114,7 +114,8 @@ const std::vector<BaseDesign*>& GLPointOrganizer::findDesigns(K7DataGroup& recor
     return DesignController::getDesign(m_designName, level, *category);
 }
 
-std::vector<textureInfo> GLPointOrganizer::getIconList(const std::vector<BaseDesign*>& designs) const {
+std::vector<textureInfo> GLPointOrganizer::getIconList(
+    const std::vector<BaseDesign*>& designs) const {
     std::vector<textureInfo> icons;
     if (designs.empty() || designs.front()->getType() != BaseDesign::TEXT) return icons;
     for (uint16_t number : static_cast<const TextDesign*>(designs.front())->getIconNumbers()) {

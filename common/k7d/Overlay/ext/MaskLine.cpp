@@ -58,6 +58,8 @@ void MaskLine::mask(uint32_t x, uint32_t length) {
         return;
     }
     m_bits[line.first] = static_cast<char>(m_bits[line.first] | line.firstMask);
-    if (line.last > line.first + 1) std::memset(&m_bits[line.first + 1], 0xFF, line.last - line.first - 1);
+    if (line.last > line.first + 1) {
+        std::memset(&m_bits[line.first + 1], 0xFF, line.last - line.first - 1);
+    }
     if (line.last < m_bits.size()) m_bits[line.last] = static_cast<char>(m_bits[line.last] | line.lastMask);
 }
