@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "BoxGeometry.h"
 #include "GLAtlasPointSpriteDrawer.h"
 #include "GLCircleDrawer.h"
 #include "GLCircleObject.h"
@@ -411,8 +412,11 @@ void MapDrawController::clearCommonGround() {
     // Nothing lies beneath a ground of the lowest z-index: the clear
     // stands in for it.
     std::shared_ptr<float> colour;
-    auto isCommonGround = [this, lowestZIndex, &colour](const LayerDrawable& drawable) {
-        if (drawable.object->getZindex() != lowestZIndex || !isTileGround(drawable)) return false;
+    const BoundingBox4 shown = shownBox();
+    auto isCommonGround = [this, lowestZIndex, &shown, &colour](const LayerDrawable& drawable) {
+        if (drawable.object->getZindex() != lowestZIndex || !isTileGround(drawable, shown)) {
+            return false;
+        }
         if (!colour) colour = drawable.object->getColor();
         return std::equal(colour.get(), colour.get() + 4, drawable.object->getColor().get());
     };
@@ -436,7 +440,8 @@ void MapDrawController::clearCommonGround() {
     if (!bare.empty()) fillSquares(bare, m_backgroundColor);
 }
 
-bool MapDrawController::isTileGround(const LayerDrawable& drawable) const {
+bool MapDrawController::isTileGround(const LayerDrawable& drawable,
+                                     const BoundingBox4& shown) const {
     if (drawable.tile < 0 || drawable.maskValue != 0 || drawable.object->getObjectType() != POLYGON_OBJECT ||
         drawable.object->isTransparent()) {
         return false;
@@ -445,23 +450,23 @@ bool MapDrawController::isTileGround(const LayerDrawable& drawable) const {
     return polygon && polygon->isColor() &&
            fillsShownSquare(polygon->getPoints(),
                             static_cast<size_t>(std::max(polygon->getVerticesNum(), 0)),
-                            m_layerTiles[static_cast<size_t>(drawable.tile)]);
+                            m_layerTiles[static_cast<size_t>(drawable.tile)], shown);
 }
 
 bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, size_t vertices,
-                                         const std::string& key) const {
+                                         const std::string& key, const BoundingBox4& view) const {
     GLCoord southWest, northWest, southEast, northEast;
     m_organizer->createQuadPolygonFromQuadKey(key, southWest, northWest, southEast, northEast);
     const double west = southWest.x - m_frameOrigin[0];
     const double south = southWest.y - m_frameOrigin[1];
     const double side = northEast.x - southWest.x;
-    const PlaneBox square{west, south, west + side, south + side};
+    const BoundingBox4 square{west, south, west + side, south + side};
     // Floats relative to the frame origin are a few units off at most.
-    const PlaneBox within = square.grown(side * kSquareSlack);
+    const BoundingBox4 within = boxes::grown(square, side * kSquareSlack);
     // A square the view does not reach is tested whole, so that its areas
     // can set the clear's colour only as before.
-    const PlaneBox inView = square.intersection(shownBox());
-    const PlaneBox shown = inView.empty() ? square : inView;
+    const BoundingBox4 inView = boxes::intersection(square, view);
+    const BoundingBox4 shown = boxes::empty(inView) ? square : inView;
     vertices = std::min(vertices, triangles.size() / 3) / 3 * 3;
     double area = 0.0;
     for (size_t first = 0; first < vertices; first += 3) {
@@ -469,16 +474,16 @@ bool MapDrawController::fillsShownSquare(const std::vector<float>& triangles, si
         const float* b = a + 3;
         const float* c = b + 3;
         for (const float* corner : {a, b, c}) {
-            if (!within.contains(corner[0], corner[1])) return false;
+            if (!boxes::contains(within, corner[0], corner[1])) return false;
         }
-        area += shown.areaOfTriangleInside(a, b, c);
+        area += boxes::areaOfTriangleInside(shown, a, b, c);
     }
     // Triangles that do not overlap, within the square, fill its shown part
     // when their areas there add up to the part's area.
-    return area >= shown.area() * (1.0 - kSquareSlack);
+    return area >= boxes::area(shown) * (1.0 - kSquareSlack);
 }
 
-PlaneBox MapDrawController::shownBox() const {
+BoundingBox4 MapDrawController::shownBox() const {
     GLCoord minimum, maximum;
     m_organizer->getVisibleBoundingBox(minimum, maximum);
     // Before the frame has a visible region, every part of a square counts
@@ -487,9 +492,10 @@ PlaneBox MapDrawController::shownBox() const {
     if (!minimum.valid || !maximum.valid) {
         return {-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
     }
-    const PlaneBox visible{minimum.x - m_frameOrigin[0], minimum.y - m_frameOrigin[1],
+    const BoundingBox4 visible{minimum.x - m_frameOrigin[0], minimum.y - m_frameOrigin[1],
                            maximum.x - m_frameOrigin[0], maximum.y - m_frameOrigin[1]};
-    return visible.grown(kShownMarginPixels * std::max(m_pixelDistance[0], m_pixelDistance[1]));
+    return boxes::grown(visible,
+                        kShownMarginPixels * std::max(m_pixelDistance[0], m_pixelDistance[1]));
 }
 
 void MapDrawController::clipToMask(int maskValue) {

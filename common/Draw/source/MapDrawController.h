@@ -13,7 +13,6 @@
 #include "LRUCache.h"
 #include "MapObjectOrganizer.h"
 #include "MapObjectType.h"
-#include "PlaneBox.h"
 #include "TextAtlasManager.h"
 #include "TextureCache.h"
 #include "TextureManager.h"
@@ -202,17 +201,18 @@ private:
     // The same for triangles (x, y, z per vertex, relative to the frame origin).
     void fillTriangles(const std::vector<float>& vertices, const std::array<float, 4>& rgba);
     // Whether a queued drawable is an opaque area that fills the shown part
-    // of the square of the tile it was queued for.
-    bool isTileGround(const LayerDrawable& drawable) const;
+    // of the square of the tile it was queued for; `shown` is shownBox(),
+    // taken once per frame.
+    bool isTileGround(const LayerDrawable& drawable, const BoundingBox4& shown) const;
     // Whether the triangles (x, y, z per vertex, relative to the frame
     // origin) lie within the square of `key` and fill the part of it that
-    // the view shows. What lies beyond the view need not be filled: land
+    // lies in `view`. What lies beyond the view need not be filled: land
     // over all that the view shows of a coast tile hides the tile's sea.
     bool fillsShownSquare(const std::vector<float>& triangles, size_t vertices,
-                          const std::string& key) const;
+                          const std::string& key, const BoundingBox4& view) const;
     // The box of the plane that the view shows, relative to the frame
     // origin, with a margin of a few pixels.
-    PlaneBox shownBox() const;
+    BoundingBox4 shownBox() const;
     // Marks the squares of `keys` in the stencil with a value of their own
     // and answers it.
     int setQuadMask(const std::vector<std::string>& keys);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "PlaneBox.h"
+#include "BoxGeometry.h"
 
 namespace {
 
-using qiv::PlaneBox;
+using qiv::BoundingBox4;
+namespace boxes = qiv::boxes;
 
-TEST(PlaneBoxTest, ATrianglesAreaInsideTheBoxIsTheAreaOfItsClippedPart) {
-    const PlaneBox box{0.0, 0.0, 10.0, 10.0};
+TEST(BoxGeometryTest, ATrianglesAreaInsideTheBoxIsTheAreaOfItsClippedPart) {
+    const BoundingBox4 box{0.0, 0.0, 10.0, 10.0};
     struct Case {
         const char* what;
         float a[2];
@@ -26,17 +27,17 @@ TEST(PlaneBoxTest, ATrianglesAreaInsideTheBoxIsTheAreaOfItsClippedPart) {
         {"touching the box from outside", {10, 0}, {14, 0}, {10, 4}, 0.0},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(box.areaOfTriangleInside(c.a, c.b, c.c), c.area, 1e-9) << c.what;
+        EXPECT_NEAR(boxes::areaOfTriangleInside(box, c.a, c.b, c.c), c.area, 1e-9) << c.what;
     }
 }
 
-TEST(PlaneBoxTest, AnEmptyBoxHoldsNothing) {
-    const PlaneBox apart = PlaneBox{0, 0, 1, 1}.intersection({2, 2, 3, 3});
-    EXPECT_TRUE(apart.empty());
-    EXPECT_EQ(apart.area(), 0.0);
+TEST(BoxGeometryTest, AnEmptyBoxHoldsNothing) {
+    const BoundingBox4 apart = boxes::intersection({0, 0, 1, 1}, {2, 2, 3, 3});
+    EXPECT_TRUE(boxes::empty(apart));
+    EXPECT_EQ(boxes::area(apart), 0.0);
     const float a[2] = {-5, -5}, b[2] = {9, -5}, c[2] = {-5, 9};
-    EXPECT_EQ(apart.areaOfTriangleInside(a, b, c), 0.0);
-    EXPECT_DOUBLE_EQ((PlaneBox{0, 0, 1, 1}.grown(1.0).area()), 9.0);
+    EXPECT_EQ(boxes::areaOfTriangleInside(apart, a, b, c), 0.0);
+    EXPECT_DOUBLE_EQ(boxes::area(boxes::grown({0, 0, 1, 1}, 1.0)), 9.0);
 }
 
 }  // namespace

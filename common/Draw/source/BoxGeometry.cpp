@@ -1,11 +1,11 @@
-#include "PlaneBox.h"
+#include "BoxGeometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 
-namespace qiv {
+namespace qiv::boxes {
 
 namespace {
 
@@ -68,28 +68,41 @@ ConvexPolygon cut(const ConvexPolygon& polygon, const Side& side) {
 
 }  // namespace
 
-PlaneBox PlaneBox::intersection(const PlaneBox& other) const {
-    return {std::max(west, other.west), std::max(south, other.south), std::min(east, other.east),
-            std::min(north, other.north)};
+bool empty(const BoundingBox4& box) { return !(box.east > box.west && box.north > box.south); }
+
+double area(const BoundingBox4& box) {
+    return empty(box) ? 0.0 : (box.east - box.west) * (box.north - box.south);
 }
 
-PlaneBox PlaneBox::grown(double margin) const {
-    return {west - margin, south - margin, east + margin, north + margin};
+bool contains(const BoundingBox4& box, double x, double y) {
+    return x >= box.west && x <= box.east && y >= box.south && y <= box.north;
 }
 
-double PlaneBox::areaOfTriangleInside(const float* a, const float* b, const float* c) const {
-    if (empty()) return 0.0;
+BoundingBox4 intersection(const BoundingBox4& box, const BoundingBox4& other) {
+    return {std::max(box.west, other.west), std::max(box.south, other.south),
+            std::min(box.east, other.east), std::min(box.north, other.north)};
+}
+
+BoundingBox4 grown(const BoundingBox4& box, double margin) {
+    return {box.west - margin, box.south - margin, box.east + margin, box.north + margin};
+}
+
+double areaOfTriangleInside(const BoundingBox4& box, const float* a, const float* b,
+                            const float* c) {
+    if (empty(box)) return 0.0;
     ConvexPolygon polygon;
     for (const float* corner : {a, b, c}) polygon.add({corner[0], corner[1]});
     const auto [left, right] = std::minmax({a[0], b[0], c[0]});
     const auto [bottom, top] = std::minmax({a[1], b[1], c[1]});
-    if (left >= east || right <= west || bottom >= north || top <= south) return 0.0;
-    if (contains(left, bottom) && contains(right, top)) return polygon.area();
-    for (const Side& side : {Side{Side::X, west, true}, Side{Side::X, east, false},
-                             Side{Side::Y, south, true}, Side{Side::Y, north, false}}) {
+    if (left >= box.east || right <= box.west || bottom >= box.north || top <= box.south) {
+        return 0.0;
+    }
+    if (contains(box, left, bottom) && contains(box, right, top)) return polygon.area();
+    for (const Side& side : {Side{Side::X, box.west, true}, Side{Side::X, box.east, false},
+                             Side{Side::Y, box.south, true}, Side{Side::Y, box.north, false}}) {
         polygon = cut(polygon, side);
     }
     return polygon.size < 3 ? 0.0 : polygon.area();
 }
 
-}  // namespace qiv
+}  // namespace qiv::boxes
