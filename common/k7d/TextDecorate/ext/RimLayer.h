@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ private:
     static constexpr uint64_t kInkedMask = (uint64_t{1} << kFullShift) - 1;
 
     void sumRows(const _TEXT_BITMAP_INFO& text);
+    // Adds text row `row`'s sums to the column sums, or subtracts them.
+    template <typename Operation>
+    void combineRow(int row, double* logSum, uint64_t* countSum, Operation operation) const;
 
     int m_reach;
     int m_width;
@@ -56,30 +60,32 @@ void RimLayer::forEachTouched(Paint&& paint) const {
     const size_t width = static_cast<size_t>(m_width);
     std::vector<double> logSum(width, 0.0);
     std::vector<uint64_t> countSum(width, 0);
-    // The first cell of a text row's sums; SIZE_MAX for a row outside the text.
-    const auto rowStart = [this, width](int row) {
-        return row >= 0 && row < m_textHeight ? static_cast<size_t>(row) * width : SIZE_MAX;
-    };
     // Layer row y sees text rows y - 2 x reach to y: the row entering the
     // window is added and the row leaving it subtracted, in that order.
     for (int y = 0; y < m_height; ++y) {
         const int leaving = y - 2 * m_reach - 1;
-        const size_t entered = rowStart(y);
-        const size_t left = rowStart(leaving);
+        if (y < m_textHeight) combineRow(y, logSum.data(), countSum.data(), std::plus<>());
+        if (leaving >= 0 && leaving < m_textHeight) {
+            combineRow(leaving, logSum.data(), countSum.data(), std::minus<>());
+        }
         for (size_t x = 0; x < width; ++x) {
-            if (entered != SIZE_MAX) {
-                logSum[x] += m_rowLogs[entered + x];
-                countSum[x] += m_rowCounts[entered + x];
-            }
-            if (left != SIZE_MAX) {
-                logSum[x] -= m_rowLogs[left + x];
-                countSum[x] -= m_rowCounts[left + x];
-            }
             if ((countSum[x] & kInkedMask) == 0) continue;
             const bool full = (countSum[x] >> kFullShift) != 0;
             const double transmittance = full ? 0.0 : std::exp(logSum[x]);
             paint(static_cast<int>(x) - m_reach, y - m_reach, transmittance);
         }
+    }
+}
+
+// One loop per row and operation, which the compiler can vectorize.
+template <typename Operation>
+void RimLayer::combineRow(int row, double* logSum, uint64_t* countSum, Operation operation) const {
+    const size_t width = static_cast<size_t>(m_width);
+    const double* logs = m_rowLogs.get() + static_cast<size_t>(row) * width;
+    const uint64_t* counts = m_rowCounts.get() + static_cast<size_t>(row) * width;
+    for (size_t x = 0; x < width; ++x) {
+        logSum[x] = operation(logSum[x], logs[x]);
+        countSum[x] = operation(countSum[x], counts[x]);
     }
 }
 

@@ -217,6 +217,10 @@ void TextDecorate::paintRim() {
 // What is left of the old pixel is `transmittance`; the rest is the rim
 // colour. A transparent pixel takes the rim colour with the blended alpha.
 inline void TextDecorate::paintRimPixel(uint8_t* pixel, double transmittance) const {
+    if (transmittance == 0.0) {
+        writeColor(pixel, m_rimColor);
+        return;
+    }
     const auto towardsRim = [transmittance](uint8_t rim, uint8_t old) {
         return static_cast<uint8_t>(rim - (rim - old) * transmittance + 0.5);
     };
