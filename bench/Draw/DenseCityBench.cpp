@@ -290,9 +290,11 @@ void pan(MapSnapshot& snapshot, double latitude, double west, double east, doubl
 }
 
 // The resident memory after panning across a city at levels 16 and 17 for
-// 60 frames each, three times over: the first passes fill the caches, the
-// last must not grow the memory. The cache limits it ran under go into the
-// counters.
+// 60 frames each, six times over: the first passes fill the caches (in
+// Montevideo they fill over four), the last must not grow the memory. The
+// cache limits it ran under go into the counters.
+constexpr int kMemoryPasses = 6;
+
 void BM_PanResidentMemory(benchmark::State& state, double latitude, double longitude) {
     BenchKit& kit = BenchKit::get(kWidth, kHeight);
     if (kit.status() != 0) {
@@ -305,13 +307,15 @@ void BM_PanResidentMemory(benchmark::State& state, double latitude, double longi
         return;
     }
     state.counters["rss_start_mb"] = residentMegabytes();
+    const auto passCounter = [](int pass) { return "rss_pass" + std::to_string(pass) + "_mb"; };
     for (auto _ : state) {
-        for (int pass = 1; pass <= 3; ++pass) {
+        for (int pass = 1; pass <= kMemoryPasses; ++pass) {
             for (double zoom : {16.0, 17.0}) pan(snapshot, latitude, longitude - 0.03, longitude + 0.03, zoom, 60);
-            state.counters["rss_pass" + std::to_string(pass) + "_mb"] = residentMegabytes();
+            state.counters[passCounter(pass)] = residentMegabytes();
         }
     }
-    state.counters["rss_last_growth_mb"] = state.counters["rss_pass3_mb"] - state.counters["rss_pass2_mb"];
+    state.counters["rss_last_growth_mb"] =
+        state.counters[passCounter(kMemoryPasses)] - state.counters[passCounter(kMemoryPasses - 1)];
     state.counters["tile_cache_tiles"] = CacheController::memoryCapacity();
     state.counters["drawable_cache_tiles"] = GLMapObjectOrganizer::kTileCacheCapacity;
     state.counters["atlas_cache_tiles"] = CacheController::AtlasCache::DEFAULT_CAPACITY;
