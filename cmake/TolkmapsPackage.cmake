@@ -23,15 +23,15 @@ set(TOLKMAPS_ENGINE_PUBLIC_HEADERS
     common/Common/source/Settings.h
     common/Common/source/ThreadPool.h
     common/Common/source/ThreadSafety.h
-    common/Model/source/BuildingInfo.h
-    common/Model/source/CoordTypes.h
-    common/Model/source/CoordsManager.h
-    common/Model/source/DataAttribution.h
-    common/Model/source/FloorInfo.h
-    common/Model/source/IndoorProc.h
-    common/Model/source/QuadRecord.h
-    common/Model/source/TextAtlasManager.h
-    common/Model/source/ZController.h
+    common/Model/source/Indoor/BuildingInfo.h
+    common/Model/source/Camera/CoordTypes.h
+    common/Model/source/Camera/CoordsManager.h
+    common/Model/source/Data/DataAttribution.h
+    common/Model/source/Indoor/FloorInfo.h
+    common/Model/source/Indoor/IndoorProc.h
+    common/Model/source/Indoor/QuadRecord.h
+    common/Model/source/Text/TextAtlasManager.h
+    common/Model/source/Camera/ZController.h
     common/Model/source/Cache/LRUCache.h
     common/Model/source/Cache/MemoryCache.h
     common/Model/source/Cache/StringPairHash.h

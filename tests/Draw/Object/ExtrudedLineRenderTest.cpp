@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../ProgramDrawing.h"
+#include "../Shader/ProgramDrawing.h"
 #include "GLLinePolygonObject.h"
 #include "GLTestContext.h"
 #include "PolygonLineShader.h"

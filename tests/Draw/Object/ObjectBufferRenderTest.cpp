@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "../ProgramDrawing.h"
+#include "../Shader/ProgramDrawing.h"
 #include "GLGroundOverlayObject.h"
 #include "GLTestContext.h"
 #include "ShaderController.h"

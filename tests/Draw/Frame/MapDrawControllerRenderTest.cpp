@@ -11,7 +11,7 @@
 #include "GLPolygonObject.h"
 #include "GLTestContext.h"
 #include "MapDrawController.h"
-#include "Organizer/MapTileFixture.h"
+#include "../Organizer/MapTileFixture.h"
 
 namespace {
 

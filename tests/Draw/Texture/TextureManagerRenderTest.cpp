@@ -7,7 +7,7 @@
 
 #include "GLTestContext.h"
 #include "IconSetFixture.h"
-#include "ProgramDrawing.h"
+#include "../Shader/ProgramDrawing.h"
 #include "ShaderController.h"
 #include "TextureManager.h"
 

@@ -16,7 +16,7 @@
 #include "GLQuadIconModel.h"
 #include "GLQuadTextModel.h"
 #include "UnitConvertor.h"
-#include "../Model/TextAtlasTileFixture.h"
+#include "../../Model/Text/TextAtlasTileFixture.h"
 
 using namespace qiv;
 using namespace text_atlas_test;
