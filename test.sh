@@ -1,49 +1,50 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests, benchmarks, fuzz targets)
 # and runs every test through CTest. Exits non-zero on any failure.
+#
+#   ./test.sh              every step, in the order below
+#   ./test.sh --only STEP  rebuilds the tree of one step and reruns its tests
+#
+# Steps (each tree is a preset of CMakePresets.json):
+#   main     the main tree: unit, integration, render tests, each benchmark once
+#   view     the view tests in a virtual X server (builds the main tree)
+#   fuzz     the libFuzzer targets over their corpora (clang tree)
+#   locks    the layer libraries with clang's lock annotation check
+#   tsan     the concurrency tests under ThreadSanitizer
+#   asan     the unit and integration tests under AddressSanitizer and UBSan
+#   package  the installed kit: examples and consumers built against it
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 jobs=$(nproc)
+all_steps=(main view fuzz locks tsan asan package)
+
+usage() {
+    local IFS='|'
+    echo "usage: ./test.sh [--only ${all_steps[*]}]"
+}
+
+steps=("${all_steps[@]}")
+case "${1:-}" in
+    "") ;;
+    --only)
+        if [ $# -ne 2 ] || [[ ! " ${all_steps[*]} " =~ " $2 " ]]; then
+            usage >&2
+            exit 2
+        fi
+        steps=("$2")
+        ;;
+    --help|-h) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+esac
 
 scripts/setup
 
-export CCACHE_DIR=${CCACHE_DIR:-$root/.cache/ccache}
-
-cmake -S . -B build -G Ninja -DTOLKMAPS_BENCH=ON
-cmake --build build -j "$jobs"
-
-# The demo data set (real geodata through the tiler) that the render tests draw.
-if [ -x scripts/demo-data ]; then
-    scripts/demo-data
-fi
-
-# The fuzz targets need clang's libFuzzer; they build in their own tree.
-cmake -S . -B build-fuzz -G Ninja -DTOLKMAPS_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$jobs"
-
-# The layer libraries build with clang too, which checks the lock
-# annotations (-Wthread-safety) as errors.
-cmake -S . -B build-clang -G Ninja -DTOLKMAPS_TESTS=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-clang -j "$jobs" --target tolkmaps_engine tolkmaps_qt
-
-# Code that shares data across threads runs its concurrency tests under
-# ThreadSanitizer in a third tree that builds only those test programs.
-tsan_targets=()
-if find tests -name '*ConcurrencyTest.cpp' | grep -q .; then
-    cmake -S . -B build-tsan -G Ninja -DTOLKMAPS_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
-    mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -n 's/^\([A-Za-z0-9_]*_tsan_tests\): .*/\1/p')
-    cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
-fi
-
-# The engine, model, record library and service tests (unit, integration and
-# concurrency) also run under AddressSanitizer with UndefinedBehaviorSanitizer
-# in a fourth tree that builds only those test programs.
-cmake -S . -B build-asan -G Ninja -DTOLKMAPS_ASAN=ON -DCMAKE_BUILD_TYPE=Debug
-mapfile -t asan_targets < <(ninja -C build-asan -t targets all | sed -n 's/^\([A-Za-z0-9_]*_asan_tests\): .*/\1/p')
-cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"
+# The compiler cache stays in ccache's own folder, which outlives the clone;
+# paths below the clone are hashed relative to it, so that another clone of
+# the same commit on this machine hits the same entries.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 failed_steps=()
 # Runs one CTest step; a failure is remembered with the names of its failed
@@ -61,30 +62,85 @@ run_tests() {
     fi
 }
 
+main_built=0
+build_main() {
+    [ $main_built -eq 1 ] && return
+    cmake --preset main
+    cmake --build --preset main -j "$jobs"
+    # The demo data set (real geodata through the tiler) that the render tests draw.
+    scripts/demo-data
+    main_built=1
+}
+
+# The sanitizer trees build only their test programs, whose names end in
+# _tsan_tests and _asan_tests.
+build_sanitizer_tests() {
+    local preset=$1 tree=$2 targets
+    cmake --preset "$preset"
+    mapfile -t targets < <(ninja -C "$tree" -t targets all | sed -n "s/^\([A-Za-z0-9_]*_${preset}_tests\): .*/\1/p")
+    [ ${#targets[@]} -gt 0 ] || return 1
+    cmake --build "$tree" -j "$jobs" --target "${targets[@]}"
+}
+
 # Every benchmark program runs once for a minimal time (label `bench`).
-# View tests (label `view`) need a display: they run in one virtual X server,
-# one at a time, since windows of test programs run side by side would
-# overlap there and take each other's input.
-run_tests main build ctest --test-dir build --output-on-failure -j "$jobs" -LE view
-run_tests view build xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir build --output-on-failure -j 1 -L view
-run_tests fuzz build-fuzz ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
-if [ ${#tsan_targets[@]} -gt 0 ]; then
-    TSAN_OPTIONS=halt_on_error=1 run_tests tsan build-tsan \
-        ctest --test-dir build-tsan --output-on-failure -j "$jobs"
-fi
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_tests asan build-asan ctest --test-dir build-asan --output-on-failure -j "$jobs"
+step_main() {
+    build_main
+    run_tests main build ctest --preset main -j "$jobs"
+}
+
+# View tests need a display: they run in one virtual X server, one at a
+# time, since windows of test programs run side by side would overlap there
+# and take each other's input.
+step_view() {
+    build_main
+    run_tests view build xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset view
+}
+
+step_fuzz() {
+    cmake --preset fuzz
+    cmake --build --preset fuzz -j "$jobs"
+    run_tests fuzz build-fuzz ctest --preset fuzz -j "$jobs"
+}
+
+# Building is the check: -Wthread-safety reports a guarded member used
+# without its lock as an error.
+step_locks() {
+    cmake --preset clang
+    cmake --build --preset clang -j "$jobs"
+}
+
+# Code that shares data across threads runs its concurrency tests under
+# ThreadSanitizer.
+step_tsan() {
+    find tests -name '*ConcurrencyTest.cpp' | grep -q . || return 0
+    build_sanitizer_tests tsan build-tsan
+    TSAN_OPTIONS=halt_on_error=1 run_tests tsan build-tsan ctest --preset tsan -j "$jobs"
+}
+
+# The engine, model, record library and service tests (unit, integration and
+# concurrency) under AddressSanitizer with UndefinedBehaviorSanitizer.
+step_asan() {
+    build_sanitizer_tests asan build-asan
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests asan build-asan ctest --preset asan -j "$jobs"
+}
 
 # The kit as an application developer gets it: installed into a scratch
-# prefix, the example built out of tree against it and run to a complete
+# prefix, the examples built out of tree against it and run to a complete
 # map, a consumer built with pkg-config (scripts/check-package names what
 # failed).
-run_tests package build/package-check scripts/check-package build
+step_package() {
+    build_main
+    run_tests package build/package-check scripts/check-package build
+}
+
+for step in "${steps[@]}"; do
+    "step_$step"
+done
 
 if [ ${#failed_steps[@]} -gt 0 ]; then
     echo "test.sh: FAILED"
     printf '  %s\n' "${failed_steps[@]}"
     exit 1
 fi
-echo "test.sh: every step passed"
+echo "test.sh: passed: ${steps[*]}"
