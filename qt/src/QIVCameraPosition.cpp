@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CoordsManager.h"
+#include "QIVCameraPositionPrivate.h"
 #include "UnitConvertor.h"
 
 namespace {
@@ -30,15 +31,21 @@ double metersPerPoint(const QGeoCoordinate& coordinate, double level) {
 
 }  // namespace
 
-QIVCameraPosition::QIVCameraPosition() = default;
+QIVCameraPosition::QIVCameraPosition() : d(new QIVCameraPositionPrivate) {}
 
 QIVCameraPosition::QIVCameraPosition(const QGeoCoordinate& target, float zoom, double bearing,
                                      double viewingAngle)
-    : m_target(target),
-      m_zoom(zoom),
-      m_bearing(normalizeAngle(static_cast<float>(bearing))),
-      m_viewingAngle(std::clamp<double>(normalizeAngle(static_cast<float>(viewingAngle)), 0.0,
-                                        kMaxViewingAngle)) {}
+    : QIVCameraPosition() {
+    d->m_target = target;
+    d->m_zoom = zoom;
+    d->m_bearing = normalizeAngle(static_cast<float>(bearing));
+    d->m_viewingAngle = std::clamp<double>(normalizeAngle(static_cast<float>(viewingAngle)), 0.0,
+                                           kMaxViewingAngle);
+}
+
+QIVCameraPosition::QIVCameraPosition(const QIVCameraPosition& other) = default;
+QIVCameraPosition& QIVCameraPosition::operator=(const QIVCameraPosition& other) = default;
+QIVCameraPosition::~QIVCameraPosition() = default;
 
 QIVCameraPosition QIVCameraPosition::cameraWithTarget(const QGeoCoordinate& target, float zoom) {
     return QIVCameraPosition(target, zoom, 0.0, 0.0);
@@ -81,8 +88,24 @@ float QIVCameraPosition::zoomAtCoorinate(const QGeoCoordinate& coordinate, doubl
     return static_cast<float>(level);
 }
 
+QGeoCoordinate QIVCameraPosition::target() const { return d->m_target; }
+
+float QIVCameraPosition::zoom() const { return d->m_zoom; }
+
+double QIVCameraPosition::bearing() const { return d->m_bearing; }
+
+double QIVCameraPosition::viewingAngle() const { return d->m_viewingAngle; }
+
+void QIVCameraPosition::setTarget(const QGeoCoordinate& target) { d->m_target = target; }
+
+void QIVCameraPosition::setZoom(float zoom) { d->m_zoom = zoom; }
+
+void QIVCameraPosition::setBearing(double bearing) { d->m_bearing = bearing; }
+
+void QIVCameraPosition::setViewingAngle(double viewingAngle) { d->m_viewingAngle = viewingAngle; }
+
 bool QIVCameraPosition::operator==(const QIVCameraPosition& other) const {
-    return m_target.latitude() == other.m_target.latitude() &&
-           m_target.longitude() == other.m_target.longitude() && m_zoom == other.m_zoom &&
-           m_bearing == other.m_bearing && m_viewingAngle == other.m_viewingAngle;
+    return d->m_target.latitude() == other.d->m_target.latitude() &&
+           d->m_target.longitude() == other.d->m_target.longitude() && d->m_zoom == other.d->m_zoom &&
+           d->m_bearing == other.d->m_bearing && d->m_viewingAngle == other.d->m_viewingAngle;
 }

@@ -4,8 +4,11 @@
 #include <QGeoCoordinate>
 #include <QMetaType>
 #include <QObject>
+#include <QSharedDataPointer>
 
 #include "TolkMapsQtExport.h"
+
+class QIVCameraPositionPrivate;
 
 /// Where the camera is: the coordinate at the centre of the map, the zoom
 /// level (fractional), the bearing (degrees clockwise from north) and the
@@ -26,6 +29,12 @@ public:
     /// Bearing and viewing angle pass through normalizeAngle (as floats);
     /// the viewing angle is then limited to 0 .. kMaxViewingAngle.
     QIVCameraPosition(const QGeoCoordinate& target, float zoom, double bearing, double viewingAngle);
+    ///@{
+    /// Copies share their data until one of them changes.
+    QIVCameraPosition(const QIVCameraPosition& other);
+    QIVCameraPosition& operator=(const QIVCameraPosition& other);
+    ~QIVCameraPosition();
+    ///@}
 
     /// Bearing and viewing angle 0.
     static QIVCameraPosition cameraWithTarget(const QGeoCoordinate& target, float zoom);
@@ -48,20 +57,20 @@ public:
     static float zoomAtCoorinate(const QGeoCoordinate& coordinate, double meters, double points);
 
     /// The coordinate at the centre of the map (WGS 84 degrees).
-    QGeoCoordinate target() const { return m_target; }
+    QGeoCoordinate target() const;
     /// The zoom level; each level doubles the scale.
-    float zoom() const { return m_zoom; }
+    float zoom() const;
     /// Degrees clockwise from north of the map's up direction.
-    double bearing() const { return m_bearing; }
+    double bearing() const;
     /// The tilt from straight down, in degrees.
-    double viewingAngle() const { return m_viewingAngle; }
+    double viewingAngle() const;
     ///@{
     /// Setters store the value as given (a mutable copy); only the
     /// constructor and the factories normalise.
-    void setTarget(const QGeoCoordinate& target) { m_target = target; }
-    void setZoom(float zoom) { m_zoom = zoom; }
-    void setBearing(double bearing) { m_bearing = bearing; }
-    void setViewingAngle(double viewingAngle) { m_viewingAngle = viewingAngle; }
+    void setTarget(const QGeoCoordinate& target);
+    void setZoom(float zoom);
+    void setBearing(double bearing);
+    void setViewingAngle(double viewingAngle);
     ///@}
 
     ///@{
@@ -71,10 +80,7 @@ public:
     ///@}
 
 private:
-    QGeoCoordinate m_target{0.0, 0.0};
-    float m_zoom = 0.0f;
-    double m_bearing = 0.0;
-    double m_viewingAngle = 0.0;
+    QSharedDataPointer<QIVCameraPositionPrivate> d;
 };
 
 Q_DECLARE_METATYPE(QIVCameraPosition)

@@ -1,6 +1,7 @@
 #include "QIVCircle.h"
 
 #include "OverlayConversion.h"
+#include "QIVCirclePrivate.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -12,58 +13,68 @@ bool isOrigin(const QGeoCoordinate& position) {
 QIVCircle* QIVCircle::circleWithPosition(const QGeoCoordinate& position, double radius, QObject* parent) {
     if (!(radius > 0.0) || !position.isValid() || isOrigin(position)) return nullptr;
     auto* circle = new QIVCircle(parent);
-    circle->m_position = position;
-    circle->m_radius = radius;
+    circle->d->m_position = position;
+    circle->d->m_radius = radius;
     return circle;
 }
 
-QIVCircle::QIVCircle(QObject* parent) : QIVOverlay(parent) {}
+QIVCircle::QIVCircle(QObject* parent) : QIVOverlay(parent), d(std::make_unique<QIVCirclePrivate>()) {}
 
 QIVCircle::~QIVCircle() = default;
 
+QGeoCoordinate QIVCircle::position() const { return d->m_position; }
+
 void QIVCircle::setPosition(const QGeoCoordinate& position) {
-    m_position = position;
+    d->m_position = position;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
+
+double QIVCircle::radius() const { return d->m_radius; }
 
 void QIVCircle::setRadius(double radius) {
-    m_radius = radius;
+    d->m_radius = radius;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
 
+double QIVCircle::strokeWidth() const { return d->m_strokeWidth; }
+
 void QIVCircle::setStrokeWidth(double width) {
-    m_strokeWidth = width;
+    d->m_strokeWidth = width;
     updateStroke();
 }
 
+QColor QIVCircle::strokeColor() const { return d->m_strokeColor; }
+
 void QIVCircle::setStrokeColor(const QColor& color) {
-    m_strokeColor = color;
+    d->m_strokeColor = color;
     updateStroke();
 }
 
 void QIVCircle::updateStroke() {
     updateEngine([this](qiv::VeltarEngine& engine) {
         qiv::UserDataController& objects = engine.getUserDataController();
-        objects.setUserLineWidth(engineId(), float(m_strokeWidth));
-        objects.setUserLineColor(engineId(), OverlayConversion::color(m_strokeColor));
+        objects.setUserLineWidth(engineId(), float(d->m_strokeWidth));
+        objects.setUserLineColor(engineId(), OverlayConversion::color(d->m_strokeColor));
     });
 }
 
+QColor QIVCircle::fillColor() const { return d->m_fillColor; }
+
 void QIVCircle::setFillColor(const QColor& color) {
-    m_fillColor = color;
+    d->m_fillColor = color;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserPolyColor(engineId(), OverlayConversion::color(m_fillColor));
+        engine.getUserDataController().setUserPolyColor(engineId(), OverlayConversion::color(d->m_fillColor));
     });
 }
 
 void QIVCircle::addToEngine(qiv::VeltarEngine& engine) {
-    if (!m_position.isValid() || isOrigin(m_position) || !(m_radius > 0.0)) {
+    if (!d->m_position.isValid() || isOrigin(d->m_position) || !(d->m_radius > 0.0)) {
         removeFromEngine(engine);
         return;
     }
-    engine.getUserDataController().addCircle(engineId(), OverlayConversion::world(m_position), m_radius,
-                                             OverlayConversion::color(m_fillColor),
-                                             OverlayConversion::color(m_strokeColor), float(m_strokeWidth),
+    engine.getUserDataController().addCircle(engineId(), OverlayConversion::world(d->m_position), d->m_radius,
+                                             OverlayConversion::color(d->m_fillColor),
+                                             OverlayConversion::color(d->m_strokeColor), float(d->m_strokeWidth),
                                              float(zIndex()), isVisible());
 }
 

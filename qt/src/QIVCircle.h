@@ -3,8 +3,11 @@
 
 #include <QColor>
 #include <QGeoCoordinate>
+#include <memory>
 
 #include "QIVOverlay.h"
+
+class QIVCirclePrivate;
 
 /// A circle on the ground around a position, drawn by the map.
 class TOLKMAPS_QT_EXPORT QIVCircle : public QIVOverlay {
@@ -23,27 +26,27 @@ public:
 
     ///@{
     /// The centre (WGS 84 degrees).
-    QGeoCoordinate position() const { return m_position; }
+    QGeoCoordinate position() const;
     void setPosition(const QGeoCoordinate& position);
     ///@}
     ///@{
     /// Metres on the ground.
-    double radius() const { return m_radius; }
+    double radius() const;
     void setRadius(double radius);
     ///@}
     ///@{
     /// The outline's width in view points; 0 draws no outline.
-    double strokeWidth() const { return m_strokeWidth; }
+    double strokeWidth() const;
     void setStrokeWidth(double width);
     ///@}
     ///@{
     /// The outline's colour.
-    QColor strokeColor() const { return m_strokeColor; }
+    QColor strokeColor() const;
     void setStrokeColor(const QColor& color);
     ///@}
     ///@{
     /// The colour inside the outline.
-    QColor fillColor() const { return m_fillColor; }
+    QColor fillColor() const;
     void setFillColor(const QColor& color);
     ///@}
 
@@ -52,11 +55,7 @@ private:
     void removeFromEngine(qiv::VeltarEngine& engine) override;
     void updateStroke();
 
-    QGeoCoordinate m_position;
-    double m_radius = 0.0;
-    double m_strokeWidth = 0.0;
-    QColor m_strokeColor = QColor::fromRgbF(0.1f, 1.0f, 0.1f, 1.0f);
-    QColor m_fillColor = QColor::fromRgbF(0.1f, 0.1f, 0.8f, 0.8f);
+    std::unique_ptr<QIVCirclePrivate> d;
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "QIVCoordinateBoundsPrivate.h"
+
 namespace {
 // The corner of a box that holds no valid coordinates. QGeoCoordinate's
 // constructor refuses latitudes beyond 90, so it is built field by field.
@@ -13,23 +15,35 @@ QGeoCoordinate invalidCorner() {
 }
 }  // namespace
 
-QIVCoordinateBounds::QIVCoordinateBounds()
-    : m_northEast(invalidCorner()), m_southWest(invalidCorner()) {}
+QIVCoordinateBounds::QIVCoordinateBounds() : d(new QIVCoordinateBoundsPrivate) {
+    d->m_northEast = invalidCorner();
+    d->m_southWest = invalidCorner();
+}
 
 QIVCoordinateBounds::QIVCoordinateBounds(const QGeoCoordinate& a, const QGeoCoordinate& b)
     : QIVCoordinateBounds() {
     if (!a.isValid() || !b.isValid()) return;
-    m_southWest = QGeoCoordinate(std::min(a.latitude(), b.latitude()),
-                                 std::min(a.longitude(), b.longitude()));
-    m_northEast = QGeoCoordinate(std::max(a.latitude(), b.latitude()),
-                                 std::max(a.longitude(), b.longitude()));
-    m_valid = true;
+    d->m_southWest = QGeoCoordinate(std::min(a.latitude(), b.latitude()),
+                                    std::min(a.longitude(), b.longitude()));
+    d->m_northEast = QGeoCoordinate(std::max(a.latitude(), b.latitude()),
+                                    std::max(a.longitude(), b.longitude()));
+    d->m_valid = true;
 }
 
+QIVCoordinateBounds::QIVCoordinateBounds(const QIVCoordinateBounds& other) = default;
+QIVCoordinateBounds& QIVCoordinateBounds::operator=(const QIVCoordinateBounds& other) = default;
+QIVCoordinateBounds::~QIVCoordinateBounds() = default;
+
+QGeoCoordinate QIVCoordinateBounds::northEast() const { return d->m_northEast; }
+
+QGeoCoordinate QIVCoordinateBounds::southWest() const { return d->m_southWest; }
+
+bool QIVCoordinateBounds::isValid() const { return d->m_valid; }
+
 bool QIVCoordinateBounds::operator==(const QIVCoordinateBounds& other) const {
-    return m_valid == other.m_valid &&
-           m_southWest.latitude() == other.m_southWest.latitude() &&
-           m_southWest.longitude() == other.m_southWest.longitude() &&
-           m_northEast.latitude() == other.m_northEast.latitude() &&
-           m_northEast.longitude() == other.m_northEast.longitude();
+    return d->m_valid == other.d->m_valid &&
+           d->m_southWest.latitude() == other.d->m_southWest.latitude() &&
+           d->m_southWest.longitude() == other.d->m_southWest.longitude() &&
+           d->m_northEast.latitude() == other.d->m_northEast.latitude() &&
+           d->m_northEast.longitude() == other.d->m_northEast.longitude();
 }

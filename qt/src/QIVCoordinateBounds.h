@@ -4,8 +4,11 @@
 #include <QGeoCoordinate>
 #include <QMetaType>
 #include <QObject>
+#include <QSharedDataPointer>
 
 #include "TolkMapsQtExport.h"
+
+class QIVCoordinateBoundsPrivate;
 
 /// A latitude/longitude box given by its south-west and north-east corners.
 /// A box made from anything but two valid coordinates is invalid, with both
@@ -21,15 +24,21 @@ public:
     QIVCoordinateBounds();
     /// The box with `a` and `b` as any two opposite corners.
     QIVCoordinateBounds(const QGeoCoordinate& a, const QGeoCoordinate& b);
+    ///@{
+    /// Copies share their data until one of them changes.
+    QIVCoordinateBounds(const QIVCoordinateBounds& other);
+    QIVCoordinateBounds& operator=(const QIVCoordinateBounds& other);
+    ~QIVCoordinateBounds();
+    ///@}
 
     ///@{
     /// The corner with the largest latitude and longitude, and the one with
     /// the smallest (WGS 84 degrees); invalid coordinates in an invalid box.
-    QGeoCoordinate northEast() const { return m_northEast; }
-    QGeoCoordinate southWest() const { return m_southWest; }
+    QGeoCoordinate northEast() const;
+    QGeoCoordinate southWest() const;
     ///@}
     /// Made from two valid corners.
-    bool isValid() const { return m_valid; }
+    bool isValid() const;
 
     ///@{
     /// Equal corners and validity.
@@ -38,9 +47,7 @@ public:
     ///@}
 
 private:
-    QGeoCoordinate m_northEast;
-    QGeoCoordinate m_southWest;
-    bool m_valid = false;
+    QSharedDataPointer<QIVCoordinateBoundsPrivate> d;
 };
 
 Q_DECLARE_METATYPE(QIVCoordinateBounds)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OverlayConversion.h"
+#include "QIVGroundOverlayPrivate.h"
 #include "QIVMapView.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
@@ -29,7 +30,7 @@ QIVGroundOverlay* QIVGroundOverlay::groundOverlayWithBounds(const QIVCoordinateB
                                                             QObject* parent) {
     if (!bounds.isValid() || icon.isNull()) return nullptr;
     auto* overlay = new QIVGroundOverlay(parent);
-    overlay->m_icon = icon;
+    overlay->d->m_icon = icon;
     overlay->storeBounds(bounds);
     return overlay;
 }
@@ -38,107 +39,123 @@ QIVGroundOverlay* QIVGroundOverlay::groundOverlayWithPosition(const QGeoCoordina
                                                               double zoomLevel, QObject* parent) {
     if (icon.isNull() || !position.isValid()) return nullptr;
     auto* overlay = new QIVGroundOverlay(parent);
-    overlay->m_icon = icon;
-    overlay->m_position = position;
-    overlay->m_zoomLevel = zoomLevel;
-    overlay->m_withPosition = true;
+    overlay->d->m_icon = icon;
+    overlay->d->m_position = position;
+    overlay->d->m_zoomLevel = zoomLevel;
+    overlay->d->m_withPosition = true;
     return overlay;
 }
 
-QIVGroundOverlay::QIVGroundOverlay(QObject* parent) : QIVOverlay(parent) {}
+QIVGroundOverlay::QIVGroundOverlay(QObject* parent) : QIVOverlay(parent), d(std::make_unique<QIVGroundOverlayPrivate>()) {}
 
 QIVGroundOverlay::~QIVGroundOverlay() = default;
 
+QImage QIVGroundOverlay::icon() const { return d->m_icon; }
+
 void QIVGroundOverlay::setIcon(const QImage& icon) {
     if (icon.isNull()) return;
-    m_icon = icon;
+    d->m_icon = icon;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserImage(engineId(), m_icon.width(), m_icon.height(),
-                                                    OverlayConversion::rgbaRows(m_icon));
+        engine.getUserDataController().setUserImage(engineId(), d->m_icon.width(), d->m_icon.height(),
+                                                    OverlayConversion::rgbaRows(d->m_icon));
     });
 }
 
 void QIVGroundOverlay::storeBounds(const QIVCoordinateBounds& bounds) {
-    m_bounds = bounds;
-    m_boundsCenter = QGeoCoordinate((bounds.southWest().latitude() + bounds.northEast().latitude()) / 2.0,
+    d->m_bounds = bounds;
+    d->m_boundsCenter = QGeoCoordinate((bounds.southWest().latitude() + bounds.northEast().latitude()) / 2.0,
                                     (bounds.southWest().longitude() + bounds.northEast().longitude()) / 2.0);
 }
+
+QIVCoordinateBounds QIVGroundOverlay::bounds() const { return d->m_bounds; }
 
 void QIVGroundOverlay::setBounds(const QIVCoordinateBounds& bounds) {
     if (!bounds.isValid()) return;
     storeBounds(bounds);
-    if (m_withPosition) return;
+    if (d->m_withPosition) return;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
+
+QGeoCoordinate QIVGroundOverlay::position() const { return d->m_position; }
 
 void QIVGroundOverlay::setPosition(const QGeoCoordinate& position) {
     if (!position.isValid()) return;
-    if (!m_withPosition && m_bounds.isValid()) {
+    if (!d->m_withPosition && d->m_bounds.isValid()) {
         // The box moves with the position.
-        const double dLatitude = position.latitude() - m_boundsCenter.latitude();
-        const double dLongitude = position.longitude() - m_boundsCenter.longitude();
-        const QGeoCoordinate& sw = m_bounds.southWest();
-        const QGeoCoordinate& ne = m_bounds.northEast();
+        const double dLatitude = position.latitude() - d->m_boundsCenter.latitude();
+        const double dLongitude = position.longitude() - d->m_boundsCenter.longitude();
+        const QGeoCoordinate& sw = d->m_bounds.southWest();
+        const QGeoCoordinate& ne = d->m_bounds.northEast();
         storeBounds(QIVCoordinateBounds(QGeoCoordinate(sw.latitude() + dLatitude, sw.longitude() + dLongitude),
                                         QGeoCoordinate(ne.latitude() + dLatitude, ne.longitude() + dLongitude)));
     }
-    m_position = position;
+    d->m_position = position;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
+
+QPointF QIVGroundOverlay::anchor() const { return d->m_anchor; }
 
 void QIVGroundOverlay::setAnchor(const QPointF& anchor) {
-    m_anchor = QPointF(std::clamp(anchor.x(), 0.0, 1.0), std::clamp(anchor.y(), 0.0, 1.0));
+    d->m_anchor = QPointF(std::clamp(anchor.x(), 0.0, 1.0), std::clamp(anchor.y(), 0.0, 1.0));
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
 
+double QIVGroundOverlay::bearing() const { return d->m_bearing; }
+
 void QIVGroundOverlay::setBearing(double bearing) {
-    m_bearing = bearing;
+    d->m_bearing = bearing;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserBearing(engineId(), m_bearing);
+        engine.getUserDataController().setUserBearing(engineId(), d->m_bearing);
     });
 }
 
+double QIVGroundOverlay::zoomLevel() const { return d->m_zoomLevel; }
+
+bool QIVGroundOverlay::withPosition() const { return d->m_withPosition; }
+
+QGeoCoordinate QIVGroundOverlay::boundsCenter() const { return d->m_boundsCenter; }
+
 void QIVGroundOverlay::calculateBounds(qiv::VeltarEngine& engine) {
-    const std::array<double, 2> anchor = OverlayConversion::world(m_position);
+    const std::array<double, 2> anchor = OverlayConversion::world(d->m_position);
     // World units per screen pixel now, scaled to the overlay's zoom level;
     // the plane's units keep the box exact at any zoom, tilt and bearing.
-    const double cameraZoom = map() ? map()->camera().zoom() : m_zoomLevel;
-    const double unitsNow = qiv::UnitConvertor::Meter2FourByte(m_position.latitude(), engine.getPixelDistance());
-    const double units = unitsNow * std::pow(2.0, cameraZoom - m_zoomLevel);
-    const double width = m_icon.width() * units;
-    const double height = m_icon.height() * units;
-    const double west = anchor[0] - m_anchor.x() * width;
-    const double north = anchor[1] + m_anchor.y() * height;
+    const double cameraZoom = map() ? map()->camera().zoom() : d->m_zoomLevel;
+    const double unitsNow = qiv::UnitConvertor::Meter2FourByte(d->m_position.latitude(), engine.getPixelDistance());
+    const double units = unitsNow * std::pow(2.0, cameraZoom - d->m_zoomLevel);
+    const double width = d->m_icon.width() * units;
+    const double height = d->m_icon.height() * units;
+    const double west = anchor[0] - d->m_anchor.x() * width;
+    const double north = anchor[1] + d->m_anchor.y() * height;
     storeBounds(QIVCoordinateBounds(fromWorld(west, north - height), fromWorld(west + width, north)));
 }
 
 void QIVGroundOverlay::calculatePosition() {
-    const std::array<double, 2> southWest = OverlayConversion::world(m_bounds.southWest());
-    const std::array<double, 2> northEast = OverlayConversion::world(m_bounds.northEast());
-    m_position = fromWorld(southWest[0] + m_anchor.x() * (northEast[0] - southWest[0]),
-                           northEast[1] - m_anchor.y() * (northEast[1] - southWest[1]));
+    const std::array<double, 2> southWest = OverlayConversion::world(d->m_bounds.southWest());
+    const std::array<double, 2> northEast = OverlayConversion::world(d->m_bounds.northEast());
+    d->m_position = fromWorld(southWest[0] + d->m_anchor.x() * (northEast[0] - southWest[0]),
+                           northEast[1] - d->m_anchor.y() * (northEast[1] - southWest[1]));
 }
 
 void QIVGroundOverlay::addToEngine(qiv::VeltarEngine& engine) {
-    if (m_withPosition) {
+    if (d->m_withPosition) {
         calculateBounds(engine);
-    } else if (m_bounds.isValid()) {
+    } else if (d->m_bounds.isValid()) {
         calculatePosition();
     }
     qiv::UserDataController& objects = engine.getUserDataController();
-    if (!isUsable(m_bounds) || m_icon.isNull()) {
+    if (!isUsable(d->m_bounds) || d->m_icon.isNull()) {
         objects.removeGroundOverlay(engineId());
         return;
     }
-    const std::array<double, 2> southWest = OverlayConversion::world(m_bounds.southWest());
-    const std::array<double, 2> northEast = OverlayConversion::world(m_bounds.northEast());
+    const std::array<double, 2> southWest = OverlayConversion::world(d->m_bounds.southWest());
+    const std::array<double, 2> northEast = OverlayConversion::world(d->m_bounds.northEast());
     qiv::UserDataController::GroundOverlay overlay;
-    overlay.anchor = {float(m_anchor.x()), float(m_anchor.y())};
-    overlay.bearing = float(m_bearing);
+    overlay.anchor = {float(d->m_anchor.x()), float(d->m_anchor.y())};
+    overlay.bearing = float(d->m_bearing);
     overlay.bounds = qiv::BoundingBox4{southWest[0], southWest[1], northEast[0], northEast[1]};
-    overlay.width = m_icon.width();
-    overlay.height = m_icon.height();
-    overlay.pixels = OverlayConversion::rgbaRows(m_icon);
+    overlay.width = d->m_icon.width();
+    overlay.height = d->m_icon.height();
+    overlay.pixels = OverlayConversion::rgbaRows(d->m_icon);
     objects.addGroundOverlay(engineId(), overlay, float(zIndex()), isVisible());
 }
 

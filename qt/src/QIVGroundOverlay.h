@@ -4,9 +4,12 @@
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QPointF>
+#include <memory>
 
 #include "QIVCoordinateBounds.h"
 #include "QIVOverlay.h"
+
+class QIVGroundOverlayPrivate;
 
 /// An image laid on the ground, drawn by the map: stretched over a box, or
 /// standing at a position with its natural size at a zoom level (and twice
@@ -29,40 +32,40 @@ public:
 
     ///@{
     /// The image laid on the ground; only a 32-bit image is drawn.
-    QImage icon() const { return m_icon; }
+    QImage icon() const;
     /// A null image is ignored.
     void setIcon(const QImage& icon);
     ///@}
     ///@{
     /// The box the image covers (WGS 84 degrees).
-    QIVCoordinateBounds bounds() const { return m_bounds; }
+    QIVCoordinateBounds bounds() const;
     /// Invalid boxes are ignored. A position-based overlay keeps its position.
     void setBounds(const QIVCoordinateBounds& bounds);
     ///@}
     ///@{
     /// The coordinate the anchor stands on (WGS 84 degrees).
-    QGeoCoordinate position() const { return m_position; }
+    QGeoCoordinate position() const;
     /// Invalid coordinates are ignored; a box-based overlay moves its box along.
     void setPosition(const QGeoCoordinate& position);
     ///@}
     ///@{
     /// The point of the image on the position: fractions, x from the left,
     /// y from the top, each limited to 0 .. 1. Default (0.5, 0.5).
-    QPointF anchor() const { return m_anchor; }
+    QPointF anchor() const;
     void setAnchor(const QPointF& anchor);
     ///@}
     ///@{
     /// Degrees clockwise about the anchor. Default: 0.
-    double bearing() const { return m_bearing; }
+    double bearing() const;
     void setBearing(double bearing);
     ///@}
     /// The zoom level at which one image pixel covers one screen pixel (a
     /// position-based overlay); 0 for a box-based one.
-    double zoomLevel() const { return m_zoomLevel; }
+    double zoomLevel() const;
     /// Made with a position (true) or with a box (false).
-    bool withPosition() const { return m_withPosition; }
+    bool withPosition() const;
     /// The mean of the box's corner latitudes and of its corner longitudes.
-    QGeoCoordinate boundsCenter() const { return m_boundsCenter; }
+    QGeoCoordinate boundsCenter() const;
 
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
@@ -74,14 +77,7 @@ private:
     /// The position of a box-based overlay from its box and anchor.
     void calculatePosition();
 
-    QImage m_icon;
-    QIVCoordinateBounds m_bounds;
-    QGeoCoordinate m_position;
-    QPointF m_anchor{0.5, 0.5};
-    double m_bearing = 0.0;
-    double m_zoomLevel = 0.0;
-    bool m_withPosition = false;
-    QGeoCoordinate m_boundsCenter;
+    std::unique_ptr<QIVGroundOverlayPrivate> d;
 };
 
 #endif

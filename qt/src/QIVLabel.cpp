@@ -21,6 +21,7 @@
 #include "K7DataVtc.h"
 #include "KitResources.h"
 #include "OverlayConversion.h"
+#include "QIVLabelPrivate.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -76,124 +77,156 @@ std::vector<K7DataIu1> iconsOf(const QList<QImage>& images) {
 QIVLabel* QIVLabel::textWithText(const QString& text, const QGeoCoordinate& anchor, QObject* parent) {
     if (anchor.latitude() == 0.0 && anchor.longitude() == 0.0) return nullptr;
     auto* label = new QIVLabel(parent);
-    label->m_text = text;
-    label->m_anchor = anchor;
+    label->d->m_text = text;
+    label->d->m_anchor = anchor;
     return label;
 }
 
-QIVLabel::QIVLabel(QObject* parent) : QIVOverlay(parent) {}
+QIVLabel::QIVLabel(QObject* parent) : QIVOverlay(parent), d(std::make_unique<QIVLabelPrivate>()) {}
 
 QIVLabel::~QIVLabel() = default;
 
+QGeoCoordinate QIVLabel::anchor() const { return d->m_anchor; }
+
 void QIVLabel::setAnchor(const QGeoCoordinate& anchor) {
-    m_anchor = anchor;
+    d->m_anchor = anchor;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        const std::array<double, 2> position = OverlayConversion::world(m_anchor);
+        const std::array<double, 2> position = OverlayConversion::world(d->m_anchor);
         engine.getUserDataController().setUserPosition(engineId(), position[0], position[1]);
     });
 }
 
+double QIVLabel::bearing() const { return d->m_bearing; }
+
 void QIVLabel::setBearing(double bearing) {
-    m_bearing = bearing;
+    d->m_bearing = bearing;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserBearing(engineId(), m_bearing);
+        engine.getUserDataController().setUserBearing(engineId(), d->m_bearing);
     });
 }
+
+QList<QImage> QIVLabel::icons() const { return d->m_icons; }
 
 void QIVLabel::setIcons(const QList<QImage>& icons) {
-    m_icons = icons;
+    d->m_icons = icons;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserIcon(engineId(), iconsOf(m_icons));
+        engine.getUserDataController().setUserIcon(engineId(), iconsOf(d->m_icons));
     });
 }
+
+qint64 QIVLabel::textposition() const { return d->m_textPosition; }
 
 void QIVLabel::setTextposition(qint64 position) {
-    m_textPosition = position;
+    d->m_textPosition = position;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserDrawPosition(engineId(), int(m_textPosition));
+        engine.getUserDataController().setUserDrawPosition(engineId(), int(d->m_textPosition));
     });
     updateText();
 }
 
+QString QIVLabel::text() const { return d->m_text; }
+
 void QIVLabel::setText(const QString& text) {
-    m_text = text;
+    d->m_text = text;
     updateText();
 }
+
+double QIVLabel::textSize() const { return d->m_textSize; }
 
 void QIVLabel::setTextSize(double size) {
-    m_textSize = std::min(size, kLargestSize);
+    d->m_textSize = std::min(size, kLargestSize);
     updateText();
 }
+
+QColor QIVLabel::textColor() const { return d->m_textColor; }
 
 void QIVLabel::setTextColor(const QColor& color) {
-    m_textColor = color;
+    d->m_textColor = color;
     updateText();
 }
+
+QColor QIVLabel::backgroundColor() const { return d->m_backgroundColor; }
 
 void QIVLabel::setBackgroundColor(const QColor& color) {
-    m_backgroundColor = color;
+    d->m_backgroundColor = color;
     updateText();
 }
+
+QColor QIVLabel::strokeColor() const { return d->m_strokeColor; }
 
 void QIVLabel::setStrokeColor(const QColor& color) {
-    m_strokeColor = color;
+    d->m_strokeColor = color;
     updateText();
 }
+
+double QIVLabel::strokeWidth() const { return d->m_strokeWidth; }
 
 void QIVLabel::setStrokeWidth(double width) {
-    m_strokeWidth = std::min(width, kLargestSize);
+    d->m_strokeWidth = std::min(width, kLargestSize);
     updateText();
 }
+
+QColor QIVLabel::edgeColor() const { return d->m_edgeColor; }
 
 void QIVLabel::setEdgeColor(const QColor& color) {
-    m_edgeColor = color;
+    d->m_edgeColor = color;
     updateText();
 }
+
+double QIVLabel::edgeWidth() const { return d->m_edgeWidth; }
 
 void QIVLabel::setEdgeWidth(double width) {
-    m_edgeWidth = width;
+    d->m_edgeWidth = width;
     updateText();
 }
+
+double QIVLabel::cornerSize() const { return d->m_cornerSize; }
 
 void QIVLabel::setCornerSize(double size) {
-    m_cornerSize = size;
+    d->m_cornerSize = size;
     updateText();
 }
+
+QPointF QIVLabel::backgroundPadding() const { return d->m_backgroundPadding; }
 
 void QIVLabel::setBackgroundPadding(const QPointF& padding) {
-    m_backgroundPadding = padding;
+    d->m_backgroundPadding = padding;
     updateText();
 }
+
+qint64 QIVLabel::textdirection() const { return d->m_textDirection; }
 
 void QIVLabel::setTextdirection(qint64 direction) {
-    m_textDirection = direction;
+    d->m_textDirection = direction;
     updateText();
 }
 
+bool QIVLabel::force() const { return d->m_force; }
+
 void QIVLabel::setForce(bool force) {
-    m_force = force;
+    d->m_force = force;
     updateText();
 }
 
 void QIVLabel::updateText() {
     updateEngine([this](qiv::VeltarEngine& engine) {
         qiv::UserDataController& objects = engine.getUserDataController();
-        objects.setUserForce(engineId(), m_force);
+        objects.setUserForce(engineId(), d->m_force);
         const std::unique_ptr<K7DataCtg> style = styleOf(*this);
         objects.setUserText(engineId(), {style.get()});
     });
 }
 
 void QIVLabel::addToEngine(qiv::VeltarEngine& engine) {
-    if (m_anchor.latitude() == 0.0 && m_anchor.longitude() == 0.0) return;
+    if (d->m_anchor.latitude() == 0.0 && d->m_anchor.longitude() == 0.0) return;
     const std::unique_ptr<K7DataCtg> style = styleOf(*this);
     qiv::UserDataController::Label label;
-    label.position = OverlayConversion::world(m_anchor);
-    label.textPosition = int(m_textPosition);
+    label.position = OverlayConversion::world(d->m_anchor);
+    label.textPosition = int(d->m_textPosition);
     label.texts = {style.get()};
-    label.icons = iconsOf(m_icons);
-    label.bearing = float(m_bearing);
-    label.force = m_force;
+    label.icons = iconsOf(d->m_icons);
+    label.bearing = float(d->m_bearing);
+    label.force = d->m_force;
     engine.getUserDataController().addLabel(engineId(), label, float(zIndex()), isVisible());
 }
 

@@ -7,8 +7,11 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <memory>
 
 #include "QIVOverlay.h"
+
+class QIVLabelPrivate;
 
 /// A text with optional icons standing at a coordinate, drawn by the map over
 /// its own labels; unless forced it gives way where it would overlap another.
@@ -31,90 +34,90 @@ public:
 
     ///@{
     /// The coordinate the label stands on (WGS 84 degrees).
-    QGeoCoordinate anchor() const { return m_anchor; }
+    QGeoCoordinate anchor() const;
     void setAnchor(const QGeoCoordinate& anchor);
     ///@}
     ///@{
     /// The text, in lines separated by line feeds.
-    QString text() const { return m_text; }
+    QString text() const;
     void setText(const QString& text);
     ///@}
     ///@{
     /// Points, at most kLargestSize.
-    double textSize() const { return m_textSize; }
+    double textSize() const;
     void setTextSize(double size);
     ///@}
     ///@{
     /// The colour of the glyphs.
-    QColor textColor() const { return m_textColor; }
+    QColor textColor() const;
     void setTextColor(const QColor& color);
     ///@}
     ///@{
     /// The plate behind the text; a transparent plate has no padding and
     /// square corners.
-    QColor backgroundColor() const { return m_backgroundColor; }
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
     ///@}
     ///@{
     /// The colour of the frame line around the plate.
-    QColor strokeColor() const { return m_strokeColor; }
+    QColor strokeColor() const;
     void setStrokeColor(const QColor& color);
     ///@}
     ///@{
     /// The frame line's width in pixels of the label image, truncated to a
     /// whole pixel, at most kLargestSize; 0 draws no frame.
-    double strokeWidth() const { return m_strokeWidth; }
+    double strokeWidth() const;
     void setStrokeWidth(double width);
     ///@}
     ///@{
     /// The colour of the halo around each glyph.
-    QColor edgeColor() const { return m_edgeColor; }
+    QColor edgeColor() const;
     void setEdgeColor(const QColor& color);
     ///@}
     ///@{
     /// The halo's width in pixels of the label image, truncated to a whole
     /// pixel (0 .. 255); 0 draws no halo.
-    double edgeWidth() const { return m_edgeWidth; }
+    double edgeWidth() const;
     void setEdgeWidth(double width);
     ///@}
     ///@{
     /// The radius of the plate's corners in pixels of the label image, at
     /// most half the plate's height and width.
-    double cornerSize() const { return m_cornerSize; }
+    double cornerSize() const;
     void setCornerSize(double size);
     ///@}
     ///@{
     /// The space between text and frame, x on the left and right, y above
     /// and below, in whole pixels of the label image (0 .. 65535).
-    QPointF backgroundPadding() const { return m_backgroundPadding; }
+    QPointF backgroundPadding() const;
     void setBackgroundPadding(const QPointF& padding);
     ///@}
     ///@{
     /// Degrees clockwise.
-    double bearing() const { return m_bearing; }
+    double bearing() const;
     void setBearing(double bearing);
     ///@}
     ///@{
     /// Where the text stands beside the icons, a TextPosition; it also
     /// aligns the lines. Default: Bottom.
-    qint64 textposition() const { return m_textPosition; }
+    qint64 textposition() const;
     void setTextposition(qint64 position);
     ///@}
     ///@{
     /// 0 sets the text in horizontal lines stacked top to bottom, any other
     /// value in vertical columns read right to left. Default: 0.
-    qint64 textdirection() const { return m_textDirection; }
+    qint64 textdirection() const;
     void setTextdirection(qint64 direction);
     ///@}
     ///@{
     /// Drawn in order; the list ends before the first image that cannot be
     /// read as 32-bit colour.
-    QList<QImage> icons() const { return m_icons; }
+    QList<QImage> icons() const;
     void setIcons(const QList<QImage>& icons);
     ///@}
     ///@{
     /// Shown even where it overlaps other labels. Default: false.
-    bool force() const { return m_force; }
+    bool force() const;
     void setForce(bool force);
     ///@}
 
@@ -124,22 +127,7 @@ private:
     /// Renders the text again with the current style.
     void updateText();
 
-    QGeoCoordinate m_anchor;
-    QString m_text;
-    double m_textSize = 10.0;
-    QColor m_textColor = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.0f);
-    QColor m_backgroundColor = m_textColor;
-    QColor m_strokeColor = m_textColor;
-    double m_strokeWidth = 0.0;
-    QColor m_edgeColor = m_textColor;
-    double m_edgeWidth = 0.0;
-    double m_cornerSize = 0.0;
-    QPointF m_backgroundPadding;
-    double m_bearing = 0.0;
-    qint64 m_textPosition = Bottom;
-    qint64 m_textDirection = 0;
-    QList<QImage> m_icons;
-    bool m_force = false;
+    std::unique_ptr<QIVLabelPrivate> d;
 };
 
 #endif

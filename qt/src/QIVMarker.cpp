@@ -12,6 +12,7 @@
 #include "OverlayBridge.h"
 #include "QIVMapView.h"
 #include "QIVMapViewDelegate.h"
+#include "QIVMarkerPrivate.h"
 
 namespace {
 QPointF limited(const QPointF& anchor) {
@@ -23,7 +24,9 @@ QIVMarker* QIVMarker::markerWithPosition(const QGeoCoordinate& position, QObject
     return new QIVMarker(position, parent);
 }
 
-QIVMarker::QIVMarker(const QGeoCoordinate& position, QObject* parent) : QIVOverlay(parent), m_position(position) {
+QIVMarker::QIVMarker(const QGeoCoordinate& position, QObject* parent)
+    : QIVOverlay(parent), d(std::make_unique<QIVMarkerPrivate>()) {
+    d->m_position = position;
     connect(this, &QIVOverlay::titleChanged, this, &QIVMarker::makeInfoImage);
     connect(this, &QIVOverlay::visibleChanged, this, &QIVMarker::updateShown);
     connect(this, &QIVOverlay::tappableChanged, this, &QIVMarker::updateShown);
@@ -31,13 +34,13 @@ QIVMarker::QIVMarker(const QGeoCoordinate& position, QObject* parent) : QIVOverl
 
 QIVMarker::~QIVMarker() {
     dropWidgets();
-    delete m_customInfoWindow;
+    delete d->m_customInfoWindow;
 }
 
 void QIVMarker::dropWidgets() {
-    delete m_pin;
-    delete m_balloon;
-    if (m_customInfoWindow) m_customInfoWindow->hide();
+    delete d->m_pin;
+    delete d->m_balloon;
+    if (d->m_customInfoWindow) d->m_customInfoWindow->hide();
 }
 
 // Markers are widgets, not engine objects.
@@ -54,51 +57,73 @@ void QIVMarker::mapChanged(QIVMapView* previous) {
     makeInfoImage();
 }
 
-void QIVMarker::setPosition(const QGeoCoordinate& position) { m_position = position; }
+QGeoCoordinate QIVMarker::position() const { return d->m_position; }
+
+void QIVMarker::setPosition(const QGeoCoordinate& position) { d->m_position = position; }
+
+QString QIVMarker::Snipett() const { return d->m_snippet; }
 
 void QIVMarker::setSnipett(const QString& snippet) {
-    m_snippet = snippet;
+    d->m_snippet = snippet;
     makeInfoImage();
 }
 
+QImage QIVMarker::icon() const { return d->m_icon; }
+
 void QIVMarker::setIcon(const QImage& icon) {
-    m_icon = icon;
+    d->m_icon = icon;
     makeMarkerImage();
 }
 
+QPointF QIVMarker::groundAnchor() const { return d->m_groundAnchor; }
+
 void QIVMarker::setGroundAnchor(const QPointF& anchor) {
-    m_groundAnchor = limited(anchor);
-    if (m_pin) m_pin->setGroundAnchor(m_groundAnchor);
+    d->m_groundAnchor = limited(anchor);
+    if (d->m_pin) d->m_pin->setGroundAnchor(d->m_groundAnchor);
     updateDrawPoint();
 }
+
+QPointF QIVMarker::infoWindowAnchor() const { return d->m_infoWindowAnchor; }
 
 void QIVMarker::setInfoWindowAnchor(const QPointF& anchor) {
-    m_infoWindowAnchor = limited(anchor);
+    d->m_infoWindowAnchor = limited(anchor);
     updateDrawPoint();
 }
+
+double QIVMarker::rotation() const { return d->m_rotation; }
 
 void QIVMarker::setRotation(double rotation) {
-    m_rotation = rotation;
-    if (m_pin) m_pin->setRotation(rotation);
+    d->m_rotation = rotation;
+    if (d->m_pin) d->m_pin->setRotation(rotation);
     updateDrawPoint();
 }
 
+float QIVMarker::opacity() const { return d->m_opacity; }
+
 void QIVMarker::setOpacity(float opacity) {
-    m_opacity = opacity;
-    if (m_pin) m_pin->setOpacity(opacity);
+    d->m_opacity = opacity;
+    if (d->m_pin) d->m_pin->setOpacity(opacity);
 }
 
+QVariant QIVMarker::userData() const { return d->m_userData; }
+
+void QIVMarker::setUserData(const QVariant& data) { d->m_userData = data; }
+
+bool QIVMarker::isSelecting() const { return d->m_selecting; }
+
 void QIVMarker::setSelecting(bool selecting) {
-    if (selecting == m_selecting) return;
-    m_selecting = selecting;
+    if (selecting == d->m_selecting) return;
+    d->m_selecting = selecting;
     updateShown();
     emit selectingChanged(selecting);
 }
 
+QWidget* QIVMarker::customInfoWindow() const { return d->m_customInfoWindow; }
+
 void QIVMarker::setCustomInfoWindow(QWidget* window) {
-    if (window == m_customInfoWindow) return;
-    delete m_customInfoWindow;
-    m_customInfoWindow = window;
+    if (window == d->m_customInfoWindow) return;
+    delete d->m_customInfoWindow;
+    d->m_customInfoWindow = window;
     makeInfoImage();
 }
 
@@ -116,77 +141,77 @@ void QIVMarker::becomeSelected() {
 }
 
 void QIVMarker::moveToTop() {
-    if (m_pin) m_pin->raise();
+    if (d->m_pin) d->m_pin->raise();
     if (QWidget* window = placedInfoWindow()) window->raise();
 }
 
-QWidget* QIVMarker::pinView() const { return m_pin; }
+QWidget* QIVMarker::pinView() const { return d->m_pin; }
 
 QWidget* QIVMarker::infoWindowView() const { return placedInfoWindow(); }
 
 QWidget* QIVMarker::placedInfoWindow() const {
-    if (m_customInfoWindow) return m_customInfoWindow;
-    return m_balloon;
+    if (d->m_customInfoWindow) return d->m_customInfoWindow;
+    return d->m_balloon;
 }
 
 void QIVMarker::makeMarkerImage() {
     if (!map()) return;
-    if (m_icon.isNull()) m_icon = MarkerImages::defaultPin();
-    if (!m_pin) {
-        m_pin = new MarkerPinView(map());
-        connect(m_pin, &MarkerPinView::tapped, this, &QIVMarker::pinTapped);
+    if (d->m_icon.isNull()) d->m_icon = MarkerImages::defaultPin();
+    if (!d->m_pin) {
+        d->m_pin = new MarkerPinView(map());
+        connect(d->m_pin, &MarkerPinView::tapped, this, &QIVMarker::pinTapped);
     }
-    m_pin->setImage(m_icon);
-    m_pin->setGroundAnchor(m_groundAnchor);
-    m_pin->setRotation(m_rotation);
-    m_pin->setOpacity(m_opacity);
+    d->m_pin->setImage(d->m_icon);
+    d->m_pin->setGroundAnchor(d->m_groundAnchor);
+    d->m_pin->setRotation(d->m_rotation);
+    d->m_pin->setOpacity(d->m_opacity);
     updateShown();
     updateDrawPoint();
 }
 
 void QIVMarker::makeInfoImage() {
     if (!map()) return;
-    delete m_balloon;
-    if (m_customInfoWindow) {
-        m_customInfoWindow->setParent(map());
-        m_customInfoWindow->installEventFilter(this);
-        if (m_customInfoWindow->size().isEmpty()) m_customInfoWindow->adjustSize();
-    } else if (!title().isEmpty() || !m_snippet.isEmpty()) {
-        m_balloon = new InfoWindowView(title(), m_snippet, map());
-        m_balloon->installEventFilter(this);
+    delete d->m_balloon;
+    if (d->m_customInfoWindow) {
+        d->m_customInfoWindow->setParent(map());
+        d->m_customInfoWindow->installEventFilter(this);
+        if (d->m_customInfoWindow->size().isEmpty()) d->m_customInfoWindow->adjustSize();
+    } else if (!title().isEmpty() || !d->m_snippet.isEmpty()) {
+        d->m_balloon = new InfoWindowView(title(), d->m_snippet, map());
+        d->m_balloon->installEventFilter(this);
     }
     updateShown();
     updateDrawPoint();
 }
 
 void QIVMarker::updateShown() {
-    if (m_pin) {
-        m_pin->setVisible(isVisible());
-        m_pin->setAttribute(Qt::WA_TransparentForMouseEvents, !isTappable());
+    if (d->m_pin) {
+        d->m_pin->setVisible(isVisible());
+        d->m_pin->setAttribute(Qt::WA_TransparentForMouseEvents, !isTappable());
     }
-    if (m_balloon && m_customInfoWindow) m_balloon->hide();
+    if (d->m_balloon && d->m_customInfoWindow) d->m_balloon->hide();
     if (QWidget* window = placedInfoWindow()) {
-        window->setVisible(isVisible() && m_selecting && map());
+        window->setVisible(isVisible() && d->m_selecting && map());
         window->setAttribute(Qt::WA_TransparentForMouseEvents, !isTappable());
-        if (m_selecting) window->raise();
+        if (d->m_selecting) window->raise();
     }
 }
 
 QPointF QIVMarker::infoWindowTip(const QPointF& ground) const {
-    const QSizeF size = m_pin ? m_pin->imageSize() : QSizeF();
+    const QSizeF size = d->m_pin ? d->m_pin->imageSize() : QSizeF();
     // From the ground anchor to the info window anchor on the image, turned
     // with the pin.
-    const QPointF reach((m_infoWindowAnchor.x() - m_groundAnchor.x()) * size.width(),
-                        (m_infoWindowAnchor.y() - m_groundAnchor.y()) * size.height());
+    const QPointF reach((d->m_infoWindowAnchor.x() - d->m_groundAnchor.x()) * size.width(),
+                        (d->m_infoWindowAnchor.y() - d->m_groundAnchor.y()) * size.height());
     QTransform turn;
-    turn.rotate(m_rotation);
+    turn.rotate(d->m_rotation);
     return ground + turn.map(reach);
 }
 
 void QIVMarker::updateDrawPoint() {
-    if (!map() || !m_pin) return;
-    const QPointF ground = map()->pointForCoordinate(m_position);
-    m_pin->placeAt(ground);
+    if (!map() || !d->m_pin) return;
+    const QPointF ground = map()->pointForCoordinate(d->m_position);
+    d->m_pin->placeAt(ground);
     if (QWidget* window = placedInfoWindow()) {
         const QPointF tip = infoWindowTip(ground);
         window->move(int(std::lround(tip.x() - window->width() / 2.0)), int(std::lround(tip.y())) - window->height());
@@ -203,13 +228,13 @@ void QIVMarker::pinTapped() {
 bool QIVMarker::eventFilter(QObject* watched, QEvent* event) {
     if (watched != placedInfoWindow() || !map()) return QIVOverlay::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
-        m_infoWindowPress = static_cast<QMouseEvent*>(event)->timestamp();
+        d->m_infoWindowPress = static_cast<QMouseEvent*>(event)->timestamp();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && m_infoWindowPress) {
+    if (event->type() == QEvent::MouseButtonRelease && d->m_infoWindowPress) {
         // Event times, so that a touch lasts as long as the user held it.
-        const bool tap = static_cast<QMouseEvent*>(event)->timestamp() - *m_infoWindowPress <= kTapMilliseconds;
-        m_infoWindowPress.reset();
+        const bool tap = static_cast<QMouseEvent*>(event)->timestamp() - *d->m_infoWindowPress <= kTapMilliseconds;
+        d->m_infoWindowPress.reset();
         if (!isTappable()) return true;
         if (tap) {
             emit map()->didTapInfoWindowOfMarker(this);

@@ -4,15 +4,13 @@
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <optional>
+#include <memory>
 
 #include "QIVOverlay.h"
 
-class InfoWindowView;
-class MarkerPinView;
+class QIVMarkerPrivate;
 class QWidget;
 
 /// A pin standing at a coordinate, drawn as a widget over the map, with an
@@ -40,58 +38,58 @@ public:
     ///@{
     /// The coordinate the pin stands on (WGS 84 degrees). A new position
     /// moves the pin at the map's next frame.
-    QGeoCoordinate position() const { return m_position; }
+    QGeoCoordinate position() const;
     void setPosition(const QGeoCoordinate& position);
     ///@}
     ///@{
     /// The second part of the balloon (spelled as the interface spells it).
     /// Default: empty.
-    QString Snipett() const { return m_snippet; }
+    QString Snipett() const;
     void setSnipett(const QString& snippet);
     ///@}
     ///@{
     /// The pin image, drawn at half its pixel size in view points; the
     /// default pin once the marker is on a map without one.
-    QImage icon() const { return m_icon; }
+    QImage icon() const;
     void setIcon(const QImage& icon);
     ///@}
     ///@{
     /// The point of the pin image on the position: fractions, x from the
     /// left, y from the top, each limited to 0 .. 1. Default (0.5, 1).
-    QPointF groundAnchor() const { return m_groundAnchor; }
+    QPointF groundAnchor() const;
     void setGroundAnchor(const QPointF& anchor);
     ///@}
     ///@{
     /// The point of the pin image above which the info window stands, as
     /// groundAnchor. Default (0.5, 0).
-    QPointF infoWindowAnchor() const { return m_infoWindowAnchor; }
+    QPointF infoWindowAnchor() const;
     void setInfoWindowAnchor(const QPointF& anchor);
     ///@}
     ///@{
     /// Degrees clockwise about the ground anchor; the info window follows.
     /// Default: 0.
-    double rotation() const { return m_rotation; }
+    double rotation() const;
     void setRotation(double rotation);
     ///@}
     ///@{
     /// The pin's opacity, 0 (invisible) .. 1 (opaque). Default: 1.
-    float opacity() const { return m_opacity; }
+    float opacity() const;
     void setOpacity(float opacity);
     ///@}
     ///@{
     /// Any value of the application's; the kit only keeps it.
-    QVariant userData() const { return m_userData; }
-    void setUserData(const QVariant& data) { m_userData = data; }
+    QVariant userData() const;
+    void setUserData(const QVariant& data);
     ///@}
     ///@{
     /// Whether the info window is shown. Default: false.
-    bool isSelecting() const { return m_selecting; }
+    bool isSelecting() const;
     void setSelecting(bool selecting);
     ///@}
     ///@{
     /// A widget shown instead of the balloon, or null for the balloon. The
     /// marker takes ownership and deletes the widget it replaces.
-    QWidget* customInfoWindow() const { return m_customInfoWindow; }
+    QWidget* customInfoWindow() const;
     void setCustomInfoWindow(QWidget* window);
     ///@}
     /// Makes this the map's selected marker (which deselects the others).
@@ -135,20 +133,7 @@ private:
     void pinTapped();
     void dropWidgets();
 
-    QGeoCoordinate m_position;
-    QString m_snippet;
-    QImage m_icon;
-    QPointF m_groundAnchor{0.5, 1.0};
-    QPointF m_infoWindowAnchor{0.5, 0.0};
-    double m_rotation = 0.0;
-    float m_opacity = 1.0f;
-    QVariant m_userData;
-    bool m_selecting = false;
-    QPointer<QWidget> m_customInfoWindow;
-    QPointer<MarkerPinView> m_pin;
-    QPointer<InfoWindowView> m_balloon;
-    /// Event time (milliseconds) of the press on the info window.
-    std::optional<quint64> m_infoWindowPress;
+    std::unique_ptr<QIVMarkerPrivate> d;
 };
 
 #endif

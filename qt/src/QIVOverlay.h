@@ -2,13 +2,14 @@
 #define TOLKMAPS_QT_QIVOVERLAY_H
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "QIVMapView.h"
 #include "TolkMapsQtExport.h"
 
+class QIVOverlayPrivate;
 namespace qiv {
 class VeltarEngine;
 }
@@ -29,36 +30,36 @@ public:
     ~QIVOverlay() override;
 
     /// A UUID string, the overlay's id on the map.
-    QString objectID() const { return m_objectID; }
+    QString objectID() const;
     ///@{
     /// A name of the application's choosing; a marker shows it in its info
     /// window, the other overlays keep it for the application. Default: empty.
-    QString title() const { return m_title; }
+    QString title() const;
     void setTitle(const QString& title);
     ///@}
     ///@{
     /// The map showing the overlay, or null. Not owned; an overlay outlives
     /// neither its map's use of it nor needs it: either may go first. Setting
     /// a map puts the overlay on it (off the previous one); null takes it off.
-    QIVMapView* map() const { return m_map; }
+    QIVMapView* map() const;
     void setMap(QIVMapView* map);
     ///@}
     ///@{
     /// Taps on a visible, tappable overlay are reported by its map.
     /// Default: true.
-    bool isTappable() const { return m_tappable; }
+    bool isTappable() const;
     void setTappable(bool tappable);
     ///@}
     ///@{
     /// A hidden overlay stays on its map but is neither drawn nor tapped.
     /// Default: true.
-    bool isVisible() const { return m_visible; }
+    bool isVisible() const;
     void setVisible(bool visible);
     ///@}
     ///@{
     /// Drawing order among the application's objects; higher is in front.
     /// Default: 1.
-    qint64 zIndex() const { return m_zIndex; }
+    qint64 zIndex() const;
     void setZIndex(qint64 zIndex);
     ///@}
 
@@ -79,7 +80,7 @@ protected:
     /// there is one, and asks for a frame.
     void updateEngine(const std::function<void(qiv::VeltarEngine&)>& change);
     /// The engine's id of this overlay.
-    std::string engineId() const { return m_objectID.toStdString(); }
+    std::string engineId() const { return objectID().toStdString(); }
 
 private:
     friend class OverlayBridge;
@@ -90,12 +91,7 @@ private:
     /// After the map changed (also to null): overlays drawn as widgets follow.
     virtual void mapChanged(QIVMapView* previous) { (void)previous; }
 
-    const QString m_objectID;
-    QString m_title;
-    QPointer<QIVMapView> m_map;
-    bool m_tappable = true;
-    bool m_visible = true;
-    qint64 m_zIndex = 1;
+    std::unique_ptr<QIVOverlayPrivate> d;
 };
 
 #endif

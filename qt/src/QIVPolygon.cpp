@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "OverlayConversion.h"
+#include "QIVPolygonPrivate.h"
 #include "VeltarEngine.h"
 
 namespace {
@@ -12,48 +13,58 @@ constexpr int kFewestRingCoordinates = 3;
 QIVPolygon* QIVPolygon::polygonWithPath(const QIVPath& path, QObject* parent) {
     if (path.count() < kFewestRingCoordinates) return nullptr;
     auto* polygon = new QIVPolygon(parent);
-    polygon->m_path = path;
+    polygon->d->m_path = path;
     return polygon;
 }
 
-QIVPolygon::QIVPolygon(QObject* parent) : QIVOverlay(parent) {}
+QIVPolygon::QIVPolygon(QObject* parent) : QIVOverlay(parent), d(std::make_unique<QIVPolygonPrivate>()) {}
 
 QIVPolygon::~QIVPolygon() = default;
 
+const QIVPath& QIVPolygon::path() const { return d->m_path; }
+
 void QIVPolygon::setPath(const QIVPath& path) {
-    m_path = path;
+    d->m_path = path;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
+
+const QList<QIVPath>& QIVPolygon::holes() const { return d->m_holes; }
 
 void QIVPolygon::setHoles(const QList<QIVPath>& holes) {
-    m_holes = holes;
+    d->m_holes = holes;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
 }
 
+double QIVPolygon::strokeWidth() const { return d->m_strokeWidth; }
+
 void QIVPolygon::setStrokeWidth(double width) {
-    m_strokeWidth = std::abs(width);
+    d->m_strokeWidth = std::abs(width);
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserLineWidth(engineId(), float(int(m_strokeWidth)));
+        engine.getUserDataController().setUserLineWidth(engineId(), float(int(d->m_strokeWidth)));
     });
 }
+
+QColor QIVPolygon::strokeColor() const { return d->m_strokeColor; }
 
 void QIVPolygon::setStrokeColor(const QColor& color) {
-    m_strokeColor = color;
+    d->m_strokeColor = color;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserLineColor(engineId(), OverlayConversion::color(m_strokeColor));
+        engine.getUserDataController().setUserLineColor(engineId(), OverlayConversion::color(d->m_strokeColor));
     });
 }
 
+QColor QIVPolygon::fillColor() const { return d->m_fillColor; }
+
 void QIVPolygon::setFillColor(const QColor& color) {
-    m_fillColor = color;
+    d->m_fillColor = color;
     updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserPolyColor(engineId(), OverlayConversion::color(m_fillColor));
+        engine.getUserDataController().setUserPolyColor(engineId(), OverlayConversion::color(d->m_fillColor));
     });
 }
 
 std::vector<std::vector<double>> QIVPolygon::engineHoles() const {
     std::vector<std::vector<double>> holes;
-    for (const QIVPath& hole : m_holes) {
+    for (const QIVPath& hole : d->m_holes) {
         if (hole.count() >= kFewestRingCoordinates) holes.push_back(OverlayConversion::world(hole));
     }
     return holes;
@@ -61,13 +72,13 @@ std::vector<std::vector<double>> QIVPolygon::engineHoles() const {
 
 void QIVPolygon::addToEngine(qiv::VeltarEngine& engine) {
     // A path too short for an area shows none; an add replaces in one step.
-    if (m_path.count() < kFewestRingCoordinates) {
+    if (d->m_path.count() < kFewestRingCoordinates) {
         removeFromEngine(engine);
         return;
     }
-    engine.getUserDataController().addPolygon(engineId(), OverlayConversion::world(m_path), engineHoles(),
-                                              OverlayConversion::color(m_fillColor), int(std::abs(m_strokeWidth)),
-                                              OverlayConversion::color(m_strokeColor), float(zIndex()), isVisible());
+    engine.getUserDataController().addPolygon(engineId(), OverlayConversion::world(d->m_path), engineHoles(),
+                                              OverlayConversion::color(d->m_fillColor), int(std::abs(d->m_strokeWidth)),
+                                              OverlayConversion::color(d->m_strokeColor), float(zIndex()), isVisible());
 }
 
 void QIVPolygon::removeFromEngine(qiv::VeltarEngine& engine) {

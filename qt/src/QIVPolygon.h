@@ -3,9 +3,12 @@
 
 #include <QColor>
 #include <QList>
+#include <memory>
 
 #include "QIVOverlay.h"
 #include "QIVPath.h"
+
+class QIVPolygonPrivate;
 
 /// A filled area with an outline and holes, drawn by the map. Drawn only
 /// while its path has at least three coordinates; holes of fewer are left out.
@@ -25,27 +28,27 @@ public:
 
     ///@{
     /// The outer ring, in order, closed by the map; kept as a copy.
-    const QIVPath& path() const { return m_path; }
+    const QIVPath& path() const;
     void setPath(const QIVPath& path);
     ///@}
     ///@{
     /// Rings cut out of the area; kept as copies. Default: none.
-    const QList<QIVPath>& holes() const { return m_holes; }
+    const QList<QIVPath>& holes() const;
     void setHoles(const QList<QIVPath>& holes);
     ///@}
     ///@{
     /// Points, drawn truncated to whole points; a negative width as its magnitude.
-    double strokeWidth() const { return m_strokeWidth; }
+    double strokeWidth() const;
     void setStrokeWidth(double width);
     ///@}
     ///@{
     /// The colour of the outline.
-    QColor strokeColor() const { return m_strokeColor; }
+    QColor strokeColor() const;
     void setStrokeColor(const QColor& color);
     ///@}
     ///@{
     /// The colour inside the outer ring and outside the holes.
-    QColor fillColor() const { return m_fillColor; }
+    QColor fillColor() const;
     void setFillColor(const QColor& color);
     ///@}
 
@@ -55,11 +58,7 @@ private:
     /// Flat world lists of the holes that have at least 3 coordinates.
     std::vector<std::vector<double>> engineHoles() const;
 
-    QIVPath m_path;
-    QList<QIVPath> m_holes;
-    double m_strokeWidth = kDefaultStrokeWidth;
-    QColor m_strokeColor = Qt::black;
-    QColor m_fillColor = Qt::white;
+    std::unique_ptr<QIVPolygonPrivate> d;
 };
 
 #endif

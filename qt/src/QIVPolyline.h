@@ -2,9 +2,12 @@
 #define TOLKMAPS_QT_QIVPOLYLINE_H
 
 #include <QColor>
+#include <memory>
 
 #include "QIVOverlay.h"
 #include "QIVPath.h"
+
+class QIVPolylinePrivate;
 
 /// A line through the coordinates of a path, drawn by the map. Drawn only
 /// while its path has at least two coordinates.
@@ -23,17 +26,17 @@ public:
 
     ///@{
     /// The coordinates the line runs through, in order; kept as a copy.
-    const QIVPath& path() const { return m_path; }
+    const QIVPath& path() const;
     void setPath(const QIVPath& path);
     ///@}
     ///@{
     /// Points; a negative width is drawn as its magnitude.
-    double strokeWidth() const { return m_strokeWidth; }
+    double strokeWidth() const;
     void setStrokeWidth(double width);
     ///@}
     ///@{
     /// The colour of the line.
-    QColor strokeColor() const { return m_strokeColor; }
+    QColor strokeColor() const;
     void setStrokeColor(const QColor& color);
     ///@}
 
@@ -41,9 +44,7 @@ private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
 
-    QIVPath m_path;
-    double m_strokeWidth = kDefaultStrokeWidth;
-    QColor m_strokeColor = QColor::fromRgbF(1.0f, 1.0f, 0.5f, 1.0f);
+    std::unique_ptr<QIVPolylinePrivate> d;
 };
 
 #endif

@@ -3,11 +3,12 @@
 
 #include <QGeoCoordinate>
 #include <QPointF>
-#include <QPointer>
+#include <QSharedDataPointer>
 
 #include "TolkMapsQtExport.h"
 
 class QIVMapView;
+class QIVProjectionPrivate;
 
 /// Converts between view points and coordinates through a map view, which
 /// it does not keep alive. GUI thread.
@@ -15,6 +16,12 @@ class TOLKMAPS_QT_EXPORT QIVProjection {
 public:
     /// A projection through `map`, which is not owned.
     explicit QIVProjection(QIVMapView* map = nullptr);
+    ///@{
+    /// Copies share their data until one of them changes.
+    QIVProjection(const QIVProjection& other);
+    QIVProjection& operator=(const QIVProjection& other);
+    ~QIVProjection();
+    ///@}
 
     /// The map view, or null once it is gone.
     QIVMapView* map() const;
@@ -30,7 +37,7 @@ public:
     ///@}
 
 private:
-    QPointer<QIVMapView> m_map;
+    QSharedDataPointer<QIVProjectionPrivate> d;
 };
 
 #endif

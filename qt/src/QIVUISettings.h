@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <memory>
 
 #include "TolkMapsQtExport.h"
+
+class QIVUISettingsPrivate;
 
 /// What the user may do with a map view and which controls it shows. A map
 /// view owns one (QIVMapView::settings) and follows every change at once.
@@ -54,6 +57,8 @@ public:
     /// Every gesture and control on, at the default places. A map view makes
     /// its own (QIVMapView::settings()).
     explicit QIVUISettings(QObject* parent = nullptr);
+    /// Drops the settings' values.
+    ~QIVUISettings() override;
 
     /// The four gesture switches at once.
     void setAllGesturesEnabled(bool enabled);
@@ -65,108 +70,108 @@ public:
 
     ///@{
     /// The pan gesture. Default: on.
-    bool scrollGestures() const { return m_scrollGestures; }
+    bool scrollGestures() const;
     void setScrollGestures(bool value);
     ///@}
     ///@{
     /// The zoom gestures (a pinch still turns the map). Default: on.
-    bool zoomGestures() const { return m_zoomGestures; }
+    bool zoomGestures() const;
     void setZoomGestures(bool value);
     ///@}
     ///@{
     /// The two-finger tilt. Default: on.
-    bool tiltGestures() const { return m_tiltGestures; }
+    bool tiltGestures() const;
     void setTiltGestures(bool value);
     ///@}
     ///@{
     /// Turning the map with a pinch (a pinch still zooms). Default: on.
-    bool rotateGestures() const { return m_rotateGestures; }
+    bool rotateGestures() const;
     void setRotateGestures(bool value);
     ///@}
     ///@{
     /// The compass is shown. Default: on.
-    bool compassButton() const { return m_compassButton; }
+    bool compassButton() const;
     void setCompassButton(bool value);
     ///@}
     ///@{
     /// The compass's distance from its corner, in points, x across and y
     /// along the side. Default (10, 10).
-    QPointF CompassButtonPad() const { return m_CompassButtonPad; }
+    QPointF CompassButtonPad() const;
     void setCompassButtonPad(const QPointF& value);
     ///@}
     ///@{
     /// The compass's corner: 0 top left, 1 top right, 2 bottom right, 3 bottom left. Default: 1.
-    qint64 CompassButtonCorner() const { return m_CompassButtonCorner; }
+    qint64 CompassButtonCorner() const;
     void setCompassButtonCorner(qint64 value);
     ///@}
     ///@{
     /// The scale bar is shown. Default: on.
-    bool scaleBar() const { return m_scaleBar; }
+    bool scaleBar() const;
     void setScaleBar(bool value);
     ///@}
     ///@{
     /// The scale bar's distance from its corner, in points. Default (0, 0).
-    QPointF scaleBarPad() const { return m_scaleBarPad; }
+    QPointF scaleBarPad() const;
     void setScaleBarPad(const QPointF& value);
     ///@}
     ///@{
     /// The scale bar's corner, numbered as the compass's. Default: 3.
-    qint64 scaleBarCorner() const { return m_scaleBarCorner; }
+    qint64 scaleBarCorner() const;
     void setScaleBarCorner(qint64 value);
     ///@}
     ///@{
     /// The my-location button, the position dot and its circle are shown. Default: on.
-    bool myLocationButton() const { return m_myLocationButton; }
+    bool myLocationButton() const;
     void setMyLocationButton(bool value);
     ///@}
     ///@{
     /// The button's distance from its corner, in points. Default (30, 50).
-    QPointF MyLocationButtonPad() const { return m_MyLocationButtonPad; }
+    QPointF MyLocationButtonPad() const;
     void setMyLocationButtonPad(const QPointF& value);
     ///@}
     ///@{
     /// The button's corner, numbered as the compass's. Default: 3.
-    qint64 MyLocationButtonCorner() const { return m_MyLocationButtonCorner; }
+    qint64 MyLocationButtonCorner() const;
     void setMyLocationButtonCorner(qint64 value);
     ///@}
     ///@{
     /// The image set of the controls and of the position dot: 0, 1, else 2. Default: 0.
-    qint64 buttonType() const { return m_buttonType; }
+    qint64 buttonType() const;
     void setButtonType(qint64 value);
     ///@}
     ///@{
     /// The application's own position dot; null draws the set's.
-    QImage myLocationMarker() const { return m_myLocationMarker; }
+    QImage myLocationMarker() const;
     void setMyLocationMarker(const QImage& value);
     ///@}
     ///@{
     /// Stored only.
-    bool indoorEnabled() const { return m_indoorEnabled; }
+    bool indoorEnabled() const;
     void setIndoorEnabled(bool value);
     ///@}
     ///@{
     /// Stored only.
-    bool indoorPicker() const { return m_indoorPicker; }
+    bool indoorPicker() const;
     void setIndoorPicker(bool value);
     ///@}
     ///@{
     /// Stored only.
-    QPointF indoorPickerPad() const { return m_indoorPickerPad; }
+    QPointF indoorPickerPad() const;
     void setIndoorPickerPad(const QPointF& value);
     ///@}
     ///@{
     /// Stored only.
-    qint64 indoorPickerCorner() const { return m_indoorPickerCorner; }
+    qint64 indoorPickerCorner() const;
     void setIndoorPickerCorner(qint64 value);
     ///@}
     ///@{
     /// Stored only.
-    bool cacheEnabled() const { return m_cacheEnabled; }
+    bool cacheEnabled() const;
     void setCacheEnabled(bool value);
     ///@}
     ///@{
     /// Stored only.
-    quint64 cacheSize() const { return m_cacheSize; }
+    quint64 cacheSize() const;
     void setCacheSize(quint64 value);
     ///@}
 
@@ -197,27 +202,7 @@ signals:
     ///@}
 
 private:
-    bool m_scrollGestures = true;
-    bool m_zoomGestures = true;
-    bool m_tiltGestures = true;
-    bool m_rotateGestures = true;
-    bool m_compassButton = true;
-    QPointF m_CompassButtonPad = QPointF(10, 10);
-    qint64 m_CompassButtonCorner = 1;
-    bool m_scaleBar = true;
-    QPointF m_scaleBarPad = QPointF(0, 0);
-    qint64 m_scaleBarCorner = 3;
-    bool m_myLocationButton = true;
-    QPointF m_MyLocationButtonPad = QPointF(30, 50);
-    qint64 m_MyLocationButtonCorner = 3;
-    qint64 m_buttonType = 0;
-    QImage m_myLocationMarker = QImage();
-    bool m_indoorEnabled = true;
-    bool m_indoorPicker = true;
-    QPointF m_indoorPickerPad = QPointF(30, 50);
-    qint64 m_indoorPickerCorner = 3;
-    bool m_cacheEnabled = false;
-    quint64 m_cacheSize = 0;
+    std::unique_ptr<QIVUISettingsPrivate> d;
 };
 
 #endif

@@ -3,9 +3,11 @@
 
 #include <QtCore/qglobal.h>
 
-// Marks the public classes of the view layer. Empty in a static build; a
-// shared build exports them while building the library and imports them in
-// the applications that link it.
+// Marks the public interface of the view layer. The library is built with
+// hidden symbols, so only what carries this mark is exported while building
+// it (TOLKMAPS_QT_LIBRARY) and imported by the applications that use it.
+// Defining TOLKMAPS_QT_STATIC empties the mark, for a build that links the
+// view layer's objects straight into one program.
 #if defined(TOLKMAPS_QT_STATIC)
 #define TOLKMAPS_QT_EXPORT
 #elif defined(TOLKMAPS_QT_LIBRARY)
