@@ -88,3 +88,96 @@ function(tolkmaps_layer_check target folder)
             -P ${TOLKMAPS_CMAKE_DIR}/CheckLayerIncludes.cmake)
     set_tests_properties(layers.${target} PROPERTIES LABELS unit TIMEOUT 300)
 endfunction()
+
+# The folders on the include path of `target`: its own and those that its
+# link dependencies pass on, followed through their own interface
+# dependencies. Imported targets (system libraries) and generator
+# expressions are left out.
+function(tolkmaps_include_path out_var target)
+    get_target_property(dirs ${target} INCLUDE_DIRECTORIES)
+    get_target_property(pending ${target} LINK_LIBRARIES)
+    set(visited "")
+    while(pending)
+        list(POP_FRONT pending dependency)
+        if(dependency MATCHES "\\$<" OR NOT TARGET ${dependency} OR dependency IN_LIST visited)
+            continue()
+        endif()
+        list(APPEND visited ${dependency})
+        get_target_property(imported ${dependency} IMPORTED)
+        if(imported)
+            continue()
+        endif()
+        get_target_property(dependency_dirs ${dependency} INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(dependency_links ${dependency} INTERFACE_LINK_LIBRARIES)
+        list(APPEND dirs ${dependency_dirs})
+        list(APPEND pending ${dependency_links})
+    endwhile()
+    list(FILTER dirs EXCLUDE REGEX "\\$<|-NOTFOUND$")
+    list(REMOVE_DUPLICATES dirs)
+    set(${out_var} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# The project includes its headers by file name alone, so two headers of one
+# name in the folders of one include path would make an include pick one of
+# them silently. Stops with an error naming both files; `what` names the
+# include path in it.
+function(tolkmaps_check_header_names what)
+    set(names "")
+    set(paths "")
+    foreach(dir ${ARGN})
+        file(GLOB headers LIST_DIRECTORIES false ${dir}/*.h)
+        foreach(header ${headers})
+            get_filename_component(name ${header} NAME)
+            list(FIND names ${name} index)
+            if(index GREATER_EQUAL 0)
+                list(GET paths ${index} first)
+                message(FATAL_ERROR
+                    "Two headers named ${name} on the include path of ${what}: ${first} and ${header}")
+            endif()
+            list(APPEND names ${name})
+            list(APPEND paths ${header})
+        endforeach()
+    endforeach()
+endfunction()
+
+# The targets defined in the folders below `dir`, then those of `dir`: a
+# layer comes before the targets that build on it.
+function(tolkmaps_targets_below out_var dir)
+    set(targets "")
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        tolkmaps_targets_below(subdir_targets ${subdir})
+        list(APPEND targets ${subdir_targets})
+    endforeach()
+    get_property(own_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    set(${out_var} ${targets} ${own_targets} PARENT_SCOPE)
+endfunction()
+
+# Checks the header names on the include path of every target of the
+# project that compiles sources.
+function(tolkmaps_check_all_header_names)
+    tolkmaps_targets_below(targets ${PROJECT_SOURCE_DIR})
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            tolkmaps_include_path(dirs ${target})
+            tolkmaps_check_header_names(${target} ${dirs})
+        endif()
+    endforeach()
+endfunction()
+
+# Runs the header name check once every target is defined, and tests that
+# the check refuses two headers of one name and lets distinct names pass.
+function(tolkmaps_header_name_checks)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tolkmaps_check_all_header_names)
+    set(fixture ${TOLKMAPS_CMAKE_DIR}/header-names)
+    set(script ${TOLKMAPS_CMAKE_DIR}/CheckHeaderNames.cmake)
+    add_test(NAME headers.distinct_names_pass
+        COMMAND ${CMAKE_COMMAND} "-DDIRS=${fixture}/one;${fixture}/three" -P ${script})
+    add_test(NAME headers.same_name_refused
+        COMMAND ${CMAKE_COMMAND} "-DDIRS=${fixture}/one;${fixture}/two" -P ${script})
+    set_tests_properties(headers.distinct_names_pass headers.same_name_refused PROPERTIES
+        LABELS unit)
+    set_tests_properties(headers.same_name_refused PROPERTIES
+        PASS_REGULAR_EXPRESSION "one/Same\\.h and.*two/Same\\.h")
+endfunction()

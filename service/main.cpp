@@ -22,6 +22,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 int fail(const std::string& message) {

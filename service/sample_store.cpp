@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+using tolkmaps::service::SampleTiles;
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 6) {
         fprintf(stderr,

@@ -37,19 +37,20 @@ private:
         }
         m_renderer = m_context.renderer();
         std::printf("GL_RENDERER: %s\n", m_renderer.c_str());
-        RenderOptions options = RenderOptions::parse({"--out", "/dev/null", "--dpi", "326"},
-                                                     RenderOptions::processEnvironment);
+        tolkmaps::render::RenderOptions options = tolkmaps::render::RenderOptions::parse(
+            {"--out", "/dev/null", "--dpi", "326"},
+            tolkmaps::render::RenderOptions::processEnvironment);
         if (options.configHost.empty() && !serveDemoStore(&options)) return;
         m_cacheDir = std::filesystem::temp_directory_path() /
                      ("tolkmaps-frame-bench-" + std::to_string(width) + "x" + std::to_string(height));
         std::filesystem::create_directories(m_cacheDir);
-        m_status = KitStartup::start(options, m_cacheDir.string());
+        m_status = tolkmaps::render::KitStartup::start(options, m_cacheDir.string());
         if (m_status != 0) m_error = "the kit did not start (status " + std::to_string(m_status) + ")";
     }
     ~BenchKit() { std::filesystem::remove_all(m_cacheDir); }
 
     // Starts the map service on the demo store and points `options` at it.
-    bool serveDemoStore(RenderOptions* options) {
+    bool serveDemoStore(tolkmaps::render::RenderOptions* options) {
         try {
             m_service = std::make_unique<StoreService>(TOLKMAPS_SOURCE_DIR "/data/demo/tiles.sqlite");
         } catch (const std::exception& error) {
@@ -57,7 +58,7 @@ private:
             m_error = std::string("no map service on the demo store (scripts/demo-data): ") + error.what();
             return false;
         }
-        const RenderOptions served = m_service->kitOptions(options->dpi);
+        const tolkmaps::render::RenderOptions served = m_service->kitOptions(options->dpi);
         options->configHost = served.configHost;
         options->consumerKey = served.consumerKey;
         options->consumerSecret = served.consumerSecret;

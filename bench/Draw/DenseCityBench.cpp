@@ -28,6 +28,8 @@
 #endif
 
 using namespace qiv;
+using namespace tolkmaps::render;
+using namespace tolkmaps::service;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "GLTestContext.h"
 #include "MapSnapshot.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 constexpr int kWidth = 1024;

@@ -25,6 +25,7 @@
 #endif
 #include "../../tests/Model/Text/TextAtlasTileFixture.h"
 
+using namespace tolkmaps::service;
 using namespace qiv;
 using namespace text_atlas_test;
 

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 struct Answer {

@@ -13,6 +13,8 @@
 #include "Tiler.h"
 #include "VectorTileSet.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 const char* const kPlaces = "/usr/share/magics/10m/ne_10m_populated_places_simple.shp";

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <sstream>
 
+namespace tolkmaps::service {
+
 namespace {
 const size_t kLongestLoggedTarget = 256;
 
@@ -64,3 +66,5 @@ void AccessLog::write(const std::string& remote, const std::string& method,
     fputs(line.c_str(), m_stream);
     fflush(m_stream);
 }
+
+}  // namespace tolkmaps::service

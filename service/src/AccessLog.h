@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+namespace tolkmaps::service {
+
 // One line per answered request on a stream:
 //   "2026-01-02T03:04:05Z 127.0.0.1 GET /Veltar/tiles?cid=x&quad=01 200 5120 0.42ms"
 // Values of login parameters (consumer key, nonce, signature) are replaced by
@@ -27,5 +29,7 @@ private:
     FILE* m_stream;
     std::mutex m_mutex;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

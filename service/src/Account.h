@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tolkmaps::service {
+
 // One client of the service: the OAuth consumer key and secret it signs its
 // login with, and what a successful login tells it.
 struct Account {
@@ -18,5 +20,7 @@ struct Account {
                cacheMiB == other.cacheMiB;
     }
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace tolkmaps::service {
+
 AccountStore AccountStore::load(const std::string& path) {
     std::ifstream file(path);
     if (!file) throw AccountStoreError("cannot open accounts file " + path + ": " + strerror(errno));
@@ -75,3 +77,5 @@ Account AccountStore::add(const std::string& path, const std::string& serviceId,
         throw AccountStoreError("cannot write accounts file " + path);
     return account;
 }
+
+}  // namespace tolkmaps::service

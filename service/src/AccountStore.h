@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tolkmaps::service {
+
 // Raised when the accounts file cannot be read or written, or holds a bad line.
 class AccountStoreError : public std::runtime_error {
 public:
@@ -37,5 +39,7 @@ private:
 
     std::map<std::string, Account> m_accounts;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tolkmaps::service {
+
 namespace {
 
 struct PKeyFree {
@@ -190,3 +192,5 @@ bool CertificateAuthority::serverCertificateUsable(const std::vector<std::string
     }
     return true;
 }
+
+}  // namespace tolkmaps::service

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // Raised when the certificates can be neither loaded nor made.
 class CertificateError : public std::runtime_error {
 public:
@@ -41,5 +43,7 @@ private:
     std::string m_serverKeyFile;
     bool m_madeNew = false;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

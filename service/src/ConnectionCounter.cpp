@@ -1,5 +1,7 @@
 #include "ConnectionCounter.h"
 
+namespace tolkmaps::service {
+
 ConnectionCounter::Ticket::Ticket(Ticket&& other) noexcept
     : m_counter(other.m_counter), m_address(std::move(other.m_address)), m_admission(other.m_admission) {
     other.m_counter = nullptr;
@@ -54,3 +56,5 @@ size_t ConnectionCounter::served() const {
     qiv::MutexLock lock(m_mutex);
     return m_served;
 }
+
+}  // namespace tolkmaps::service

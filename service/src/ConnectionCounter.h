@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace tolkmaps::service {
+
 // Counts the open connections in total and per client address and decides
 // for each new one: served, refused (answered 503 and closed) once a cap is
 // reached, or dropped at once when even the few refused connections it keeps
@@ -59,5 +61,7 @@ private:
     size_t m_refused TM_GUARDED_BY(m_mutex) = 0;
     std::unordered_map<std::string, size_t> m_byAddress TM_GUARDED_BY(m_mutex);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 
+namespace tolkmaps::service {
+
 // What one client connection may take: a deadline for each phase, the sizes
 // of what it sends, and how many connections are served at once in total
 // and from one client address.
@@ -21,5 +23,7 @@ struct ConnectionLimits {
     size_t connections = 10000;            // served at once in total
     size_t connectionsPerAddress = 256;    // served at once from one client address
 };
+
+}  // namespace tolkmaps::service
 
 #endif

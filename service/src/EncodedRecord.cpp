@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace tolkmaps::service {
+
 EncodedRecord::EncodedRecord(const char* record, size_t length) {
     K7DataRecordHeader header;
     const K7DataRecordHeader::Fault fault = K7DataRecordHeader::read(record, length, &header);
@@ -25,3 +27,5 @@ EncodedRecord::EncodedRecord(const char* record, size_t length) {
 void EncodedRecord::setSize() { m_size = m_contentLength; }
 
 void EncodedRecord::makeBinary(char* out) { std::memcpy(out, m_content, m_contentLength); }
+
+}  // namespace tolkmaps::service

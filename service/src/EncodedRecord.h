@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace tolkmaps::service {
+
 // A record that is already encoded, such as a stored tile, taken into a group
 // as it is: the encoder writes its header from the content length and copies
 // its content, without decoding and encoding the tree inside.
@@ -22,5 +24,7 @@ private:
     const char* m_content;
     uint32_t m_contentLength;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace tolkmaps::service {
+
 namespace {
 const int kGzipWindowBits = 15 + 16;
 
@@ -142,3 +144,5 @@ bool Gzip::accepted(const std::string& acceptEncoding) {
     }
     return false;
 }
+
+}  // namespace tolkmaps::service

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // gzip streams in memory.
 class Gzip {
 public:
@@ -29,5 +31,7 @@ public:
     // Whether an Accept-Encoding header value allows a gzip answer.
     static bool accepted(const std::string& acceptEncoding);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tolkmaps::service {
+
 std::string HttpDate::format(time_t time) {
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -14,3 +16,5 @@ std::string HttpDate::format(time_t time) {
              utc.tm_sec);
     return text;
 }
+
+}  // namespace tolkmaps::service

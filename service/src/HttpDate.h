@@ -4,10 +4,14 @@
 #include <ctime>
 #include <string>
 
+namespace tolkmaps::service {
+
 // The HTTP date form "Sun, 06 Nov 1994 08:49:37 GMT", independent of the locale.
 class HttpDate {
 public:
     static std::string format(time_t time);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -3,6 +3,8 @@
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/write.hpp>
 
+namespace tolkmaps::service {
+
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
 
@@ -215,3 +217,5 @@ ServiceRequest HttpsConnection::serviceRequest() const {
 double HttpsConnection::millisecondsSinceRequestBegan() const {
     return std::chrono::duration<double, std::milli>(Clock::now() - m_requestBegan).count();
 }
+
+}  // namespace tolkmaps::service

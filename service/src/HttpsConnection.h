@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace tolkmaps::service {
+
 // One client connection: TLS handshake, then requests answered one after the
 // other on keep-alive, each phase under its deadline from the limits. A
 // connection that misses a deadline, sends too much or breaks the protocol
@@ -71,5 +73,7 @@ private:
     std::string m_output;  // the answer being written, header and body
     Clock::time_point m_requestBegan;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace tolkmaps::service {
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
@@ -114,3 +116,5 @@ void HttpsServer::onAccept(boost::system::error_code error, HttpsConnection::Soc
     }
     accept();
 }
+
+}  // namespace tolkmaps::service

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // An event-driven HTTPS server: a few threads run every connection's
 // handshake, reads and writes as they become ready, so that idle or slow
 // clients cost memory, not threads. Each thread runs an I/O context of its
@@ -58,5 +60,7 @@ private:
     boost::asio::ip::tcp::acceptor m_acceptor;  // on the first context
     boost::asio::steady_timer m_acceptPause;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

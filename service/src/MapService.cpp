@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace tolkmaps::service {
+
 namespace {
 const char* const kJson = "application/json; charset=utf-8";
 const char* const kBinary = "application/octet-stream";
@@ -244,3 +246,5 @@ std::string MapService::statusJson(const std::string& code, const std::string& t
     picojson::object status{{"code", picojson::value(code)}, {"text", picojson::value(text)}};
     return picojson::value(picojson::object{{"status", picojson::value(status)}}).serialize();
 }
+
+}  // namespace tolkmaps::service

@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace tolkmaps::service {
+
 class HttpsServer;
 
 // The HTTPS map service: configuration, certificate bundle, login, version
@@ -104,5 +106,7 @@ private:
     std::unordered_map<std::string, Handler> m_handlers;
     std::unique_ptr<HttpsServer> m_server;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+namespace tolkmaps::service {
+
 // Where the (consumer key, nonce) pairs of accepted logins are remembered
 // for as long as their timestamps are inside the window, so that a signed
 // login is accepted once. Implementations are safe to use from several
@@ -30,5 +32,7 @@ public:
 private:
     long m_windowSeconds;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

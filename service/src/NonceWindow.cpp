@@ -1,5 +1,7 @@
 #include "NonceWindow.h"
 
+namespace tolkmaps::service {
+
 NonceStore::Outcome NonceWindow::record(const std::string& consumerKey, const std::string& nonce,
                                         time_t timestamp, time_t now) {
     return remember(consumerKey, nonce, timestamp, now) ? Outcome::New : Outcome::Replayed;
@@ -25,3 +27,5 @@ size_t NonceWindow::size() const {
     qiv::MutexLock lock(m_mutex);
     return m_seen.size();
 }
+
+}  // namespace tolkmaps::service

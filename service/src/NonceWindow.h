@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+namespace tolkmaps::service {
+
 // The nonce store of one process, in memory. Entries older than the window
 // are forgotten: a request that old is refused for its timestamp anyway.
 class NonceWindow : public NonceStore {
@@ -28,5 +30,7 @@ private:
     std::set<std::pair<std::string, std::string>> m_seen TM_GUARDED_BY(m_mutex);
     std::multimap<time_t, std::pair<std::string, std::string>> m_byTime TM_GUARDED_BY(m_mutex);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace tolkmaps::service {
+
 namespace {
 const char* const kRequired[] = {"oauth_consumer_key", "oauth_nonce", "oauth_signature",
                                  "oauth_signature_method", "oauth_timestamp", "if_clientid"};
@@ -108,3 +110,5 @@ std::string OAuthVerifier::sign(const std::string& method, const std::string& ba
     int textLength = EVP_EncodeBlock(text, digest, static_cast<int>(digestLength));
     return std::string(reinterpret_cast<char*>(text), textLength);
 }
+
+}  // namespace tolkmaps::service

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // Checks a login request signed with OAuth 1.0, HMAC-SHA1, consumer key and
 // secret and no token, with the OAuth parameters in the query. A request is
 // accepted when it carries each parameter once, names a known consumer, its
@@ -52,5 +54,7 @@ private:
     const AccountStore& m_accounts;
     NonceStore& m_nonces;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "RequestError.h"
 
+namespace tolkmaps::service {
+
 namespace {
 
 int hexValue(char c) {
@@ -67,3 +69,5 @@ std::vector<std::string> QueryParams::several(const Params& params, const std::s
     for (auto it = range.first; it != range.second; ++it) values.push_back(it->second);
     return values;
 }
+
+}  // namespace tolkmaps::service

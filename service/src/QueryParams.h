@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // Reading the decoded query parameters of a request. A parameter that is
 // missing or given more often than allowed makes a RequestError (400).
 class QueryParams {
@@ -21,5 +23,7 @@ public:
     static std::vector<std::string> several(const Params& params, const std::string& name,
                                             size_t most);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace tolkmaps::service {
+
 namespace {
 const std::string kScheme = "redis://";
 
@@ -33,3 +35,5 @@ std::string RedisAddress::url() const {
     const bool ipv6 = host.find(':') != std::string::npos;
     return kScheme + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
+
+}  // namespace tolkmaps::service

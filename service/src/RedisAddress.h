@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace tolkmaps::service {
+
 // Where a Redis server listens, read from "redis://HOST:PORT" (an IPv6
 // address in brackets: "redis://[::1]:6379").
 struct RedisAddress {
@@ -14,5 +16,7 @@ struct RedisAddress {
     static std::optional<RedisAddress> parse(const std::string& url);
     std::string url() const;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

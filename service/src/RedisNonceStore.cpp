@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace tolkmaps::service {
+
 namespace {
 // How long a connection attempt or a command may take.
 const timeval kRedisTimeout{0, 500 * 1000};
@@ -94,3 +96,5 @@ void RedisNonceStore::reportUnavailable(const std::string& why) {
     K7D_LOG_ERROR("nonce store unreachable, logins are refused until it answers:", m_address.url(), why);
     m_reportedUnavailable = true;
 }
+
+}  // namespace tolkmaps::service

@@ -10,6 +10,8 @@
 
 struct redisContext;
 
+namespace tolkmaps::service {
+
 // The nonce store shared by several copies of the service: each pair is
 // recorded in Redis with one atomic set-if-absent that expires once the
 // pair's timestamp has surely left every copy's window. When Redis cannot be
@@ -42,5 +44,7 @@ private:
     Clock::time_point m_nextTry TM_GUARDED_BY(m_mutex);
     bool m_reportedUnavailable TM_GUARDED_BY(m_mutex) = false;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

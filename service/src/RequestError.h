@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tolkmaps::service {
+
 // A request the service refuses: the HTTP status to answer and why.
 class RequestError : public std::runtime_error {
 public:
@@ -13,5 +15,7 @@ public:
 private:
     int m_status;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

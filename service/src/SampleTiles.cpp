@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace tolkmaps::service {
+
 namespace {
 
 // Small deterministic generator (64-bit linear congruential).
@@ -119,3 +121,5 @@ void SampleTiles::writeStore(const std::string& path, const std::string& service
     for (const std::string& key : quadKeys) store.putTile(key, tile(key, lines, pointsPerLine));
     store.commit();
 }
+
+}  // namespace tolkmaps::service

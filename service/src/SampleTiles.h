@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // Generated map data for tests and load tests while no real data set is at
 // hand: tiles shaped as the kit reads them, filled with wandering polylines,
 // encoded with the record library. The same key always gives the same bytes.
@@ -28,5 +30,7 @@ public:
                            const std::string& globalVersion, const std::string& localVersion,
                            const std::vector<std::string>& quadKeys, int lines, int pointsPerLine);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <picojson.h>
 
+namespace tolkmaps::service {
+
 ServiceConfig ServiceConfig::forHost(const std::string& publicHost) {
     ServiceConfig config;
     config.authHost = publicHost;
@@ -32,3 +34,5 @@ std::string ServiceConfig::toJson() const {
     };
     return value(root).serialize();
 }
+
+}  // namespace tolkmaps::service

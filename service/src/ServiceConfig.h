@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace tolkmaps::service {
+
 // What the service tells the kit in its configuration document: where the
 // login, the data and the files are, and how their paths are made.
 struct ServiceConfig {
@@ -37,5 +39,7 @@ struct ServiceConfig {
     // The configuration document as JSON text.
     std::string toJson() const;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

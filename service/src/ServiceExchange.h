@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // One request as the service's handlers see it, whatever carried it.
 struct ServiceRequest {
     std::string remoteAddress;
@@ -36,5 +38,7 @@ struct ServiceHandlers {
                        int status, size_t bytes, double milliseconds)>
         log;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -5,6 +5,8 @@
 #include <map>
 #include <thread>
 
+namespace tolkmaps::service {
+
 namespace {
 
 int toInt(const std::string& flag, const std::string& value, int lowest, int highest) {
@@ -164,3 +166,5 @@ std::string ServiceOptions::usage() {
            "add-account appends an account with a fresh consumer key and secret to the\n"
            "accounts file and prints them: --division (default 0), --cache in MiB (default 100).\n";
 }
+
+}  // namespace tolkmaps::service

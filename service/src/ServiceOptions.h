@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // Raised for a command line that cannot be used; the message says why.
 class UsageError : public std::runtime_error {
 public:
@@ -49,5 +51,7 @@ struct ServiceOptions {
     // The threads to serve with: as asked, or one per core.
     int effectiveThreads() const;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "TileContainer.h"
 
+namespace tolkmaps::service {
+
 TileCache::TileCache(const TileStore& store, size_t byteBudget, int gzipLevel)
     : m_store(store), m_byteBudget(byteBudget), m_gzipLevel(gzipLevel) {}
 
@@ -52,3 +54,5 @@ void TileCache::insert(const std::string& quadKey, std::shared_ptr<const Tile> t
         m_recent.pop_back();
     }
 }
+
+}  // namespace tolkmaps::service

@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace tolkmaps::service {
+
 // Recently served tiles of a read-only store, each with its bytes and its
 // ready gzip segment, so that a tile answer neither reads the store nor
 // compresses a tile it sent before. Keys the store lacks are remembered too.
@@ -46,5 +48,7 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
     size_t m_bytes = 0;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

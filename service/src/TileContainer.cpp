@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace tolkmaps::service {
+
 std::string TileContainer::encode(const std::vector<std::string_view>& tiles) {
     K7DataCtg container;
     for (std::string_view tile : tiles) {
@@ -34,3 +36,5 @@ std::string TileContainer::quadKeyOf(const std::string& tile) {
     if (!record.setBinaryBounded(tile.data(), tile.size())) return std::string();
     return K7DataTile::quadKey(&record);
 }
+
+}  // namespace tolkmaps::service

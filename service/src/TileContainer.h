@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // The body of a tile answer: one "ctg" record whose content is the tile
 // records back to back, each a "ctg" record as stored. No tiles give the
 // empty container "ctg" with length 0.
@@ -18,5 +20,7 @@ public:
     // none or does not decode.
     static std::string quadKeyOf(const std::string& tile);
 };
+
+}  // namespace tolkmaps::service
 
 #endif

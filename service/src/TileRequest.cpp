@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tolkmaps::service {
+
 TileRequest::TileRequest(const QueryParams::Params& params, int quadNum)
     : m_serviceId(QueryParams::single(params, "cid")),
       m_version(QueryParams::single(params, "data")) {
@@ -18,3 +20,5 @@ bool TileRequest::validQuadKey(const std::string& key) {
     return !key.empty() && key.size() <= kMaxQuadKeyLength &&
            std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '3'; });
 }
+
+}  // namespace tolkmaps::service

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::service {
+
 // The parameters of one tile request: the service id ("cid"), the tile data
 // version ("data") and one to `quadNum` quad keys ("quad"). Throws
 // RequestError (400) for missing or repeated parameters and bad quad keys.
@@ -29,5 +31,7 @@ private:
     std::string m_version;
     std::vector<std::string> m_quadKeys;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

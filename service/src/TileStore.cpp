@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace tolkmaps::service {
+
 // One SQLite connection with its prepared statements, used by one thread at a
 // time.
 class TileStore::Connection {
@@ -205,3 +207,5 @@ void TileStore::commit() {
     connection->execute("COMMIT");
     giveBack(std::move(connection));
 }
+
+}  // namespace tolkmaps::service

@@ -11,6 +11,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace tolkmaps::service {
+
 // Raised when a tile store cannot be opened, read or written.
 class TileStoreError : public std::runtime_error {
 public:
@@ -80,5 +82,7 @@ private:
     mutable std::mutex m_poolMutex;
     mutable std::vector<std::unique_ptr<Connection>> m_pool;
 };
+
+}  // namespace tolkmaps::service
 
 #endif

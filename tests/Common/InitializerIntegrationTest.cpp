@@ -15,6 +15,8 @@
 #include "TlsTestServer.h"
 #include "WaitFor.h"
 
+using namespace tolkmaps::service;
+
 using qiv::CacheController;
 using qiv::FileManager;
 using qiv::Initializer;

@@ -40,8 +40,9 @@ protected:
         GLTest::SetUp();
         qiv::CacheController::clearMemory();
         m_service = std::make_unique<StoreService>(kDemoStore);
-        const RenderOptions options = m_service->kitOptions(kOneXDpi);
-        ASSERT_EQ(KitStartup::start(options, m_cache.path()), 0) << m_service->serverOutput();
+        const tolkmaps::render::RenderOptions options = m_service->kitOptions(kOneXDpi);
+        ASSERT_EQ(tolkmaps::render::KitStartup::start(options, m_cache.path()), 0)
+            << m_service->serverOutput();
     }
     void TearDown() override {
         m_service.reset();

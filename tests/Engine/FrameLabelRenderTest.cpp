@@ -19,6 +19,8 @@
 #include "RenderOptions.h"
 #include "VeltarEngine.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using qiv::CameraPosition;

@@ -27,6 +27,8 @@
 #include "VeltarEngine.h"
 #include "WaitFor.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using qiv::CameraPosition;

@@ -13,6 +13,8 @@
 #include "IndoorMapFixture.h"
 #include "MapSnapshot.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using qiv::VeltarEngine;

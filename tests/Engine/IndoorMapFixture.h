@@ -50,11 +50,11 @@ public:
             writeDesigns(m_folder + "/designs");
         }
         m_service = std::make_unique<StoreService>(store);
-        RenderOptions options = m_service->kitOptions(326);
+        tolkmaps::render::RenderOptions options = m_service->kitOptions(326);
         options.dataPath = data;
         options.userDesignPath = dataPath.empty() ? m_folder + "/designs" : "";
         std::filesystem::create_directories(m_folder + "/cache");
-        m_status = KitStartup::start(options, m_folder + "/cache");
+        m_status = tolkmaps::render::KitStartup::start(options, m_folder + "/cache");
     }
     ~IndoorMapFixture() {
         m_service.reset();

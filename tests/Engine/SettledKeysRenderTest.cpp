@@ -15,6 +15,8 @@
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using qiv::CameraPosition;

@@ -51,9 +51,11 @@ protected:
         FixtureStore::write(m_folder.path() + "/tiles.sqlite", stored);
         m_service = std::make_unique<StoreService>(m_folder.path() + "/tiles.sqlite");
         std::filesystem::create_directories(m_folder.path() + "/cache");
-        ASSERT_EQ(KitStartup::start(m_service->kitOptions(326), m_folder.path() + "/cache"), 0)
+        ASSERT_EQ(tolkmaps::render::KitStartup::start(m_service->kitOptions(326),
+                                                      m_folder.path() + "/cache"),
+                  0)
             << m_service->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("user-objects", kWidth, kHeight);
+        m_map = std::make_unique<tolkmaps::render::MapSnapshot>("user-objects", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         engine().setPosition(qiv::CameraPosition(kCentre, kLevel, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
         ASSERT_EQ(m_map->drawUntilComplete(60).status, qiv::VeltarEngine::kFrameComplete);
@@ -92,7 +94,7 @@ protected:
 
     ScratchDirectory m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<MapSnapshot> m_map;
+    std::unique_ptr<tolkmaps::render::MapSnapshot> m_map;
 };
 
 #endif

@@ -15,6 +15,8 @@
 #include "TileStore.h"
 #include "VeltarEngine.h"
 
+using namespace tolkmaps::service;
+
 using qiv::CameraPosition;
 using qiv::Initializer;
 using qiv::LatLng;

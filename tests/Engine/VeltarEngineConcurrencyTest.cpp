@@ -20,6 +20,8 @@
 #include "TlsTestServer.h"
 #include "VeltarEngine.h"
 
+using namespace tolkmaps::service;
+
 using qiv::AuthManager;
 using qiv::CacheController;
 using qiv::CameraPosition;

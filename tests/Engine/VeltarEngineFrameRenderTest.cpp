@@ -21,6 +21,8 @@
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using qiv::CameraPosition;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 TEST(AccessLogTest, LoginParametersAreBlankedAndTheRestKept) {

@@ -18,6 +18,8 @@
 #include <map>
 #include <sstream>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 std::string readFile(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 using Admission = ConnectionCounter::Admission;

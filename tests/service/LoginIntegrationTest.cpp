@@ -14,6 +14,8 @@
 #include <ctime>
 #include <set>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 std::string loginBase(const MapServiceFixture& service) { return service.baseUrl() + "/Veltar/auth"; }

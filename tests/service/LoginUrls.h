@@ -28,17 +28,18 @@ inline std::string kitLoginUrl(const std::string& loginBase, const std::string& 
 // timestamp, a chosen nonce).
 inline std::string handSignedLoginUrl(const std::string& loginBase, const std::string& key,
                                       const std::string& secret, time_t timestamp, const std::string& nonce) {
-    OAuthVerifier::Params params{{"if_clientid", key},
-                                 {"oauth_consumer_key", key},
-                                 {"oauth_nonce", nonce},
-                                 {"oauth_signature_method", "HMAC-SHA1"},
-                                 {"oauth_timestamp", std::to_string(timestamp)},
-                                 {"oauth_version", "1.0"}};
-    params.emplace("oauth_signature", OAuthVerifier::sign("GET", loginBase, params, secret));
+    tolkmaps::service::OAuthVerifier::Params params{{"if_clientid", key},
+                                                    {"oauth_consumer_key", key},
+                                                    {"oauth_nonce", nonce},
+                                                    {"oauth_signature_method", "HMAC-SHA1"},
+                                                    {"oauth_timestamp", std::to_string(timestamp)},
+                                                    {"oauth_version", "1.0"}};
+    params.emplace("oauth_signature",
+                   tolkmaps::service::OAuthVerifier::sign("GET", loginBase, params, secret));
     std::string url = loginBase;
     char separator = '?';
     for (const auto& [name, value] : params) {
-        url += separator + name + "=" + OAuthVerifier::percentEncode(value);
+        url += separator + name + "=" + tolkmaps::service::OAuthVerifier::percentEncode(value);
         separator = '&';
     }
     return url;

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 class MapServiceIntegrationTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <unistd.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 const char* const kBase = "https://localhost:8443/Veltar/auth";

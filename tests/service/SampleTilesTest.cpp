@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 // Every sample line lies in the world square that the kit's tile system gives

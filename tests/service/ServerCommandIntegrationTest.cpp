@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 class TemporaryFolder {

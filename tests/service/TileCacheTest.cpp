@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 class TileCacheTest : public ::testing::Test {

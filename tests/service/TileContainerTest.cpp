@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 TEST(TileContainerTest, NoTilesGiveTheEmptyContainer) {

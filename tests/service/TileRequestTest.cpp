@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 using Params = QueryParams::Params;

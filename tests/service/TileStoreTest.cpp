@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 class TileStoreTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace tolkmaps::render;
+
 namespace {
 
 // Marks every loaded GL driver module as never to be unloaded.

@@ -7,6 +7,8 @@
 #include "MapServiceFixture.h"
 #include "WaitFor.h"
 
+using namespace tolkmaps::service;
+
 InProcessMapService::InProcessMapService(const Options& options) {
     writeStore(options);
     m_account = AccountStore::add(m_folder.file("accounts"), kServiceId, options.division, options.cacheMiB);

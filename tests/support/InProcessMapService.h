@@ -27,7 +27,7 @@ public:
     struct Options {
         int division = 12;
         int cacheMiB = 100;
-        std::vector<std::string> quadKeys = SampleTiles::keysOfLevel(2);
+        std::vector<std::string> quadKeys = tolkmaps::service::SampleTiles::keysOfLevel(2);
         // Sample lines per tile and points per line.
         int lines = 3;
         int pointsPerLine = 20;
@@ -36,7 +36,8 @@ public:
         bool withGlobalData = true;
         bool withLocalVersion = true;
         // Applied to the configuration made for this host.
-        std::function<void(ServiceConfig&, const std::string& port)> adjustConfig;
+        std::function<void(tolkmaps::service::ServiceConfig&, const std::string& port)>
+            adjustConfig;
     };
 
     static constexpr const char* kServiceId = "svc-start";
@@ -53,20 +54,20 @@ public:
     std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
     int port() const { return m_port; }
     std::string caFile() const { return m_certificates->caFile(); }
-    const Account& account() const { return m_account; }
+    const tolkmaps::service::Account& account() const { return m_account; }
 
 private:
     void writeStore(const Options& options);
     void waitUntilServing();
 
     ScratchDirectory m_folder;
-    Account m_account;
-    std::unique_ptr<TileStore> m_store;
-    std::unique_ptr<AccountStore> m_accounts;
-    std::unique_ptr<CertificateAuthority> m_certificates;
+    tolkmaps::service::Account m_account;
+    std::unique_ptr<tolkmaps::service::TileStore> m_store;
+    std::unique_ptr<tolkmaps::service::AccountStore> m_accounts;
+    std::unique_ptr<tolkmaps::service::CertificateAuthority> m_certificates;
     FILE* m_log = nullptr;
     int m_port = 0;
-    std::unique_ptr<MapService> m_service;
+    std::unique_ptr<tolkmaps::service::MapService> m_service;
     std::thread m_thread;
 };
 

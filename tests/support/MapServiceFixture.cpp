@@ -23,6 +23,8 @@
 #include <sstream>
 #include <stdexcept>
 
+using namespace tolkmaps::service;
+
 namespace {
 
 const int kTileLines = 3;

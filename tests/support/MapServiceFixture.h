@@ -60,7 +60,7 @@ public:
     const std::string& stateDir() const { return m_stateDir; }
     const std::string& accountsFile() const { return m_accountsFile; }
     const std::string& storeFile() const { return m_storeFile; }
-    const Account& account() const { return m_account; }
+    const tolkmaps::service::Account& account() const { return m_account; }
     const Options& options() const { return m_options; }
 
     // The quad keys in the store and the exact bytes stored for one.
@@ -101,7 +101,7 @@ private:
     std::string m_accountsFile;
     std::string m_logFile;
     std::string m_caFile;
-    Account m_account;
+    tolkmaps::service::Account m_account;
     std::vector<std::string> m_quadKeys;
     int m_port = 0;
     pid_t m_pid = -1;

@@ -23,7 +23,7 @@ public:
     void prepare() {
         ensureApplication();
         qiv::Initializer::m_setting.configHost = m_service.host();
-        const Account& account = m_service.account();
+        const tolkmaps::service::Account& account = m_service.account();
         QIVServices::provideConsumerKey(QString::fromStdString(account.consumerKey),
                                         QString::fromStdString(account.consumerSecret),
                                         QString::fromStdString(m_service.host()));

@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return RenderCommand::run(arguments, std::cout, std::cerr);
+    return tolkmaps::render::RenderCommand::run(arguments, std::cout, std::cerr);
 }

@@ -14,6 +14,8 @@
 #include "RecipeError.h"
 #include "Tiler.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 const char* const kUsage =

@@ -10,6 +10,8 @@
 #include "ViewerOptions.h"
 #include "ViewerWindow.h"
 
+using namespace tolkmaps::viewer;
+
 namespace {
 
 // With --screenshot: writes the window once the map is complete (or the

@@ -19,6 +19,7 @@
 #include "TileStore.h"
 #include "UnitConvertor.h"
 
+using namespace tolkmaps::service;
 using namespace qiv;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "AttributionStamp.h"
 #include "RenderOptions.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 // A mid-grey image, so that both the light backing and the dark text differ from it.

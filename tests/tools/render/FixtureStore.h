@@ -30,7 +30,7 @@ public:
     // The same for tiles that are already encoded, by quad key.
     static void writeEncoded(const std::string& path, const std::map<std::string, std::string>& tiles,
                              const std::string& background = backgroundMap({})) {
-        TileStore store(path, TileStore::Mode::ReadWrite);
+        tolkmaps::service::TileStore store(path, tolkmaps::service::TileStore::Mode::ReadWrite);
         store.beginTransaction();
         store.setServiceId(kServiceId);
         store.setVersions(kVersion, kVersion);

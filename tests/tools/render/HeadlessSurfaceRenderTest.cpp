@@ -7,6 +7,8 @@
 
 #include "HeadlessSurface.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using RGBA = std::array<uint8_t, 4>;

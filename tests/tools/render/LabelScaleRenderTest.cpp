@@ -23,6 +23,9 @@
 #include "TileEncoder.h"
 #include "UnitConvertor.h"
 
+using namespace tolkmaps::render;
+using namespace tolkmaps::tiler;
+
 namespace {
 
 using qiv::LatLng;

@@ -22,6 +22,9 @@
 #include "TileStore.h"
 #include "UnitConvertor.h"
 
+using namespace tolkmaps::render;
+using namespace tolkmaps::service;
+
 namespace {
 
 using qiv::LatLng;

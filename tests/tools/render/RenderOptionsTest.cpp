@@ -6,6 +6,8 @@
 
 #include "RenderOptions.h"
 
+using namespace tolkmaps::render;
+
 namespace {
 
 using Arguments = std::vector<std::string>;

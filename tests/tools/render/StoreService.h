@@ -16,8 +16,8 @@ public:
     explicit StoreService(const std::string& storeFile) : MapServiceFixture(serving(storeFile)) {}
 
     // Options that start the kit against this service at display density `dpi`.
-    RenderOptions kitOptions(int dpi) const {
-        RenderOptions options;
+    tolkmaps::render::RenderOptions kitOptions(int dpi) const {
+        tolkmaps::render::RenderOptions options;
         options.configHost = host();
         options.consumerKey = account().consumerKey;
         options.consumerSecret = account().consumerSecret;

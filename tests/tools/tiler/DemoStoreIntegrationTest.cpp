@@ -15,6 +15,8 @@
 #include "TileLayoutCheck.h"
 #include "TileStore.h"
 
+using namespace tolkmaps::service;
+
 namespace {
 
 const std::string kDemoStore = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/tiles.sqlite";

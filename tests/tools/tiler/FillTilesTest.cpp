@@ -10,6 +10,8 @@
 
 #include "TilerTestRun.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 // A road in North Devon at levels 12 to 14, land filled in from level 10 to

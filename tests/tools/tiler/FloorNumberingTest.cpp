@@ -7,6 +7,8 @@
 
 #include "FloorNumbering.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 TEST(FloorNumberingTest, BuildingLevelsGiveFloorsAboveAndBelowGround) {

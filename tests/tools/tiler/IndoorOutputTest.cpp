@@ -33,6 +33,8 @@
 #include "TilerTestRun.h"
 #include "WorldProjection.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 constexpr uint64_t kHall = 100;

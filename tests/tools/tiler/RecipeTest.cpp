@@ -9,6 +9,8 @@
 #include "RecipeError.h"
 #include "WorldProjection.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 // A recipe whose first layer is fine and whose second layer, the text under

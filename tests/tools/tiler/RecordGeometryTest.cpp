@@ -15,6 +15,8 @@
 #include "LineSplitter.h"
 #include "TilerTestRun.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 GeosContext::Geometry fromWkt(const GeosContext& geos, const std::string& wkt) {

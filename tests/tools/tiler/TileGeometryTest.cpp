@@ -20,6 +20,8 @@
 #include "TileGrid.h"
 #include "TilerTestRun.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 K7DataGroup* group(K7DataBase* record) { return dynamic_cast<K7DataGroup*>(record); }

@@ -7,6 +7,8 @@
 #include "UnitConvertor.h"
 #include "WorldProjection.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 struct Place {

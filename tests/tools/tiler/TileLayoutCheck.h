@@ -27,7 +27,10 @@ inline std::string textOf(K7DataBase* record) {
 // "oid", "dfg", "vtc", "adp", texts and an anchor inside the tile).
 class LayoutCheck {
 public:
-    LayoutCheck(const std::string& key, K7DataCtg& tile) : m_key(key), m_box(TileGrid::box(key)) { check(tile); }
+    LayoutCheck(const std::string& key, K7DataCtg& tile)
+        : m_key(key), m_box(tolkmaps::tiler::TileGrid::box(key)) {
+        check(tile);
+    }
     const std::vector<std::string>& problems() const { return m_problems; }
 
 private:
@@ -93,13 +96,13 @@ private:
             if (label.getContents(tag).empty()) return fail(std::string("label without \"") + tag + "\"");
         }
         auto* anchor = dynamic_cast<K7DataPoint<uint32_t>*>(label.getContents("pt4")[0]);
-        const WorldBox point{anchor->getContents().x(), anchor->getContents().y(), anchor->getContents().x(),
-                             anchor->getContents().y()};
+        const tolkmaps::tiler::WorldBox point{anchor->getContents().x(), anchor->getContents().y(),
+                                              anchor->getContents().x(), anchor->getContents().y()};
         if (!m_box.intersects(point)) fail("label anchor outside the tile");
     }
 
     std::string m_key;
-    WorldBox m_box;
+    tolkmaps::tiler::WorldBox m_box;
     std::vector<std::string> m_problems;
 };
 

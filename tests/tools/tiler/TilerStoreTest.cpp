@@ -20,6 +20,8 @@
 #include "SourceLayer.h"
 #include "TilerTestRun.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 const char* const kLakeAndPlaces = R"(

@@ -46,14 +46,17 @@ class TilerTestRun {
 public:
     explicit TilerTestRun(const std::string& recipeText)
         : m_storePath(m_scratch.file("tiles.sqlite")), m_progress(false) {
-        m_tiler = std::make_unique<Tiler>(Recipe::parse(recipeText, m_scratch.file("recipe.json"), tilerFixture("")),
-                                          m_progress);
+        m_tiler = std::make_unique<tolkmaps::tiler::Tiler>(
+            tolkmaps::tiler::Recipe::parse(recipeText, m_scratch.file("recipe.json"),
+                                           tilerFixture("")),
+            m_progress);
         m_tiler->run(m_storePath);
-        m_store = std::make_unique<TileStore>(m_storePath, TileStore::Mode::ReadOnly);
+        m_store = std::make_unique<tolkmaps::service::TileStore>(
+            m_storePath, tolkmaps::service::TileStore::Mode::ReadOnly);
     }
 
-    const Tiler& tiler() const { return *m_tiler; }
-    const TileStore& store() const { return *m_store; }
+    const tolkmaps::tiler::Tiler& tiler() const { return *m_tiler; }
+    const tolkmaps::service::TileStore& store() const { return *m_store; }
     const std::string& storePath() const { return m_storePath; }
 
     // Every tile the run made, decoded; a tile that does not decode is
@@ -78,9 +81,9 @@ public:
 private:
     ScratchDirectory m_scratch;
     std::string m_storePath;
-    ProgressBar m_progress;
-    std::unique_ptr<Tiler> m_tiler;
-    std::unique_ptr<TileStore> m_store;
+    tolkmaps::tiler::ProgressBar m_progress;
+    std::unique_ptr<tolkmaps::tiler::Tiler> m_tiler;
+    std::unique_ptr<tolkmaps::service::TileStore> m_store;
 };
 
 #endif

@@ -18,6 +18,8 @@
 #include "TilerTestRun.h"
 #include "VectorTileSet.h"
 
+using namespace tolkmaps::tiler;
+
 namespace {
 
 const std::string kPattern = "montevideo/*.mvt";

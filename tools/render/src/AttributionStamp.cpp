@@ -13,6 +13,8 @@
 #include "K7DataPyc.h"
 #include "TextDecorate.h"
 
+namespace tolkmaps::render {
+
 namespace {
 
 // Sizes in pixels of a 1x image.
@@ -128,3 +130,5 @@ void AttributionStamp::blend(const Plate& plate, int left, int top, std::vector<
         }
     }
 }
+
+}  // namespace tolkmaps::render

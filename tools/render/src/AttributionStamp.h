@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::render {
+
 // The attribution of the data in view, drawn into a snapshot's bottom-right
 // corner: small dark text on a light, slightly see-through backing, sized for
 // the image's density. The texts share a line, joined by " · ", while it
@@ -47,5 +49,7 @@ private:
     // Image pixels per pixel of a 1x image.
     double m_scale;
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -1,5 +1,7 @@
 #include "EngineStatusText.h"
 
+namespace tolkmaps::render {
+
 std::string EngineStatusText::describe(int status) {
     switch (status) {
         case 0:
@@ -20,3 +22,5 @@ std::string EngineStatusText::describe(int status) {
             return "status " + std::to_string(status) + ": unknown to this tool";
     }
 }
+
+}  // namespace tolkmaps::render

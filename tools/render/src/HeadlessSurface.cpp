@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace tolkmaps::render {
+
 namespace {
 
 const EGLint kMostDevices = 8;
@@ -134,3 +136,5 @@ std::vector<uint8_t> HeadlessSurface::readPixels() const {
     }
     return topDown;
 }
+
+}  // namespace tolkmaps::render

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::render {
+
 // An OpenGL ES 2.0 context on an EGL pbuffer (RGBA8, depth 24, stencil 8),
 // current on the thread that made it. Takes a GPU's EGL device when there is
 // one, else Mesa's surfaceless platform (llvmpipe), else the default display.
@@ -39,5 +41,7 @@ private:
     EGLContext m_context = EGL_NO_CONTEXT;
     std::string m_error;
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "Initializer.h"
 
+namespace tolkmaps::render {
+
 int KitStartup::start(const RenderOptions& options, const std::string& cacheDir) {
     if (!options.configHost.empty()) qiv::Initializer::m_setting.configHost = options.configHost;
     const std::string domain =
@@ -12,3 +14,5 @@ int KitStartup::start(const RenderOptions& options, const std::string& cacheDir)
 }
 
 std::string KitStartup::serviceId() { return qiv::Initializer::m_cid; }
+
+}  // namespace tolkmaps::render

@@ -5,6 +5,8 @@
 
 #include "RenderOptions.h"
 
+namespace tolkmaps::render {
+
 // Starts the kit the way a map application does before it shows a map:
 // configuration, login, data versions, caches, global data and designs, and
 // the background map download. The start-up state is process-wide.
@@ -17,5 +19,7 @@ public:
     // The service id the login gave: the first half of every tile cache key.
     static std::string serviceId();
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -5,6 +5,8 @@
 
 #include "CacheController.h"
 
+namespace tolkmaps::render {
+
 namespace {
 // Pause between incomplete frames, so that the workers get the processor.
 const std::chrono::milliseconds kFramePause(5);
@@ -47,3 +49,5 @@ std::vector<std::string> MapSnapshot::missingTiles(const std::string& serviceId)
     }
     return missing;
 }
+
+}  // namespace tolkmaps::render

@@ -8,6 +8,8 @@
 #include "RenderOptions.h"
 #include "VeltarEngine.h"
 
+namespace tolkmaps::render {
+
 // One engine drawing one view into the GL context that is current on the
 // calling thread; the context must stay current for the object's life.
 class MapSnapshot {
@@ -42,5 +44,7 @@ private:
     int m_height;
     qiv::VeltarEngine m_engine;
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -15,6 +15,8 @@
 #include "RenderOptions.h"
 #include "TemporaryFolder.h"
 
+namespace tolkmaps::render {
+
 namespace {
 
 const char* const kEngineId = "tolkmaps-render";
@@ -134,3 +136,5 @@ void RenderCommand::reportMissing(MapSnapshot& snapshot, std::ostream& err) {
     complain(err) << "tiles still missing (" << missing.size()
                   << "): " << joined(missing, kMostNamedTiles) << "\n";
 }
+
+}  // namespace tolkmaps::render

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::render {
+
 class HeadlessSurface;
 class MapSnapshot;
 class RenderOptions;
@@ -37,5 +39,7 @@ private:
     static bool knowsDesign(const std::string& designName, std::ostream& err);
     static void reportMissing(MapSnapshot& snapshot, std::ostream& err);
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+namespace tolkmaps::render {
+
 namespace {
 
 const int kLargestSide = 8192;
@@ -175,3 +177,5 @@ std::string RenderOptions::usage() {
            "start, the login failed, the file could not be written); 2 bad arguments; 3 the\n"
            "image was written but tiles or labels were still missing at the time limit.\n";
 }
+
+}  // namespace tolkmaps::render

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::render {
+
 // A command line the tool cannot run with; the message names the argument.
 class RenderUsageError : public std::runtime_error {
 public:
@@ -84,5 +86,7 @@ public:
     static std::string processEnvironment(const std::string& name);
     static std::string usage();
 };
+
+}  // namespace tolkmaps::render
 
 #endif

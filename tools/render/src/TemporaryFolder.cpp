@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+namespace tolkmaps::render {
+
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
     const std::string pattern =
         (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -19,3 +21,5 @@ TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
+
+}  // namespace tolkmaps::render

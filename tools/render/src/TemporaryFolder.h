@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tolkmaps::render {
+
 // A fresh folder under the system's temporary directory, removed with its
 // content when the object goes. Empty path when it could not be made.
 class TemporaryFolder {
@@ -17,5 +19,7 @@ public:
 private:
     std::string m_path;
 };
+
+}  // namespace tolkmaps::render
 
 #endif

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 uint32_t worldUnit(double value) {
@@ -102,3 +104,5 @@ void AreaTriangulator::appendTriangle(const GEOSGeometry* triangle, std::vector<
     if (twiceArea == 0) return;
     points.insert(points.end(), corner, corner + 6);
 }
+
+}  // namespace tolkmaps::tiler

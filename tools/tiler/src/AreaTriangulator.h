@@ -6,6 +6,8 @@
 
 #include "GeosContext.h"
 
+namespace tolkmaps::tiler {
+
 // Turns the polygons of a geometry (holes included) into triangle lists as
 // the kit draws map areas: every three points one triangle, coordinates
 // rounded to whole world units. Lines and points in the geometry are
@@ -33,5 +35,7 @@ private:
 
     GeosContext& m_geos;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

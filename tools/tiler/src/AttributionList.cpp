@@ -7,6 +7,8 @@
 
 #include "WorldProjection.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 // Degrees to 1e-5, about a metre: enough to tell what is in view.
@@ -48,3 +50,5 @@ std::string AttributionList::json() const {
     }
     return picojson::value(list).serialize();
 }
+
+}  // namespace tolkmaps::tiler

@@ -7,6 +7,8 @@
 
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // The attributions of the data in a store, each with where its data lies,
 // so that a map can show the attribution of what is in view. As JSON:
 //
@@ -29,5 +31,7 @@ private:
     };
     std::map<std::string, Entry> m_entries;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 std::string reason(const std::error_code& error) { return error ? error.message() : std::strerror(errno); }
@@ -57,3 +59,5 @@ void DetailWriter::commit() {
     // After an exchange the old files are in the temporary folder.
     std::filesystem::remove_all(m_temporaryFolder, error);
 }
+
+}  // namespace tolkmaps::tiler

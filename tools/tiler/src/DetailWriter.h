@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tolkmaps::tiler {
+
 // Raised when a detail file or folder cannot be written or swapped in.
 class DetailWriteError : public std::runtime_error {
 public:
@@ -37,5 +39,7 @@ private:
     std::string m_temporaryFolder;
     bool m_committed = false;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -9,6 +9,8 @@
 #include "GeosContext.h"
 #include "SourceFeature.h"
 
+namespace tolkmaps::tiler {
+
 // Where a recipe layer's features come from: one OGR layer, or a set of
 // vector tiles read as one layer.
 class FeatureSource {
@@ -29,5 +31,7 @@ public:
     static std::unique_ptr<FeatureSource> open(const std::string& path, const std::string& layerName,
                                                const std::string& where, GeosContext& geos);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+namespace tolkmaps::tiler {
+
 std::vector<int> FloorNumbering::buildingFloors(const std::string& levels, const std::string& underground) {
     std::vector<int> floors;
     int below = 0;
@@ -71,3 +73,5 @@ bool FloorNumbering::levelNumber(const std::string& text, double& value) {
     while (*end == ' ') ++end;
     return *end == '\0' && end != text.c_str() + start && std::isfinite(value) && std::fabs(value) <= MAX_LEVELS;
 }
+
+}  // namespace tolkmaps::tiler

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::tiler {
+
 // Floor values as the kit counts floors: tenths of a storey, 10 the ground
 // floor, 20 the second, -10 the first basement, a value ending in 5 a
 // mezzanine. Turns OpenStreetMap's level tags into them, and names them.
@@ -33,5 +35,7 @@ private:
     static bool wholeNumber(const std::string& text, int low, int high, int& value);
     static bool levelNumber(const std::string& text, double& value);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

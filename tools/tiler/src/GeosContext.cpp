@@ -1,5 +1,7 @@
 #include "GeosContext.h"
 
+namespace tolkmaps::tiler {
+
 GeosContext::GeosContext() : m_handle(GEOS_init_r()), m_wkbReader(nullptr) {
     GEOSContext_setErrorMessageHandler_r(m_handle, &GeosContext::noteError, this);
     GEOSContext_setNoticeMessageHandler_r(m_handle, nullptr, nullptr);
@@ -27,3 +29,5 @@ bool GeosContext::extent(const GEOSGeometry* geometry, WorldBox& box) const {
 GeosContext::Geometry GeosContext::rectangle(const WorldBox& box) const {
     return own(GEOSGeom_createRectangle_r(m_handle, box.west, box.south, box.east, box.north));
 }
+
+}  // namespace tolkmaps::tiler

@@ -8,6 +8,8 @@
 
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // One GEOS context (the reentrant interface) for one thread, with owning
 // geometry pointers and the last error GEOS reported.
 class GeosContext {
@@ -41,5 +43,7 @@ private:
     GEOSWKBReader* m_wkbReader;
     std::string m_lastError;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -11,6 +11,8 @@
 #include "RecipeLayer.h"
 #include "TileGrid.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 // Design names of the floor plans and labels.
@@ -283,3 +285,5 @@ IndoorBuilder::TileRecords IndoorBuilder::outlineRecords(const GEOSGeometry* geo
                  });
     return records;
 }
+
+}  // namespace tolkmaps::tiler

@@ -17,6 +17,8 @@
 #include "TileCutter.h"
 #include "TilerStats.h"
 
+namespace tolkmaps::tiler {
+
 // Builds the indoor floors of buildings from OpenStreetMap features:
 // buildings with "building:levels" or "building:levels:underground" get
 // their floors, rooms and corridors with a "level" tag stand on theirs, and
@@ -83,5 +85,7 @@ private:
     std::vector<Loose> m_loose;
     std::set<std::string> m_seen;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

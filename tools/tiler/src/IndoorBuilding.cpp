@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tolkmaps::tiler {
+
 void IndoorBuilding::addFloors(const std::vector<int>& more) {
     floors.insert(floors.end(), more.begin(), more.end());
     std::sort(floors.begin(), floors.end());
@@ -9,3 +11,5 @@ void IndoorBuilding::addFloors(const std::vector<int>& more) {
 }
 
 bool IndoorBuilding::hasFloor(int floor) const { return std::binary_search(floors.begin(), floors.end(), floor); }
+
+}  // namespace tolkmaps::tiler

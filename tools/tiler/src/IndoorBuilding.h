@@ -9,6 +9,8 @@
 #include "LabelPoint.h"
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // A building with floors, as the indoor output needs it: its id, name,
 // footprint (world plane) and floor values, and what stands on its floors.
 struct IndoorBuilding {
@@ -39,5 +41,7 @@ struct IndoorBuilding {
     void addFloors(const std::vector<int>& more);
     bool hasFloor(int floor) const;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

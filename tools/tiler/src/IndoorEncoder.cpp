@@ -11,6 +11,8 @@
 #include "RecipeLayer.h"
 #include "RecordMaker.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 K7DataBase* floorValue(int floor) { return RecordMaker::number<K7DataNumber<int16_t>>("dly", static_cast<int16_t>(floor)); }
@@ -91,3 +93,5 @@ K7DataGroup* IndoorEncoder::layerEntry(int floor, uint64_t building, const TileC
     entry->addContents(m_tiles.pointSection(plan));
     return entry;
 }
+
+}  // namespace tolkmaps::tiler

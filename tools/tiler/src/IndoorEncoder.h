@@ -11,6 +11,8 @@
 
 class K7DataGroup;
 
+namespace tolkmaps::tiler {
+
 // Encodes a detail tile with the record library, laid out like a map tile
 // so that the kit finds its header and sections by position:
 //
@@ -44,5 +46,7 @@ private:
 
     const TileEncoder& m_tiles;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

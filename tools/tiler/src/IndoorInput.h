@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tolkmaps::tiler {
+
 // One input of a recipe's indoor section: the features of one OGR layer
 // (or vector tile set) among which the tiler finds buildings with floors,
 // rooms and corridors on their levels and named places inside buildings.
@@ -13,5 +15,7 @@ struct IndoorInput {
     std::string sourceLayer;  // layer name inside the source; empty: the first
     std::string where;        // OGR attribute filter (SQL WHERE), may be empty
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -7,6 +7,8 @@
 
 #include "TileContent.h"
 
+namespace tolkmaps::tiler {
+
 // What one detail tile collects before it is encoded: the buildings that
 // touch it and, per floor value (ascending) and building, the floor's plan
 // (the background section's groups) and labels.
@@ -14,5 +16,7 @@ struct IndoorTile {
     std::set<uint64_t> buildings;
     std::map<int, std::map<uint64_t, TileContent>> floors;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -1,5 +1,7 @@
 #include "JsonWithLines.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 // picojson's parse context, extended to note where each member and element
@@ -55,3 +57,5 @@ int JsonWithLines::lineOf(const std::string& path) const {
     }
     return 1;
 }
+
+}  // namespace tolkmaps::tiler

@@ -6,6 +6,8 @@
 
 #include <picojson.h>
 
+namespace tolkmaps::tiler {
+
 // A parsed JSON document that remembers the line on which each value starts,
 // so that whoever checks the values can name the line of a bad one. A value
 // is addressed by its path: "" for the root, then "/key" for an object member
@@ -23,5 +25,7 @@ private:
     picojson::value m_root;
     std::map<std::string, int> m_lines;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -67,3 +69,5 @@ std::optional<LabelAnchor> LabelAnchor::at(const GeosContext& geos, const GEOSGe
         return std::nullopt;
     return anchor;
 }
+
+}  // namespace tolkmaps::tiler

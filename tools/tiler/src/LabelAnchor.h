@@ -6,6 +6,8 @@
 #include "GeosContext.h"
 #include "SourceFeature.h"
 
+namespace tolkmaps::tiler {
+
 // Where a feature's label stands on the world plane: a point at the point;
 // a line at the middle of its longest part, turned along it (degrees
 // anticlockwise from east, kept upright within -90 to 90); an area at a
@@ -25,5 +27,7 @@ private:
     static std::optional<LabelAnchor> onLine(const GeosContext& geos, const GEOSGeometry* lines);
     static std::optional<LabelAnchor> at(const GeosContext& geos, const GEOSGeometry* point);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::tiler {
+
 // One point label of a tile: where it stands, its object id (the same at
 // every level), its texts in the recipe's language order (empty where a
 // language has none), the text for "sat", and how it is shown.
@@ -27,5 +29,7 @@ struct LabelPoint {
         return false;
     }
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 uint32_t worldUnit(double value) {
@@ -47,3 +49,5 @@ void LineSplitter::splitLine(const GEOSGeometry* line, std::vector<std::vector<u
                              points.begin() + static_cast<std::ptrdiff_t>(2 * last));
     }
 }
+
+}  // namespace tolkmaps::tiler

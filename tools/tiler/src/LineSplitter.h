@@ -6,6 +6,8 @@
 
 #include "GeosContext.h"
 
+namespace tolkmaps::tiler {
+
 // Turns the lines of a geometry into polyline records: coordinates rounded
 // to whole world units, repeated points dropped, and lines longer than a
 // record may hold split into pieces that share their joining point.
@@ -26,5 +28,7 @@ private:
 
     GeosContext& m_geos;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

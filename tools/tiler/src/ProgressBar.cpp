@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 constexpr int kWidth = 30;
@@ -56,3 +58,5 @@ void ProgressBar::draw(bool force) {
     }
     fflush(m_out);
 }
+
+}  // namespace tolkmaps::tiler

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tolkmaps::tiler {
+
 // A one-line progress bar on a terminal: the phase, the share done, tiles
 // made, tiles per second and, on long runs, an estimate of the time left.
 // Draws nothing when switched off; redraws at most a few times a second.
@@ -32,5 +34,7 @@ private:
     std::chrono::steady_clock::time_point m_started;
     std::chrono::steady_clock::time_point m_drawn;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

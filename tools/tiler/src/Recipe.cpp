@@ -9,6 +9,8 @@
 #include "RecipeError.h"
 #include "WorldProjection.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 std::string folderOf(const std::string& path) {
@@ -339,3 +341,5 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
     recipe.indoor = readIndoor(reader, json, recipe, inputs);
     return recipe;
 }
+
+}  // namespace tolkmaps::tiler

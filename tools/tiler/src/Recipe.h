@@ -8,6 +8,8 @@
 #include "IndoorInput.h"
 #include "RecipeLayer.h"
 
+namespace tolkmaps::tiler {
+
 // What the tiler makes and from what: a JSON file that maps input layers to
 // design categories, sections and levels, and names the design sets, the
 // label languages, the levels of the background map and the service id.
@@ -81,5 +83,7 @@ public:
     std::vector<Coverage> coverage;
     std::vector<IndoorInput> indoor;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tolkmaps::tiler {
+
 // A recipe that cannot be used: the file, the line at fault (0 when the
 // fault has no line) and the reason, as "file:line: reason".
 class RecipeError : public std::runtime_error {
@@ -16,5 +18,7 @@ public:
 private:
     int m_line;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -1,5 +1,7 @@
 #include "RecipeLayer.h"
 
+namespace tolkmaps::tiler {
+
 std::string RecipeLayer::label() const { return label(input, sourceLayer, where); }
 
 std::string RecipeLayer::label(const std::string& input, const std::string& sourceLayer, const std::string& where) {
@@ -9,3 +11,5 @@ std::string RecipeLayer::label(const std::string& input, const std::string& sour
     if (!where.empty()) name += " [" + where + "]";
     return name;
 }
+
+}  // namespace tolkmaps::tiler

@@ -8,6 +8,8 @@
 
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // One input layer of a recipe: where its features come from, which of them
 // are taken, and how they become map data (design category, tile section,
 // levels, label texts and priority).
@@ -48,5 +50,7 @@ struct RecipeLayer {
     // The same for any input, layer and filter.
     static std::string label(const std::string& input, const std::string& sourceLayer, const std::string& where);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

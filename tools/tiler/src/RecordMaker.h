@@ -8,6 +8,8 @@
 class K7DataBase;
 class K7DataLn4;
 
+namespace tolkmaps::tiler {
+
 // Small makers of the records the tiler writes. The records are new, and
 // owned by the group they are added to.
 class RecordMaker {
@@ -35,5 +37,7 @@ public:
     // The record's bytes, header included.
     static std::string encoded(K7DataBase& record);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

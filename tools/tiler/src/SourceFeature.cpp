@@ -1,5 +1,7 @@
 #include "SourceFeature.h"
 
+namespace tolkmaps::tiler {
+
 SourceFeature::SourceFeature(OGRFeatureUniquePtr feature, GeosContext::Geometry geometry, Kind kind)
     : m_feature(std::move(feature)), m_geometry(std::move(geometry)), m_kind(kind) {
     unpackOtherTags();
@@ -56,3 +58,5 @@ void SourceFeature::unpackOtherTags() {
         }
     }
 }
+
+}  // namespace tolkmaps::tiler

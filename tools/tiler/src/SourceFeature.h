@@ -10,6 +10,8 @@
 
 #include "GeosContext.h"
 
+namespace tolkmaps::tiler {
+
 // One feature read from an input layer: its id, its geometry on the world
 // plane and its attributes. OpenStreetMap's packed "other_tags" attribute is
 // unpacked, so its keys read like fields.
@@ -40,5 +42,7 @@ private:
     Kind m_kind;
     std::map<std::string, std::string> m_otherTags;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

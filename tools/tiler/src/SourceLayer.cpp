@@ -4,6 +4,8 @@
 
 #include "WorldProjection.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 void registerDrivers() {
@@ -91,3 +93,5 @@ std::optional<SourceFeature> SourceLayer::convert(GeosContext& geos, OGRFeatureU
     if (!world) return std::nullopt;
     return SourceFeature(std::move(feature), std::move(world), kind);
 }
+
+}  // namespace tolkmaps::tiler

@@ -16,6 +16,8 @@
 #include "GeosContext.h"
 #include "SourceFeature.h"
 
+namespace tolkmaps::tiler {
+
 // Raised when an input cannot be opened or read.
 class SourceError : public std::runtime_error {
 public:
@@ -46,5 +48,7 @@ private:
     OGRSpatialReference m_wgs84;
     std::unique_ptr<OGRCoordinateTransformation> m_toWgs84;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

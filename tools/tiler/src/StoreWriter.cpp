@@ -10,10 +10,13 @@
 
 #include "TileStore.h"
 
+namespace tolkmaps::tiler {
+
 StoreWriter::StoreWriter(const std::string& path)
     : m_path(path), m_temporaryPath(path + ".new-" + std::to_string(getpid())) {
     std::remove(m_temporaryPath.c_str());
-    m_store = std::make_unique<TileStore>(m_temporaryPath, TileStore::Mode::ReadWrite);
+    m_store = std::make_unique<service::TileStore>(m_temporaryPath,
+                                                  service::TileStore::Mode::ReadWrite);
     m_store->beginTransaction();
 }
 
@@ -27,7 +30,7 @@ long long StoreWriter::finish() {
     m_store.reset();
     writeExtraMeta();
     if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0)
-        throw TileStoreError("cannot rename " + m_temporaryPath + " to " + m_path + ": " + std::strerror(errno));
+        throw service::TileStoreError("cannot rename " + m_temporaryPath + " to " + m_path + ": " + std::strerror(errno));
     m_finished = true;
     struct stat info {};
     return stat(m_path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
@@ -51,5 +54,7 @@ void StoreWriter::writeExtraMeta() const {
     const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    if (!written) throw TileStoreError("cannot write the meta rows of " + m_temporaryPath + ": " + error);
+    if (!written) throw service::TileStoreError("cannot write the meta rows of " + m_temporaryPath + ": " + error);
 }
+
+}  // namespace tolkmaps::tiler

@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+namespace tolkmaps::service {
 class TileStore;
+}  // namespace tolkmaps::service
+
+namespace tolkmaps::tiler {
 
 // Writes a tile store without touching the one in place until the new one
 // is complete: everything goes into a new file next to the target, which
@@ -19,7 +23,7 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    TileStore& store() { return *m_store; }
+    service::TileStore& store() { return *m_store; }
     // A row of the store's "meta" table beyond the ones TileStore writes;
     // written by `finish`.
     void addMeta(const std::string& key, const std::string& value) { m_extraMeta[key] = value; }
@@ -32,11 +36,13 @@ public:
 private:
     std::string m_path;
     std::string m_temporaryPath;
-    std::unique_ptr<TileStore> m_store;
+    std::unique_ptr<service::TileStore> m_store;
     std::map<std::string, std::string> m_extraMeta;
     bool m_finished = false;
 
     void writeExtraMeta() const;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "RecipeLayer.h"
 
+namespace tolkmaps::tiler {
+
 void TileContent::addRecords(int section, int layer, const std::string& category, bool area,
                              std::vector<std::vector<uint32_t>>&& records) {
     if (records.empty()) return;
@@ -22,3 +24,5 @@ void TileContent::addLabel(int layer, const std::string& category, LabelPoint&& 
 const std::map<TileContent::GroupKey, TileContent::Group>& TileContent::groups(int section) const {
     return section == RecipeLayer::BACKGROUND ? m_background : m_ground;
 }
+
+}  // namespace tolkmaps::tiler

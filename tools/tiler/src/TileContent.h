@@ -9,6 +9,8 @@
 
 #include "LabelPoint.h"
 
+namespace tolkmaps::tiler {
+
 // What one tile collects before it is encoded: per section, design groups
 // of triangle lists or polylines by category, and point labels by
 // category. Groups keep the order of the recipe layers that made them.
@@ -39,5 +41,7 @@ private:
     std::map<GroupKey, Group> m_ground;
     std::map<LabelKey, std::vector<LabelPoint>> m_labels;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

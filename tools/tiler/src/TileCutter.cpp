@@ -2,6 +2,8 @@
 
 #include "TileGrid.h"
 
+namespace tolkmaps::tiler {
+
 void TileCutter::cut(const GEOSGeometry* geometry, int level, double margin, const std::vector<WorldBox>& regions,
                      const TileSet* within, const Sink& sink) {
     WorldBox extent;
@@ -46,3 +48,5 @@ bool TileCutter::inRegions(const WorldBox& box) const {
     }
     return false;
 }
+
+}  // namespace tolkmaps::tiler

@@ -9,6 +9,8 @@
 #include "TileSet.h"
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // Cuts a geometry into the tiles of one level. It descends the quad tree
 // from the whole world and clips at each step only what reaches into a
 // child square, so a large geometry costs its size times the level, not
@@ -40,5 +42,7 @@ private:
     const TileSet* m_within = nullptr;
     const Sink* m_sink = nullptr;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -21,6 +21,8 @@
 #include "RecipeLayer.h"
 #include "RecordMaker.h"
 
+namespace tolkmaps::tiler {
+
 std::string TileEncoder::encode(const std::string& quadKey, const TileContent& content) const {
     K7DataCtg tile;
     auto* header = new K7DataCtg();
@@ -114,3 +116,5 @@ K7DataGroup* TileEncoder::labelRecord(const LabelPoint& label) const {
     }
     return record;
 }
+
+}  // namespace tolkmaps::tiler

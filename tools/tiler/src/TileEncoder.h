@@ -8,6 +8,8 @@
 
 class K7DataGroup;
 
+namespace tolkmaps::tiler {
+
 // Encodes tiles with the record library, in the layout the kit reads (the
 // header and the sections by position as K7DataTile names them):
 //
@@ -42,5 +44,7 @@ private:
 
     std::vector<std::string> m_languages;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -5,6 +5,8 @@
 
 #include "WorldProjection.h"
 
+namespace tolkmaps::tiler {
+
 double TileGrid::side(int level) { return std::ldexp(WorldProjection::WORLD_UNITS, -level); }
 
 WorldBox TileGrid::box(const std::string& quadKey) {
@@ -35,3 +37,5 @@ std::string TileGrid::key(int level, unsigned tileX, unsigned tileY) {
     }
     return quadKey;
 }
+
+}  // namespace tolkmaps::tiler

@@ -5,6 +5,8 @@
 
 #include "WorldBox.h"
 
+namespace tolkmaps::tiler {
+
 // Quad keys and their squares on the world plane. Tile y grows northwards:
 // a key digit adds 1 for the eastern half and 2 for the northern half.
 class TileGrid {
@@ -18,5 +20,7 @@ public:
     static std::string keyAt(int level, double x, double y);
     static std::string key(int level, unsigned tileX, unsigned tileY);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

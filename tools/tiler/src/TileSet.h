@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tolkmaps::tiler {
+
 // A set of tiles that the tile cutter may descend to: it knows its members
 // and every key on the way to them, so that a cut skips whole branches of
 // the quad tree that hold none.
@@ -21,5 +23,7 @@ public:
 private:
     std::unordered_set<std::string> m_onTheWay;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -21,6 +21,8 @@
 #include "TileStore.h"
 #include "WorldProjection.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 constexpr double kTilePixels = 256;
@@ -439,7 +441,7 @@ void Tiler::writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std:
     uint64_t globalDigest = 1469598103934665603ULL;
     digest(globalDigest, globalData);
     digest(globalDigest, backgroundMap);
-    TileStore& store = writer.store();
+    service::TileStore& store = writer.store();
     store.setServiceId(m_recipe.serviceId);
     store.setVersions(m_recipe.globalVersion.empty() ? hex(globalDigest) : m_recipe.globalVersion,
                       m_recipe.localVersion.empty() ? hex(tileDigest) : m_recipe.localVersion);
@@ -480,3 +482,5 @@ std::string Tiler::attributions() const {
     }
     return list.json();
 }
+
+}  // namespace tolkmaps::tiler

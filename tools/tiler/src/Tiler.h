@@ -20,6 +20,8 @@
 #include "TileSet.h"
 #include "TilerStats.h"
 
+namespace tolkmaps::tiler {
+
 class SourceFeature;
 class FeatureSource;
 struct LabelAnchor;
@@ -113,5 +115,7 @@ private:
     IndoorBuilder m_indoor;
     std::map<std::string, IndoorTile> m_detailTiles;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

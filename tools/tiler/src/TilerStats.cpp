@@ -2,6 +2,8 @@
 
 #include <iomanip>
 
+namespace tolkmaps::tiler {
+
 int64_t TilerStats::tiles() const {
     int64_t total = 0;
     for (const auto& level : tilesPerLevel) total += level.second;
@@ -42,3 +44,5 @@ void TilerStats::print(std::ostream& out) const {
     out << "time: " << std::fixed << std::setprecision(1) << seconds << " s (cutting " << cutSeconds
         << " s, encoding and writing " << writeSeconds << " s)\n";
 }
+
+}  // namespace tolkmaps::tiler

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tolkmaps::tiler {
+
 // What a run did: features read and used, features left out and why, tiles
 // and bytes per level, the sizes of what went into the store, and times.
 struct TilerStats {
@@ -43,5 +45,7 @@ struct TilerStats {
     // The summary printed after a run.
     void print(std::ostream& out) const;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

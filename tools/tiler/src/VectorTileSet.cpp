@@ -7,6 +7,8 @@
 
 #include "SourceLayer.h"
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 const char* const kExtension = ".mvt";
@@ -133,3 +135,5 @@ GeosContext::Geometry VectorTileSet::joined(GeosContext& geos, Parts& parts) {
     if (!unioned || parts.first->kind() != SourceFeature::LINE) return unioned;
     return geos.own(GEOSLineMerge_r(geos.handle(), unioned.get()));
 }
+
+}  // namespace tolkmaps::tiler

@@ -9,6 +9,8 @@
 
 #include "FeatureSource.h"
 
+namespace tolkmaps::tiler {
+
 // A set of vector tiles named "Z-X-Y.mvt" (a pattern such as
 // "montevideo/*.mvt"), read as one layer through OGR's MVT driver with each
 // tile's X, Y and Z taken from its file name. The tiles cut features at
@@ -50,5 +52,7 @@ private:
     int64_t m_skipped = 0;
     int64_t m_joinedRepeats = 0;
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef TOLKMAPS_TILER_WORLDBOX_H
 #define TOLKMAPS_TILER_WORLDBOX_H
 
+namespace tolkmaps::tiler {
+
 // A rectangle of the world plane (world units, x east, y north).
 struct WorldBox {
     double west = 0;
@@ -24,5 +26,7 @@ struct WorldBox {
         return west == other.west && south == other.south && east == other.east && north == other.north;
     }
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

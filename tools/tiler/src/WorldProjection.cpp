@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tolkmaps::tiler {
+
 namespace {
 
 constexpr double kHalfWorldMetres = 20037508.34;
@@ -33,3 +35,5 @@ double WorldProjection::latitude(double y) {
     const double mercatorDegrees = (y / WORLD_UNITS * kWorldMetres - kHalfWorldMetres) * 180 / kHalfWorldMetres;
     return std::atan(std::exp(mercatorDegrees * kDegree)) * 360 / kPi - 90;
 }
+
+}  // namespace tolkmaps::tiler

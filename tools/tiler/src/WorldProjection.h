@@ -1,6 +1,8 @@
 #ifndef TOLKMAPS_TILER_WORLDPROJECTION_H
 #define TOLKMAPS_TILER_WORLDPROJECTION_H
 
+namespace tolkmaps::tiler {
+
 // Longitude and latitude (WGS84 degrees) to the kit's world plane: spherical
 // Mercator over 0 to 2^32 in x (east) and y (north), rounded to whole units
 // as the kit rounds them. Latitudes beyond the Mercator square are clipped
@@ -16,5 +18,7 @@ public:
     static double longitude(double x);
     static double latitude(double y);
 };
+
+}  // namespace tolkmaps::tiler
 
 #endif

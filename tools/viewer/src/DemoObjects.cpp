@@ -13,6 +13,8 @@
 #include "QIVPolygon.h"
 #include "QIVPolyline.h"
 
+namespace tolkmaps::viewer {
+
 namespace {
 
 QIVPath pathOf(std::initializer_list<QGeoCoordinate> coordinates) {
@@ -121,3 +123,5 @@ QList<QIVOverlay*> DemoObjects::makeMarkers() {
     start->setSelecting(true);
     return {start, finish, courtyard};
 }
+
+}  // namespace tolkmaps::viewer

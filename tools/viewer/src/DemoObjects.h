@@ -9,6 +9,8 @@ class QIVMapView;
 class QIVOverlay;
 class QMenu;
 
+namespace tolkmaps::viewer {
+
 // A layer of sample objects over West Oakland: a route, a block with a
 // courtyard, a circle, an image on the ground, labels and markers with info
 // windows. A menu shows or hides each kind, and outlines their hit areas.
@@ -34,5 +36,7 @@ private:
     QIVMapView* m_map;
     QList<QAction*> m_kinds;
 };
+
+}  // namespace tolkmaps::viewer
 
 #endif

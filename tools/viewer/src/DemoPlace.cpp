@@ -1,5 +1,7 @@
 #include "DemoPlace.h"
 
+namespace tolkmaps::viewer {
+
 namespace {
 
 DemoPlace place(const char* name, double latitude, double longitude, float zoom,
@@ -33,3 +35,5 @@ const DemoPlace& DemoPlace::named(const QString& name) {
     }
     return all().front();
 }
+
+}  // namespace tolkmaps::viewer

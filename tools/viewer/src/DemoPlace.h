@@ -6,6 +6,8 @@
 
 #include "QIVCameraPosition.h"
 
+namespace tolkmaps::viewer {
+
 // A view of the demo data set worth a look.
 struct DemoPlace {
     QString name;
@@ -16,5 +18,7 @@ struct DemoPlace {
     // The place of that name; the first when there is none.
     static const DemoPlace& named(const QString& name);
 };
+
+}  // namespace tolkmaps::viewer
 
 #endif

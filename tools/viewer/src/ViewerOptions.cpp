@@ -6,6 +6,8 @@
 
 #include "DemoPlace.h"
 
+namespace tolkmaps::viewer {
+
 namespace {
 
 bool readSize(const QString& text, QSize* size) {
@@ -73,3 +75,5 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     }
     return options;
 }
+
+}  // namespace tolkmaps::viewer

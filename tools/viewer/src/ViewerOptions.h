@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tolkmaps::viewer {
+
 // What tolkmaps-viewer is told: the command line, and the map service from
 // the environment (TOLKMAPS_CONFIG_HOST, TOLKMAPS_CONSUMER_KEY,
 // TOLKMAPS_CONSUMER_SECRET, TOLKMAPS_CA_FILE), as ./run.sh sets it.
@@ -34,5 +36,7 @@ struct ViewerOptions {
     // says why and the result is not to be used.
     static ViewerOptions parse(const QStringList& arguments, QString* error);
 };
+
+}  // namespace tolkmaps::viewer
 
 #endif

@@ -16,6 +16,8 @@
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
 
+namespace tolkmaps::viewer {
+
 namespace {
 constexpr double kFlightSeconds = 2.0;
 constexpr int kPlaceListWidth = 200;
@@ -184,3 +186,5 @@ void ViewerWindow::chooseExportFile() {
     if (path.isEmpty()) return;
     if (!exportMap(path)) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1").arg(path));
 }
+
+}  // namespace tolkmaps::viewer

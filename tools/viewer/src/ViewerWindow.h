@@ -6,11 +6,14 @@
 #include "QIVCameraPosition.h"
 
 class QAction;
-class DemoObjects;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QIVMapView;
+
+namespace tolkmaps::viewer {
+
+class DemoObjects;
 
 // The viewer's window: the map, a design-set switch and a PNG export in the
 // tool bar, the device's position (a replayed NMEA log) in the Location
@@ -56,5 +59,7 @@ private:
     QAction* m_headingUp = nullptr;
     DemoObjects* m_demoObjects = nullptr;
 };
+
+}  // namespace tolkmaps::viewer
 
 #endif

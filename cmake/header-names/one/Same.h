@@ -1,0 +1,1 @@
+// A header that shares its name with two/Same.h.

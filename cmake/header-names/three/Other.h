@@ -1,0 +1,1 @@
+// A header whose name no other folder of the fixture holds.
