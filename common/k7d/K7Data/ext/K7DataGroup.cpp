@@ -34,8 +34,10 @@ void K7DataGroup::setMajorType() {
     m_majorType = K7DATA_TYPE_GROUP;
 }
 
-const std::vector<K7DataBase*>& K7DataGroup::getContents(const std::string& tag) {
-    return m_contentsByTag[tag];
+const std::vector<K7DataBase*>& K7DataGroup::getContents(const std::string& tag) const {
+    static const std::vector<K7DataBase*> kNone;
+    const auto found = m_contentsByTag.find(tag);
+    return found == m_contentsByTag.end() ? kNone : found->second;
 }
 
 K7DataGroup* K7DataGroup::groupAt(size_t index) const {

@@ -28,16 +28,16 @@ public:
 
     // All children in content order.
     const std::vector<K7DataBase*>& getContents() const { return m_contents; }
-    // The children with `tag`, in content order; empty (and the tag
-    // remembered) when the group holds none.
-    const std::vector<K7DataBase*>& getContents(const std::string& tag);
+    // The children with `tag`, in content order; empty when the group holds
+    // none. Reads only, so concurrent readers of one group are safe.
+    const std::vector<K7DataBase*>& getContents(const std::string& tag) const;
     // The index-th child in content order if it is a group, else null. Walks
     // the content list only, so concurrent readers of one group are safe.
     K7DataGroup* groupAt(size_t index) const;
     // The index-th child (from 0) with T's fixed tag, or null, with a log
     // line at level "error", when there is no such child of class T.
     template <typename T>
-    T* getContents(unsigned index);
+    T* getContents(unsigned index) const;
 
     // Appends a child to both views; the group takes ownership.
     void addContents(K7DataBase* child);
@@ -63,7 +63,7 @@ private:
 };
 
 template <typename T>
-T* K7DataGroup::getContents(unsigned index) {
+T* K7DataGroup::getContents(unsigned index) const {
     const std::vector<K7DataBase*>& children = getContents(std::string(T::tag()));
     if (index < children.size()) {
         if (T* child = dynamic_cast<T*>(children[index])) return child;
