@@ -16,11 +16,11 @@ constexpr size_t kPlanPart = 1;
 constexpr size_t kPointPart = 2;
 
 // The indoor header: section 0 of the tile.
-K7DataGroup* indoorHeader(K7DataGroup* tile) { return K7DataTile::section(tile, K7DataTile::INDOOR_SECTION); }
+K7DataGroup* indoorHeader(const K7DataGroup* tile) { return K7DataTile::section(tile, K7DataTile::INDOOR_SECTION); }
 
 }  // namespace
 
-bool IndoorDataController::parseScopeIndoorData(K7DataGroup* tile, int layer) {
+bool IndoorDataController::parseScopeIndoorData(const K7DataGroup* tile, int layer) {
     if (!tile) return false;
     m_tile = tile;
     m_layer = layer;
@@ -59,7 +59,7 @@ bool IndoorDataController::extractPart(std::vector<K7DataGroup*>& out, int layer
     return !out.empty();
 }
 
-int IndoorDataController::getRankLevel(K7DataGroup* tile, int layer) {
+int IndoorDataController::getRankLevel(const K7DataGroup* tile, int layer) {
     K7DataGroup* header = indoorHeader(tile);
     K7DataGroup* layers = header ? TileRecords::category(*header, 0) : nullptr;
     if (!layers || layer < 1) return 0;

@@ -16,9 +16,9 @@ class IndoorDataController {
 public:
     // Remembers `tile` (not owned) and `layer`, and the footprint boxes of
     // its buildings. False for no tile.
-    bool parseScopeIndoorData(K7DataGroup* tile, int layer);
+    bool parseScopeIndoorData(const K7DataGroup* tile, int layer);
     // Remembers `tile` (not owned) for extractPointData.
-    void setTile(K7DataGroup* tile) { m_tile = tile; }
+    void setTile(const K7DataGroup* tile) { m_tile = tile; }
     // Appends the floor plan group of every building on the remembered layer
     // that has one; whether the output holds any.
     bool extractBackground(std::vector<K7DataGroup*>& out) const;
@@ -26,7 +26,7 @@ public:
     // points; whether the output holds any.
     bool extractPointData(std::vector<K7DataGroup*>& out, int layer) const;
     // The floor value of `layer`, from the tile's layer list; 0 when it has none.
-    static int getRankLevel(K7DataGroup* tile, int layer);
+    static int getRankLevel(const K7DataGroup* tile, int layer);
 
     const std::vector<BoundingBox4>& boundBoxes() const { return m_boundBoxes; }
 
@@ -34,7 +34,7 @@ private:
     // Child `part` (floor info, plan or points) of every entry of `layer`.
     bool extractPart(std::vector<K7DataGroup*>& out, int layer, size_t part) const;
 
-    K7DataGroup* m_tile = nullptr;
+    const K7DataGroup* m_tile = nullptr;
     int m_layer = 0;
     std::vector<BoundingBox4> m_boundBoxes;
     bool m_hasArea = false;

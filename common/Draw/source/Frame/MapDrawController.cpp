@@ -63,7 +63,7 @@ void MapDrawController::setWindowSize(int width, int height) {
     m_drawers.setWindowSize(width, height);
 }
 
-void MapDrawController::registrateIconTexture(K7DataCtg* designs, const std::string& designName) {
+void MapDrawController::registrateIconTexture(const K7DataCtg* designs, const std::string& designName) {
     if (!designs) return;
     for (K7DataBase* child : designs->getContents()) {
         auto* set = dynamic_cast<K7DataGroup*>(child);
@@ -114,25 +114,25 @@ bool MapDrawController::hasTextTextures(const std::string& tileKey) const {
     return m_labelTextures.hasTextures(tileKey);
 }
 
-bool MapDrawController::draw(K7DataGroup* tile, const std::string& key, bool force) {
+bool MapDrawController::draw(const K7DataGroup* tile, const std::string& key, bool force) {
     return m_compositor.draw(tile, key, force);
 }
 
-bool MapDrawController::drawClipped(K7DataGroup* tile, const std::string& tileKey,
+bool MapDrawController::drawClipped(const K7DataGroup* tile, const std::string& tileKey,
                                     const std::vector<std::string>& keys) {
     return m_compositor.drawClipped(tile, tileKey, keys);
 }
 
 void MapDrawController::finishLayer(bool tilesFillView) { m_compositor.finishLayer(tilesFillView); }
 
-void MapDrawController::entry(K7DataGroup* tile, const std::string& key) {
+void MapDrawController::entry(const K7DataGroup* tile, const std::string& key) {
     if (m_organizer->existCache(key)) return;
     bool ignored = false;
     m_organizer->setK7DataGround(tile, key, ignored);
     m_organizer->clearMapObject();
 }
 
-void MapDrawController::drawDetail(K7DataGroup* tile, short layer) { m_compositor.drawDetail(tile, layer); }
+void MapDrawController::drawDetail(const K7DataGroup* tile, short layer) { m_compositor.drawDetail(tile, layer); }
 
 void MapDrawController::drawDisplayPolygon(std::array<float, 4> rgba) { m_compositor.drawDisplayPolygon(rgba); }
 

@@ -68,7 +68,7 @@ public:
     // Takes the background colour and the icon atlases of the design set
     // named `designName` among the global data's set groups. Nothing changes
     // when no set has that name.
-    void registrateIconTexture(K7DataCtg* designs, const std::string& designName);
+    void registrateIconTexture(const K7DataCtg* designs, const std::string& designName);
     // The frame's camera (world units, z its height), frame origin (world
     // units), angles in degrees and zoom (fractional level).
     void setCamera(const GLCoord& camera, double originX, double originY, double bearing,
@@ -87,11 +87,11 @@ public:
     // Queues one tile (or a missing tile's placeholder) for the layer;
     // `force` clips it to its square in any case. False while the tile
     // could not be drawn completely, so that the frame is drawn again.
-    bool draw(K7DataGroup* tile, const std::string& key, bool force);
+    bool draw(const K7DataGroup* tile, const std::string& key, bool force);
     // Queues a tile (`tileKey` when its header names none) clipped to the
     // squares of `keys`: an ancestor standing in for tiles the service has
     // none of. False while the tile could not be drawn completely.
-    bool drawClipped(K7DataGroup* tile, const std::string& tileKey,
+    bool drawClipped(const K7DataGroup* tile, const std::string& tileKey,
                      const std::vector<std::string>& keys);
     // Draws what draw, drawClipped, drawDetail and drawDisplayPolygon queued
     // since the last call, bottom to top by z-index across all tiles (of
@@ -106,7 +106,7 @@ public:
     void finishLayer(bool tilesFillView = false);
     // Builds the drawables of an ancestor tile into the organizer's cache
     // without drawing them; nothing when they are cached already.
-    void entry(K7DataGroup* tile, const std::string& key);
+    void entry(const K7DataGroup* tile, const std::string& key);
 
     // Map labels of the frame's tiles (by key, in key order): places them
     // and draws the icons, then the texts of every atlas image. `images` are
@@ -121,7 +121,7 @@ public:
                    const std::vector<std::string>& withPixels, const LabelClips& clips);
     // Indoor floors, drawn over the map. Queues the floor plan of layer
     // `layer` (indoor root child: layer index + 1) of an indoor tile.
-    void drawDetail(K7DataGroup* tile, short layer);
+    void drawDetail(const K7DataGroup* tile, short layer);
     // Queues a quad of `rgba` over the view (components 0 .. 1, or 0 .. 255
     // when the first is above 1), such as a half-transparent black that
     // darkens the map under a basement floor.

@@ -72,7 +72,7 @@ void TileLayerCompositor::startFrame() {
     m_nothingPainted = true;
 }
 
-bool TileLayerCompositor::draw(K7DataGroup* tile, const std::string& key, bool force) {
+bool TileLayerCompositor::draw(const K7DataGroup* tile, const std::string& key, bool force) {
     bool needMask = false;
     const bool complete = m_organizer.setK7DataGround(tile, key, needMask);
     std::string tileKey = K7DataTile::quadKey(tile);
@@ -83,7 +83,7 @@ bool TileLayerCompositor::draw(K7DataGroup* tile, const std::string& key, bool f
     return complete;
 }
 
-bool TileLayerCompositor::drawClipped(K7DataGroup* tile, const std::string& tileKey,
+bool TileLayerCompositor::drawClipped(const K7DataGroup* tile, const std::string& tileKey,
                                       const std::vector<std::string>& keys) {
     // The squares clip whatever is drawn, the tile's own drawables or its ancestor's.
     bool needMask = true;
@@ -92,7 +92,7 @@ bool TileLayerCompositor::drawClipped(K7DataGroup* tile, const std::string& tile
     return complete;
 }
 
-void TileLayerCompositor::drawDetail(K7DataGroup* tile, short layer) {
+void TileLayerCompositor::drawDetail(const K7DataGroup* tile, short layer) {
     if (m_organizer.setK7DataDetail(tile, layer)) drawPrepared({});
     m_organizer.clearMapObject();
 }

@@ -50,13 +50,13 @@ public:
     // Queues one tile's drawables for the layer, clipped to the tile's
     // square when an ancestor stands in for it or `force` is set. False while
     // the tile could not be built completely.
-    bool draw(K7DataGroup* tile, const std::string& key, bool force);
+    bool draw(const K7DataGroup* tile, const std::string& key, bool force);
     // Queues a tile's drawables (`tileKey` when its header names none)
     // clipped to the squares of `keys`. False while it could not be built
     // completely.
-    bool drawClipped(K7DataGroup* tile, const std::string& tileKey, const std::vector<std::string>& keys);
+    bool drawClipped(const K7DataGroup* tile, const std::string& tileKey, const std::vector<std::string>& keys);
     // Queues the floor plan of indoor layer `layer` of an indoor tile.
-    void drawDetail(K7DataGroup* tile, short layer);
+    void drawDetail(const K7DataGroup* tile, short layer);
     // Queues a quad of `rgba` over the view (components 0 .. 1, or 0 .. 255
     // when the first is above 1).
     void drawDisplayPolygon(std::array<float, 4> rgba);

@@ -31,7 +31,7 @@ constexpr size_t kDeepestLevel = 255;
 bool isEmpty(K7DataGroup* section) { return !section || section->getContents().empty(); }
 
 // An indoor tile: the first child of its indoor section holds "dly" records.
-bool hasIndoorData(K7DataGroup* tile) {
+bool hasIndoorData(const K7DataGroup* tile) {
     K7DataGroup* header = K7DataTile::section(tile, K7DataTile::INDOOR_SECTION);
     K7DataGroup* layers = header ? TileRecords::category(*header, 0) : nullptr;
     return layers && TileRecords::firstTagged(*layers, "dly") != nullptr;
@@ -112,7 +112,7 @@ void GLMapObjectOrganizer::getVisibleBoundingBox(GLCoord& minimum, GLCoord& maxi
     maximum = m_visibleMax;
 }
 
-bool GLMapObjectOrganizer::setK7DataGround(K7DataGroup* tile, const std::string& key,
+bool GLMapObjectOrganizer::setK7DataGround(const K7DataGroup* tile, const std::string& key,
                                            bool& needMask) {
     // A header without a key would make the tile the whole world; the key
     // the tile was looked up by stands in for it.
@@ -391,7 +391,7 @@ void GLMapObjectOrganizer::setTextureAtlasImage(const AtlasImageMap& images) {
     m_pointOrganizer->setTextureAtlasImage(images);
 }
 
-void GLMapObjectOrganizer::setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) {
+void GLMapObjectOrganizer::setPointData(const K7DataGroup* tile, const std::vector<std::string>& labelClip) {
     K7DataGroup* points = K7DataTile::section(tile, K7DataTile::POINT_SECTION);
     if (!points) return;
     m_pointOrganizer->setKey(K7DataTile::quadKey(tile));
@@ -418,7 +418,7 @@ void GLMapObjectOrganizer::clearMapPoint() {
     m_detailControllers.clear();
 }
 
-bool GLMapObjectOrganizer::setK7DataDetail(K7DataGroup* tile, int layer) {
+bool GLMapObjectOrganizer::setK7DataDetail(const K7DataGroup* tile, int layer) {
     if (!hasIndoorData(tile)) return false;
     setCurrentTile(K7DataTile::quadKey(tile));
     auto controller = std::make_shared<IndoorDataController>();
@@ -433,7 +433,7 @@ bool GLMapObjectOrganizer::setK7DataDetail(K7DataGroup* tile, int layer) {
     return true;
 }
 
-void GLMapObjectOrganizer::setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) {
+void GLMapObjectOrganizer::setPointDetailData(const K7DataGroup* tile, const std::map<std::string, int>& layers) {
     if (!hasIndoorData(tile)) return;
     const std::string key = K7DataTile::quadKey(tile);
     const auto layer = layers.find(key);

@@ -61,7 +61,7 @@ public:
     void setVisibleRegion(const GLCoord* corners) override;
     void getVisibleBoundingBox(GLCoord& minimum, GLCoord& maximum) const override;
 
-    bool setK7DataGround(K7DataGroup* tile, const std::string& key, bool& needMask) override;
+    bool setK7DataGround(const K7DataGroup* tile, const std::string& key, bool& needMask) override;
     const ObjectMap& getMapData() const override { return m_mapData; }
     const ObjectMap& getTransparentMapData() const override { return m_transparentMapData; }
     void createQuadPolygonFromQuadKey(const std::string& key, GLCoord& southWest,
@@ -74,15 +74,15 @@ public:
     void setOverlapArea(int width, int height) override;
     void setTextAtlasInformation(const AtlasPlacementMap* placements) override;
     void setTextureAtlasImage(const AtlasImageMap& images) override;
-    void setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) override;
+    void setPointData(const K7DataGroup* tile, const std::vector<std::string>& labelClip) override;
     void registratePointData() override;
     int getIconBufferSize() const override;
     unsigned getIconBufferID() override;
     int getTextBufferSize(const std::string& key, uint16_t image) const override;
     unsigned getTextBufferID(const std::string& key, uint16_t image) override;
 
-    bool setK7DataDetail(K7DataGroup* tile, int layer) override;
-    void setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) override;
+    bool setK7DataDetail(const K7DataGroup* tile, int layer) override;
+    void setPointDetailData(const K7DataGroup* tile, const std::map<std::string, int>& layers) override;
     void maskIndoorArea() override;
     void createQuadPolygonWithColor(const std::array<float, 4>& rgba) override;
 

@@ -53,7 +53,7 @@ public:
     // tile). Answers false when the tile could not be drawn completely this
     // frame; `needMask` is set when an ancestor's drawables stand in for it
     // and must be clipped to the tile's square.
-    virtual bool setK7DataGround(K7DataGroup* tile, const std::string& key, bool& needMask) = 0;
+    virtual bool setK7DataGround(const K7DataGroup* tile, const std::string& key, bool& needMask) = 0;
     // The drawables prepared since the last clearMapObject.
     virtual const ObjectMap& getMapData() const = 0;
     virtual const ObjectMap& getTransparentMapData() const = 0;
@@ -76,7 +76,7 @@ public:
     virtual void setTextureAtlasImage(const AtlasImageMap& images) = 0;
     // Reads a tile's label records; with `labelClip` (quad keys) only those
     // whose point lies in one of its squares.
-    virtual void setPointData(K7DataGroup* tile, const std::vector<std::string>& labelClip) = 0;
+    virtual void setPointData(const K7DataGroup* tile, const std::vector<std::string>& labelClip) = 0;
     // Places the frame's labels without overlaps and fills the sprite buffers.
     virtual void registratePointData() = 0;
     // Sprite count and vertex buffer of the placed icons.
@@ -90,10 +90,10 @@ public:
     // child: layer index + 1) of an indoor tile; false when the tile has no
     // indoor data or the layer no plan. The tile is remembered (not owned)
     // until clearMapPoint, so that labels keep off its buildings.
-    virtual bool setK7DataDetail(K7DataGroup* tile, int layer) = 0;
+    virtual bool setK7DataDetail(const K7DataGroup* tile, int layer) = 0;
     // Reads the labels of the floor that `layers` (quad key to layer index)
     // gives for an indoor tile; they are keyed by the tile's indoor atlas key.
-    virtual void setPointDetailData(K7DataGroup* tile, const std::map<std::string, int>& layers) = 0;
+    virtual void setPointDetailData(const K7DataGroup* tile, const std::map<std::string, int>& layers) = 0;
     // Keeps labels off the buildings of the indoor tiles prepared since the
     // last clearMapPoint.
     virtual void maskIndoorArea() = 0;

@@ -14,9 +14,9 @@ class K7DataGroup;
 //       indoor (language codes where there is no indoor data), background,
 //       ground, points
 //
-// Lookups walk content lists only, never a group's tag index (which remembers
-// the tags it is asked for), so that label workers and the render thread may
-// read one cached tile at the same time.
+// Lookups only read, so that label workers and the render thread may read one
+// cached tile at the same time. A const tile yields its sections as records
+// of its own: the tile's owner decides who may change them.
 class K7DataTile {
 public:
     enum Section : size_t {
@@ -36,14 +36,14 @@ public:
     static constexpr const char* QUAD_KEY_TAG = "qak";
 
     // The tile's header or body, or null (also for a null tile).
-    static K7DataGroup* header(K7DataGroup* tile);
-    static K7DataGroup* body(K7DataGroup* tile);
+    static K7DataGroup* header(const K7DataGroup* tile);
+    static K7DataGroup* body(const K7DataGroup* tile);
     // A section of the tile's body, or null.
-    static K7DataGroup* section(K7DataGroup* tile, Section section);
+    static K7DataGroup* section(const K7DataGroup* tile, Section section);
     // The quad key in the tile's header; empty when there is none.
-    static std::string quadKey(K7DataGroup* tile);
+    static std::string quadKey(const K7DataGroup* tile);
     // The index-th "ctg" child of `group` in content order, or null.
-    static K7DataGroup* category(K7DataGroup& group, size_t index);
+    static K7DataGroup* category(const K7DataGroup& group, size_t index);
 };
 
 #endif
