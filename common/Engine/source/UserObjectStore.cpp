@@ -1,4 +1,4 @@
-#include "UserDataController.h"
+#include "UserObjectStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +195,7 @@ void collectHits(K7DataGroup* list, Hit hit, std::vector<std::string>& names) {
 
 }  // namespace
 
-UserDataController::UserDataController() {
+UserObjectStore::UserObjectStore() {
     for (int k = 0; k <= kFullCircle; ++k) {
         const double angle = static_cast<double>(static_cast<float>(k) / 180.0f) * kPi;
         m_cos.push_back(std::cos(angle));
@@ -212,19 +212,19 @@ UserDataController::UserDataController() {
     m_objects.accuracyCircle = circle;
 }
 
-UserDataController::~UserDataController() = default;
+UserObjectStore::~UserObjectStore() = default;
 
-void UserDataController::setFontPath(const std::map<std::string, std::string>& fonts) {
+void UserObjectStore::setFontPath(const std::map<std::string, std::string>& fonts) {
     MutexLock lock(m_mutex);
     m_fontPaths = fonts;
 }
 
-std::map<std::string, std::string> UserDataController::fontPaths() {
+std::map<std::string, std::string> UserObjectStore::fontPaths() {
     MutexLock lock(m_mutex);
     return m_fontPaths;
 }
 
-std::vector<double> UserDataController::createCircle(double radius, double cx, double cy) const {
+std::vector<double> UserObjectStore::createCircle(double radius, double cx, double cy) const {
     std::vector<double> points;
     points.reserve(2 * (kFullCircle + 2));
     points.push_back(cx);
@@ -236,21 +236,21 @@ std::vector<double> UserDataController::createCircle(double radius, double cx, d
     return points;
 }
 
-std::vector<double> UserDataController::circleAt(const std::array<double, 2>& centre,
+std::vector<double> UserObjectStore::circleAt(const std::array<double, 2>& centre,
                                                  double radiusMetres) const {
     const double latitude = UnitConvertor::FourByte2LatLng(centre[0], centre[1]).latitude;
     return createCircle(UnitConvertor::Meter2FourByte(latitude, radiusMetres), centre[0], centre[1]);
 }
 
 template <class Object>
-void UserDataController::store(Kind<Object>& kind, const std::string& id, std::shared_ptr<Object> object) {
+void UserObjectStore::store(Kind<Object>& kind, const std::string& id, std::shared_ptr<Object> object) {
     std::shared_ptr<Object>& slot = kind[id];
     if (slot) m_retired.push_back(slot);
     slot = std::move(object);
 }
 
 template <class Object>
-void UserDataController::remove(Kind<Object> Objects::*member, const std::string& id) {
+void UserObjectStore::remove(Kind<Object> Objects::*member, const std::string& id) {
     MutexLock lock(m_mutex);
     Kind<Object>& kind = m_objects.*member;
     const auto found = kind.find(id);
@@ -260,19 +260,19 @@ void UserDataController::remove(Kind<Object> Objects::*member, const std::string
 }
 
 template <class Object>
-Object* UserDataController::find(const Kind<Object>& kind, const std::string& id) {
+Object* UserObjectStore::find(const Kind<Object>& kind, const std::string& id) {
     const auto found = kind.find(id);
     return found == kind.end() ? nullptr : found->second.get();
 }
 
-std::vector<std::shared_ptr<GLObject>> UserDataController::takeRetired() {
+std::vector<std::shared_ptr<GLObject>> UserObjectStore::takeRetired() {
     MutexLock lock(m_mutex);
     std::vector<std::shared_ptr<GLObject>> retired;
     retired.swap(m_retired);
     return retired;
 }
 
-bool UserDataController::addPolyline(const std::string& id, const Color& color,
+bool UserObjectStore::addPolyline(const std::string& id, const Color& color,
                                      const Coordinates& coordinates, float width, float zIndex,
                                      bool visible) {
     if (!isCoordinateList(coordinates, id, "polyline")) return false;
@@ -284,7 +284,7 @@ bool UserDataController::addPolyline(const std::string& id, const Color& color,
     return true;
 }
 
-bool UserDataController::addPolygon(const std::string& id, const Coordinates& outline,
+bool UserObjectStore::addPolygon(const std::string& id, const Coordinates& outline,
                                     const std::vector<Coordinates>& holes, const Color& fill,
                                     int strokeWidth, const Color& stroke, float zIndex, bool visible) {
     if (!isCoordinateList(outline, id, "polygon")) return false;
@@ -303,7 +303,7 @@ bool UserDataController::addPolygon(const std::string& id, const Coordinates& ou
     return true;
 }
 
-bool UserDataController::addCircle(const std::string& id, const std::array<double, 2>& centre,
+bool UserObjectStore::addCircle(const std::string& id, const std::array<double, 2>& centre,
                                    double radiusMetres, const Color& fill, const Color& stroke,
                                    float strokeWidth, float zIndex, bool visible) {
     if (!std::isfinite(radiusMetres) || radiusMetres < 0.0) {
@@ -318,7 +318,7 @@ bool UserDataController::addCircle(const std::string& id, const std::array<doubl
     return true;
 }
 
-bool UserDataController::addGroundOverlay(const std::string& id, const GroundOverlay& overlay,
+bool UserObjectStore::addGroundOverlay(const std::string& id, const GroundOverlay& overlay,
                                           float zIndex, bool visible) {
     auto texture = textureOf(id, overlay.width, overlay.height, overlay.pixels);
     if (!texture) return false;
@@ -330,14 +330,14 @@ bool UserDataController::addGroundOverlay(const std::string& id, const GroundOve
     return true;
 }
 
-bool UserDataController::addLabel(const std::string& id, const Label& label, float zIndex, bool visible) {
+bool UserObjectStore::addLabel(const std::string& id, const Label& label, float zIndex, bool visible) {
     auto object = buildLabel(id, label, zIndex, visible);
     MutexLock lock(m_mutex);
     store(m_objects.labels, id, std::move(object));
     return true;
 }
 
-std::shared_ptr<UserLabelObject> UserDataController::buildLabel(const std::string& id, const Label& label,
+std::shared_ptr<UserLabelObject> UserObjectStore::buildLabel(const std::string& id, const Label& label,
                                                                 float zIndex, bool visible) {
     auto object = std::make_shared<UserLabelObject>(id, zIndex, label.position.data(), visible);
     object->setTextAtlas(renderTexts(label.texts));
@@ -349,7 +349,7 @@ std::shared_ptr<UserLabelObject> UserDataController::buildLabel(const std::strin
 }
 
 
-UserLabelObject::Atlas UserDataController::renderTexts(const std::vector<K7DataCtg*>& texts) {
+UserLabelObject::Atlas UserObjectStore::renderTexts(const std::vector<K7DataCtg*>& texts) {
     TextAtlasCreator creator("view_id", "no_design", "no_quad", nullptr, fontPaths());
     std::vector<std::unique_ptr<K7DataIu1>> rendered;
     for (K7DataCtg* style : texts) {
@@ -365,13 +365,13 @@ UserLabelObject::Atlas UserDataController::renderTexts(const std::vector<K7DataC
     return UserLabelObject::pack(images);
 }
 
-void UserDataController::removePolyline(const std::string& id) { remove(&Objects::polylines, id); }
-void UserDataController::removePolygon(const std::string& id) { remove(&Objects::polygons, id); }
-void UserDataController::removeCircle(const std::string& id) { remove(&Objects::circles, id); }
-void UserDataController::removeGroundOverlay(const std::string& id) { remove(&Objects::groundOverlays, id); }
-void UserDataController::removeLabel(const std::string& id) { remove(&Objects::labels, id); }
+void UserObjectStore::removePolyline(const std::string& id) { remove(&Objects::polylines, id); }
+void UserObjectStore::removePolygon(const std::string& id) { remove(&Objects::polygons, id); }
+void UserObjectStore::removeCircle(const std::string& id) { remove(&Objects::circles, id); }
+void UserObjectStore::removeGroundOverlay(const std::string& id) { remove(&Objects::groundOverlays, id); }
+void UserObjectStore::removeLabel(const std::string& id) { remove(&Objects::labels, id); }
 
-void UserDataController::removeAll() {
+void UserObjectStore::removeAll() {
     MutexLock lock(m_mutex);
     retireAll(m_objects.polylines);
     retireAll(m_objects.groundOverlays);
@@ -381,23 +381,23 @@ void UserDataController::removeAll() {
 }
 
 template <class Object>
-void UserDataController::retireAll(Kind<Object>& kind) {
+void UserObjectStore::retireAll(Kind<Object>& kind) {
     for (auto& entry : kind) m_retired.push_back(std::move(entry.second));
     kind.clear();
 }
 
-void UserDataController::setUserAnchor(const std::string& id, float s, float t) {
+void UserObjectStore::setUserAnchor(const std::string& id, float s, float t) {
     MutexLock lock(m_mutex);
     if (auto* overlay = find(m_objects.groundOverlays, id)) overlay->setUserAnchor(s, t);
 }
 
-void UserDataController::setUserBounds(const std::string& id, const BoundingBox4& bounds) {
+void UserObjectStore::setUserBounds(const std::string& id, const BoundingBox4& bounds) {
     MutexLock lock(m_mutex);
     BoundingBox4 box = bounds;
     if (auto* overlay = find(m_objects.groundOverlays, id)) overlay->setUserBoundingBox(box);
 }
 
-bool UserDataController::setUserImage(const std::string& id, int width, int height,
+bool UserObjectStore::setUserImage(const std::string& id, int width, int height,
                                       const std::vector<unsigned char>& pixels) {
     auto texture = textureOf(id, width, height, pixels);
     if (!texture) return false;
@@ -406,18 +406,18 @@ bool UserDataController::setUserImage(const std::string& id, int width, int heig
     return true;
 }
 
-void UserDataController::setUserOpacity(const std::string& id, float opacity) {
+void UserObjectStore::setUserOpacity(const std::string& id, float opacity) {
     MutexLock lock(m_mutex);
     if (auto* overlay = find(m_objects.groundOverlays, id)) overlay->setUserOpacity(opacity);
 }
 
-void UserDataController::setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) {
+void UserObjectStore::setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) {
     UserLabelObject::Atlas atlas = renderTexts(texts);
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) label->setTextAtlas(std::move(atlas));
 }
 
-void UserDataController::setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) {
+void UserObjectStore::setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) {
     UserLabelObject::Atlas atlas = UserLabelObject::pack(iconPointers(icons));
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) {
@@ -426,17 +426,17 @@ void UserDataController::setUserIcon(const std::string& id, const std::vector<K7
     }
 }
 
-void UserDataController::setUserPosition(const std::string& id, double x, double y) {
+void UserObjectStore::setUserPosition(const std::string& id, double x, double y) {
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) label->setUserAnchor(x, y);
 }
 
-void UserDataController::setUserDrawPosition(const std::string& id, int textPosition) {
+void UserObjectStore::setUserDrawPosition(const std::string& id, int textPosition) {
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) label->setTextPosition(textPosition);
 }
 
-void UserDataController::setUserBearing(const std::string& id, double bearing) {
+void UserObjectStore::setUserBearing(const std::string& id, double bearing) {
     MutexLock lock(m_mutex);
     if (auto* overlay = find(m_objects.groundOverlays, id)) {
         overlay->setUserBearing(static_cast<float>(bearing));
@@ -445,7 +445,7 @@ void UserDataController::setUserBearing(const std::string& id, double bearing) {
     }
 }
 
-void UserDataController::setUserLineColor(const std::string& id, const Color& color) {
+void UserObjectStore::setUserLineColor(const std::string& id, const Color& color) {
     MutexLock lock(m_mutex);
     if (auto* line = find(m_objects.polylines, id)) {
         line->setUserColor(color.data());
@@ -454,7 +454,7 @@ void UserDataController::setUserLineColor(const std::string& id, const Color& co
     }
 }
 
-void UserDataController::setUserLineWidth(const std::string& id, float width) {
+void UserObjectStore::setUserLineWidth(const std::string& id, float width) {
     MutexLock lock(m_mutex);
     if (auto* line = find(m_objects.polylines, id)) {
         line->setLineWidth(width);
@@ -463,27 +463,27 @@ void UserDataController::setUserLineWidth(const std::string& id, float width) {
     }
 }
 
-void UserDataController::setUserCaptype(const std::string& id, int cap) {
+void UserObjectStore::setUserCaptype(const std::string& id, int cap) {
     MutexLock lock(m_mutex);
     if (auto* line = find(m_objects.polylines, id)) line->setCapType(cap);
 }
 
-void UserDataController::setUserJointype(const std::string& id, int join) {
+void UserObjectStore::setUserJointype(const std::string& id, int join) {
     MutexLock lock(m_mutex);
     if (auto* line = find(m_objects.polylines, id)) line->setJoinType(join);
 }
 
-void UserDataController::setUserPolyColor(const std::string& id, const Color& color) {
+void UserObjectStore::setUserPolyColor(const std::string& id, const Color& color) {
     MutexLock lock(m_mutex);
     if (auto* filled = findFilled(id)) filled->setUserColor(color.data());
 }
 
-GLPolygonBaseObject* UserDataController::findFilled(const std::string& id) {
+GLPolygonBaseObject* UserObjectStore::findFilled(const std::string& id) {
     if (auto* polygon = find(m_objects.polygons, id)) return polygon;
     return find(m_objects.circles, id);
 }
 
-bool UserDataController::setUserPolygon(const std::string& id, const Coordinates& outline,
+bool UserObjectStore::setUserPolygon(const std::string& id, const Coordinates& outline,
                                         const std::vector<Coordinates>& holes) {
     bool valid = isCoordinateList(outline, id, "polygon");
     for (const Coordinates& hole : holes) valid = valid && isCoordinateList(hole, id, "polygon hole");
@@ -500,7 +500,7 @@ bool UserDataController::setUserPolygon(const std::string& id, const Coordinates
     return false;
 }
 
-bool UserDataController::setUserLine(const std::string& id, const Coordinates& coordinates) {
+bool UserObjectStore::setUserLine(const std::string& id, const Coordinates& coordinates) {
     if (!isCoordinateList(coordinates, id, "polyline")) return false;
     MutexLock lock(m_mutex);
     if (auto* line = find(m_objects.polylines, id)) {
@@ -510,7 +510,7 @@ bool UserDataController::setUserLine(const std::string& id, const Coordinates& c
     return true;
 }
 
-void UserDataController::setUserCircle(const std::string& id, const std::array<double, 2>& centre,
+void UserObjectStore::setUserCircle(const std::string& id, const std::array<double, 2>& centre,
                                        double radiusMetres) {
     if (!std::isfinite(radiusMetres) || radiusMetres < 0.0) return;
     const std::vector<double> points = circleAt(centre, radiusMetres);
@@ -518,7 +518,7 @@ void UserDataController::setUserCircle(const std::string& id, const std::array<d
     if (auto* circle = find(m_objects.circles, id)) circle->setUserVerticesCircle(points);
 }
 
-void UserDataController::setUserVisible(const std::string& id, bool visible) {
+void UserObjectStore::setUserVisible(const std::string& id, bool visible) {
     MutexLock lock(m_mutex);
     if (auto* overlay = find(m_objects.groundOverlays, id)) {
         overlay->setUserVisible(visible);
@@ -529,17 +529,17 @@ void UserDataController::setUserVisible(const std::string& id, bool visible) {
     }
 }
 
-void UserDataController::setUserZIndex(const std::string& id, float zIndex) {
+void UserObjectStore::setUserZIndex(const std::string& id, float zIndex) {
     MutexLock lock(m_mutex);
     if (GLObject* object = findAnyKind(id)) object->setZindex(zIndex);
 }
 
-void UserDataController::setUserForce(const std::string& id, bool force) {
+void UserObjectStore::setUserForce(const std::string& id, bool force) {
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) label->setForce(force);
 }
 
-GLObject* UserDataController::findAnyKind(const std::string& id) {
+GLObject* UserObjectStore::findAnyKind(const std::string& id) {
     if (GLObject* object = find(m_objects.groundOverlays, id)) return object;
     if (GLObject* object = find(m_objects.labels, id)) return object;
     if (GLObject* object = find(m_objects.polylines, id)) return object;
@@ -547,27 +547,27 @@ GLObject* UserDataController::findAnyKind(const std::string& id) {
     return find(m_objects.circles, id);
 }
 
-void UserDataController::setMyLocationEnable(bool iconVisible, bool circleVisible) {
+void UserObjectStore::setMyLocationEnable(bool iconVisible, bool circleVisible) {
     MutexLock lock(m_mutex);
     m_objects.myLocationIcon->setShown(iconVisible);
     m_accuracyShown = circleVisible;
     m_objects.accuracyCircle->setUserVisible(circleVisible && m_accuracyValid);
 }
 
-void UserDataController::setMyLocationImage(const K7DataIu1& image, float scale) {
+void UserObjectStore::setMyLocationImage(const K7DataIu1& image, float scale) {
     UserLabelObject::Atlas atlas = UserLabelObject::pack({const_cast<K7DataIu1*>(&image)});
     MutexLock lock(m_mutex);
     m_objects.myLocationIcon->setIconAtlas(std::move(atlas));
     m_objects.myLocationIcon->setIconScale(scale);
 }
 
-void UserDataController::setMyLocationAccuracyColor(const Color& color) {
+void UserObjectStore::setMyLocationAccuracyColor(const Color& color) {
     MutexLock lock(m_mutex);
     m_objects.accuracyCircle->setUserColor(color.data());
     m_objects.accuracyCircle->setUserStrokeColor(color.data());
 }
 
-void UserDataController::setMyLocation(const LatLng& position, double bearing, double accuracyMetres) {
+void UserObjectStore::setMyLocation(const LatLng& position, double bearing, double accuracyMetres) {
     double x = 0.0, y = 0.0;
     UnitConvertor::Latlng2FourByte(position, &x, &y);
     // A NaN or negative accuracy has no circle to show.
@@ -581,12 +581,12 @@ void UserDataController::setMyLocation(const LatLng& position, double bearing, d
     m_objects.accuracyCircle->setUserVisible(m_accuracyShown && valid);
 }
 
-void UserDataController::setMyLocationBearing(double bearing) {
+void UserObjectStore::setMyLocationBearing(double bearing) {
     MutexLock lock(m_mutex);
     m_objects.myLocationIcon->setAngle(static_cast<float>(bearing));
 }
 
-std::vector<std::string> UserDataController::getUserObjectID(double x, double y, double radius) {
+std::vector<std::string> UserObjectStore::getUserObjectID(double x, double y, double radius) {
     std::vector<std::string> ids;
     MutexLock lock(m_mutex);
     collect(m_objects.groundOverlays, ids, overlayHit, x, y, radius);
@@ -597,7 +597,7 @@ std::vector<std::string> UserDataController::getUserObjectID(double x, double y,
     return ids;
 }
 
-std::vector<std::string> UserDataController::designCheck(double x, double y, double radius, K7DataCtg& tile) {
+std::vector<std::string> UserObjectStore::designCheck(double x, double y, double radius, K7DataCtg& tile) {
     std::vector<std::string> names;
     K7DataGroup* body = childGroup(tile, 1);
     if (!body) return names;

@@ -1,5 +1,5 @@
-#ifndef TOLKMAPS_ENGINE_USERDATACONTROLLER_H
-#define TOLKMAPS_ENGINE_USERDATACONTROLLER_H
+#ifndef TOLKMAPS_ENGINE_USEROBJECTSTORE_H
+#define TOLKMAPS_ENGINE_USEROBJECTSTORE_H
 
 #include <array>
 #include <map>
@@ -9,6 +9,7 @@
 
 #include "CoordTypes.h"
 #include "Mutex.h"
+#include "UserDataController.h"
 #include "UserLabelObject.h"
 
 class K7DataCtg;
@@ -23,24 +24,18 @@ class GLPolygonBaseObject;
 class GLPolygonObject;
 class UserGroundOverlayObject;
 
-// The application's own objects on the map (polylines, polygons with holes,
-// circles, ground overlays and labels, each known by an id the view chooses)
-// and the my-location icon with its accuracy circle.
+// The map's store of the application's objects, behind the public
+// UserDataController: what each operation builds (drawables, texture
+// pixels, label atlases) and the lock a frame draws them under.
 //
-// Units: positions and coordinate lists in four-byte world units (x east,
-// y north) as doubles, a list flat x0, y0, x1, y1, ...; radii and accuracies
-// in metres; colours red, green, blue, alpha 0 .. 255; angles in degrees.
-//
-// Threads: every operation may come from any thread; the controller locks
+// Threads: every operation may come from any thread; the store locks
 // itself. A new object is built outside the lock and swapped in in one
 // locked step, so a frame sees the old object or the new one, never
 // neither. Removed and replaced objects are kept until the render thread
 // takes them (takeRetired), so that GL resources are freed where the
 // context is current.
-class UserDataController {
+class UserObjectStore final : public UserDataController {
 public:
-    using Color = std::array<float, 4>;
-    using Coordinates = std::vector<double>;
     // Everything a frame draws, by kind, each kind ordered by id.
     struct Objects {
         std::map<std::string, std::shared_ptr<GLLinePolygonObject>> polylines;
@@ -51,96 +46,61 @@ public:
         std::shared_ptr<UserLabelObject> myLocationIcon;
         std::shared_ptr<GLCircleObject> accuracyCircle;
     };
-    // A ground overlay as the application gives it: anchor (fractions of the
-    // image, t from its top), bearing, world box, and the image's RGBA rows
-    // (width x height x 4 bytes).
-    struct GroundOverlay {
-        std::array<float, 2> anchor{0.5f, 0.5f};
-        float bearing = 0.0f;
-        BoundingBox4 bounds;
-        float opacity = 1.0f;
-        int width = 0;
-        int height = 0;
-        std::vector<unsigned char> pixels;
-    };
-    // A label: where it stands, where its text stands beside the icons, its
-    // style groups (each with the text in "ant" and its language in "lgt";
-    // not taken over) and its icons (RGBA images).
-    struct Label {
-        std::array<double, 2> position{0.0, 0.0};
-        int textPosition = 0;
-        std::vector<K7DataCtg*> texts;
-        std::vector<K7DataIu1> icons;
-        float bearing = 0.0f;
-        bool force = false;
-    };
-    static constexpr const char* kMyLocationId = "MY_LOCATION_ICON";
 
-    UserDataController();
-    virtual ~UserDataController();
-    UserDataController(const UserDataController&) = delete;
-    UserDataController& operator=(const UserDataController&) = delete;
+    UserObjectStore();
+    ~UserObjectStore() override;
 
     // Label fonts by language code, for the texts of labels added later.
     void setFontPath(const std::map<std::string, std::string>& fonts);
 
-    // Each add replaces an object of the same kind and id. Refused (false,
-    // with a logged reason, nothing stored) when a coordinate list is empty
-    // or odd, an image's size or bytes do not match, or the geometry cannot
-    // be triangulated.
-    bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates,
-                     float width, float zIndex, bool visible);
-    bool addPolygon(const std::string& id, const Coordinates& outline,
-                    const std::vector<Coordinates>& holes, const Color& fill, int strokeWidth,
-                    const Color& stroke, float zIndex, bool visible);
+    // The operations of UserDataController, with its contracts.
+    bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates, float width,
+                     float zIndex, bool visible) override;
+    bool addPolygon(const std::string& id, const Coordinates& outline, const std::vector<Coordinates>& holes,
+                    const Color& fill, int strokeWidth, const Color& stroke, float zIndex,
+                    bool visible) override;
     bool addCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres,
                    const Color& fill, const Color& stroke, float strokeWidth, float zIndex,
-                   bool visible);
+                   bool visible) override;
     bool addGroundOverlay(const std::string& id, const GroundOverlay& overlay, float zIndex,
-                          bool visible);
-    bool addLabel(const std::string& id, const Label& label, float zIndex, bool visible);
+                          bool visible) override;
+    bool addLabel(const std::string& id, const Label& label, float zIndex, bool visible) override;
 
-    void removePolyline(const std::string& id);
-    void removePolygon(const std::string& id);
-    void removeCircle(const std::string& id);
-    void removeGroundOverlay(const std::string& id);
-    void removeLabel(const std::string& id);
-    void removeAll();
+    void removePolyline(const std::string& id) override;
+    void removePolygon(const std::string& id) override;
+    void removeCircle(const std::string& id) override;
+    void removeGroundOverlay(const std::string& id) override;
+    void removeLabel(const std::string& id) override;
+    void removeAll() override;
 
-    // Changes; an unknown id changes nothing. Where several kinds are
-    // searched, the first kind holding the id is changed.
-    void setUserAnchor(const std::string& id, float s, float t);
-    void setUserBounds(const std::string& id, const BoundingBox4& bounds);
+    void setUserAnchor(const std::string& id, float s, float t) override;
+    void setUserBounds(const std::string& id, const BoundingBox4& bounds) override;
     bool setUserImage(const std::string& id, int width, int height,
-                      const std::vector<unsigned char>& pixels);
-    void setUserOpacity(const std::string& id, float opacity);
-    void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts);
-    void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons);
-    void setUserPosition(const std::string& id, double x, double y);
-    void setUserDrawPosition(const std::string& id, int textPosition);
-    void setUserBearing(const std::string& id, double bearing);
-    void setUserLineColor(const std::string& id, const Color& color);
-    void setUserLineWidth(const std::string& id, float width);
-    void setUserCaptype(const std::string& id, int cap);
-    void setUserJointype(const std::string& id, int join);
-    void setUserPolyColor(const std::string& id, const Color& color);
-    // False (and the polygon removed) when the new outline or holes are refused.
+                      const std::vector<unsigned char>& pixels) override;
+    void setUserOpacity(const std::string& id, float opacity) override;
+    void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) override;
+    void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) override;
+    void setUserPosition(const std::string& id, double x, double y) override;
+    void setUserDrawPosition(const std::string& id, int textPosition) override;
+    void setUserBearing(const std::string& id, double bearing) override;
+    void setUserLineColor(const std::string& id, const Color& color) override;
+    void setUserLineWidth(const std::string& id, float width) override;
+    void setUserCaptype(const std::string& id, int cap) override;
+    void setUserJointype(const std::string& id, int join) override;
+    void setUserPolyColor(const std::string& id, const Color& color) override;
     bool setUserPolygon(const std::string& id, const Coordinates& outline,
-                        const std::vector<Coordinates>& holes);
-    bool setUserLine(const std::string& id, const Coordinates& coordinates);
-    void setUserCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres);
-    void setUserVisible(const std::string& id, bool visible);
-    void setUserZIndex(const std::string& id, float zIndex);
-    void setUserForce(const std::string& id, bool force);
+                        const std::vector<Coordinates>& holes) override;
+    bool setUserLine(const std::string& id, const Coordinates& coordinates) override;
+    void setUserCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres) override;
+    void setUserVisible(const std::string& id, bool visible) override;
+    void setUserZIndex(const std::string& id, float zIndex) override;
+    void setUserForce(const std::string& id, bool force) override;
 
-    // My location: icon and accuracy circle visibility, the icon image and
-    // its scale, the circle's colour, position (degrees) with bearing and
-    // accuracy (metres; a NaN or negative accuracy hides the circle).
-    void setMyLocationEnable(bool iconVisible, bool circleVisible);
-    void setMyLocationImage(const K7DataIu1& image, float scale);
-    void setMyLocationAccuracyColor(const Color& color);
-    void setMyLocation(const LatLng& position, double bearing, double accuracyMetres);
-    void setMyLocationBearing(double bearing);
+    void setMyLocationEnable(bool iconVisible, bool circleVisible) override;
+    void setMyLocationImage(const K7DataIu1& image, float scale) override;
+    void setMyLocationAccuracyColor(const Color& color) override;
+    void setMyLocation(const LatLng& position, double bearing, double accuracyMetres) override;
+    void setMyLocationBearing(double bearing) override;
 
     // The ids of every object the disc (world units) touches, hidden ones
     // too, in this order: ground overlays, polylines, polygons, labels (as
