@@ -70,6 +70,10 @@ public:
     /// The id under which the my-location icon is laid out.
     static constexpr const char* kMyLocationId = "MY_LOCATION_ICON";
 
+    /// The world position (x, y) of a coordinate in degrees, as the
+    /// operations below take positions. Pure; any thread.
+    static std::array<double, 2> worldOf(const LatLng& position);
+
     /// The map owns its controller; an application never deletes it.
     virtual ~UserDataController() = default;
 
