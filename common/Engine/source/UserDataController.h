@@ -81,9 +81,8 @@ public:
     /// Adds an object, replacing one of the same kind and id. Refused (false,
     /// with a logged reason, nothing stored) when a coordinate list is empty
     /// or odd, an image's size or bytes do not match, a radius is negative or
-    /// the geometry cannot be triangulated. A polyline's `width` and a
-    /// polygon's `strokeWidth` are in pixels; objects with a higher `zIndex`
-    /// are drawn over those with a lower one.
+    /// the geometry cannot be triangulated. Opaque objects are drawn first;
+    /// transparent ones over them by ascending `zIndex`.
     virtual bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates,
                              float width, float zIndex, bool visible) = 0;
     virtual bool addPolygon(const std::string& id, const Coordinates& outline,
