@@ -14,35 +14,17 @@ find_package(ZLIB REQUIRED)
 set(TOLKMAPS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TolkMaps)
 set(TOLKMAPS_INSTALL_HEADERDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolkmaps)
 
-# The engine facade and every header it includes, down to the record library.
+# The engine's interface: the facade, start-up, the callbacks into the view,
+# the application's objects and the value types their operations take.
 set(TOLKMAPS_ENGINE_PUBLIC_HEADERS
     common/Engine/source/VeltarEngine.h
+    common/Engine/source/EngineStartup.h
     common/Engine/source/NativeBridge.h
-    common/Common/source/Initializer.h
-    common/Common/source/Mutex.h
-    common/Common/source/Settings.h
-    common/Common/source/ThreadPool.h
-    common/Common/source/ThreadSafety.h
-    common/Model/source/Indoor/BuildingInfo.h
+    common/Engine/source/UserDataController.h
     common/Model/source/Camera/CoordTypes.h
-    common/Model/source/Camera/CoordsManager.h
     common/Model/source/Data/DataAttribution.h
-    common/Model/source/Indoor/FloorInfo.h
-    common/Model/source/Indoor/IndoorProc.h
-    common/Model/source/Indoor/QuadRecord.h
-    common/Model/source/Text/TextAtlasManager.h
-    common/Model/source/Camera/ZController.h
-    common/Model/source/Cache/LRUCache.h
-    common/Model/source/Cache/MemoryCache.h
-    common/Model/source/Cache/StringPairHash.h
-    common/Model/source/Data/DataSourceManager.h
-    common/Model/source/Data/DetailTileCache.h
-    common/Model/source/Data/IDataSource.h
-    common/Model/source/Data/LocalDataSource.h
-    common/Model/source/Data/ServerDataSource.h
-    common/Model/source/Design/DesignController.h
-    common/k7d/ImageCtrl/ext/TextAtlasInfo.h
-    common/k7d/K7Data/ext/K7D_STR_IMPIXEL.h)
+    common/Model/source/Indoor/BuildingInfo.h
+    common/Model/source/Indoor/FloorInfo.h)
 list(TRANSFORM TOLKMAPS_ENGINE_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/)
 file(GLOB TOLKMAPS_QT_PUBLIC_HEADERS CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/qt/src/QIV*.h ${PROJECT_SOURCE_DIR}/qt/src/TolkMapsQtExport.h)

@@ -17,7 +17,7 @@
 #include "RenderOptions.h"
 #include "ScratchDirectory.h"
 #include "UnitConvertor.h"
-#include "UserDataController.h"
+#include "UserObjectStore.h"
 #include "VeltarEngine.h"
 
 // Flat world x, y of the points.
@@ -80,7 +80,9 @@ protected:
         return worldOf({offset(dx - half, dy + half), offset(dx + half, dy + half), offset(dx + half, dy - half),
                       offset(dx - half, dy - half), offset(dx - half, dy + half)});
     }
-    qiv::UserDataController& objects() { return engine().getUserDataController(); }
+    // The map's store behind its public interface, for what only the frame
+    // and the tap look-up use.
+    qiv::UserObjectStore& objects() { return static_cast<qiv::UserObjectStore&>(engine().getUserDataController()); }
 
     // The colour drawn where the camera puts `point`, after one frame.
     GLTestContext::RGBA colourAt(const qiv::LatLng& point) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "BuildingInfo.h"
-#include "Mutex.h"
 
 namespace qiv {
 
@@ -36,11 +35,6 @@ public:
                                  const std::vector<BuildingInfo>& buildings);
     /// Replaces the floor handler (an empty one removes it). Any thread.
     static void setFloorHandler(FloorHandler handler);
-
-private:
-    static Mutex m_mutex;
-    static OutOfAreaHandler m_outOfArea TM_GUARDED_BY(m_mutex);
-    static FloorHandler m_floor TM_GUARDED_BY(m_mutex);
 };
 
 }  // namespace qiv

@@ -2,209 +2,167 @@
 #define TOLKMAPS_ENGINE_USERDATACONTROLLER_H
 
 #include <array>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CoordTypes.h"
-#include "Mutex.h"
-#include "UserLabelObject.h"
 
 class K7DataCtg;
 class K7DataIu1;
 
 namespace qiv {
 
-class GLCircleObject;
-class GLLinePolygonObject;
-class GLObject;
-class GLPolygonBaseObject;
-class GLPolygonObject;
-class UserGroundOverlayObject;
-
-// The application's own objects on the map (polylines, polygons with holes,
-// circles, ground overlays and labels, each known by an id the view chooses)
-// and the my-location icon with its accuracy circle.
-//
-// Units: positions and coordinate lists in four-byte world units (x east,
-// y north) as doubles, a list flat x0, y0, x1, y1, ...; radii and accuracies
-// in metres; colours red, green, blue, alpha 0 .. 255; angles in degrees.
-//
-// Threads: every operation may come from any thread; the controller locks
-// itself. A new object is built outside the lock and swapped in in one
-// locked step, so a frame sees the old object or the new one, never
-// neither. Removed and replaced objects are kept until the render thread
-// takes them (takeRetired), so that GL resources are freed where the
-// context is current.
+/// The application's own objects on one map (polylines, polygons with holes,
+/// circles, ground overlays and labels, each known by an id the application
+/// chooses) and the my-location icon with its accuracy circle, as
+/// VeltarEngine::getUserDataController hands them out. The map owns the
+/// objects; they are drawn from the next frame on.
+///
+/// Units: positions and coordinate lists in four-byte world units (x east,
+/// y north, 0 .. 2^32) as doubles, a list flat x0, y0, x1, y1, ...; radii and
+/// accuracies in metres; colours red, green, blue, alpha 0 .. 255; angles in
+/// degrees.
+///
+/// Threads: every operation may come from any thread. A frame sees an object
+/// before a change or after it, never halfway; the GL resources of removed
+/// and replaced objects are freed by a later frame on the render thread.
 class UserDataController {
 public:
+    /// Red, green, blue, alpha, each 0 .. 255.
     using Color = std::array<float, 4>;
+    /// World coordinates, flat: x0, y0, x1, y1, ...
     using Coordinates = std::vector<double>;
-    // Everything a frame draws, by kind, each kind ordered by id.
-    struct Objects {
-        std::map<std::string, std::shared_ptr<GLLinePolygonObject>> polylines;
-        std::map<std::string, std::shared_ptr<UserGroundOverlayObject>> groundOverlays;
-        std::map<std::string, std::shared_ptr<GLPolygonObject>> polygons;
-        std::map<std::string, std::shared_ptr<UserLabelObject>> labels;
-        std::map<std::string, std::shared_ptr<GLCircleObject>> circles;
-        std::shared_ptr<UserLabelObject> myLocationIcon;
-        std::shared_ptr<GLCircleObject> accuracyCircle;
-    };
-    // A ground overlay as the application gives it: anchor (fractions of the
-    // image, t from its top), bearing, world box, and the image's RGBA rows
-    // (width x height x 4 bytes).
+    /// A ground overlay as the application gives it.
     struct GroundOverlay {
+        /// The image point placed at the box's anchor: fractions of the image
+        /// width (s) and height (t, from its top).
         std::array<float, 2> anchor{0.5f, 0.5f};
+        /// Clockwise turn of the image, degrees.
         float bearing = 0.0f;
+        /// The world box the image covers.
         BoundingBox4 bounds;
+        /// 0 (invisible) .. 1 (opaque).
         float opacity = 1.0f;
+        ///@{
+        /// The image size in pixels, and its RGBA rows (width x height x 4 bytes).
         int width = 0;
         int height = 0;
         std::vector<unsigned char> pixels;
+        ///@}
     };
-    // A label: where it stands, where its text stands beside the icons, its
-    // style groups (each with the text in "ant" and its language in "lgt";
-    // not taken over) and its icons (RGBA images).
+    /// A label: where it stands, where its text stands beside its icons, its
+    /// text style groups (each a record group with the text in "ant" and its
+    /// language in "lgt"; read, not taken over) and its icons (RGBA images).
     struct Label {
+        /// World position of the label's anchor.
         std::array<double, 2> position{0.0, 0.0};
+        /// Where the text stands beside the icons.
         int textPosition = 0;
+        /// The text style groups.
         std::vector<K7DataCtg*> texts;
+        /// The icon images.
         std::vector<K7DataIu1> icons;
+        /// Clockwise turn, degrees.
         float bearing = 0.0f;
+        /// Drawn even where it overlaps the map's labels.
         bool force = false;
     };
+    /// The id under which the my-location icon is laid out.
     static constexpr const char* kMyLocationId = "MY_LOCATION_ICON";
 
-    UserDataController();
-    virtual ~UserDataController();
+    /// The world position (x, y) of a coordinate in degrees, as the
+    /// operations below take positions. Pure; any thread.
+    static std::array<double, 2> worldOf(const LatLng& position);
+
+    /// The map owns its controller; an application never deletes it.
+    virtual ~UserDataController() = default;
+
+    ///@{
+    /// Adds an object, replacing one of the same kind and id. Refused (false,
+    /// with a logged reason, nothing stored) when a coordinate list is empty
+    /// or odd, an image's size or bytes do not match, a radius is negative or
+    /// the geometry cannot be triangulated. Opaque objects are drawn first;
+    /// transparent ones over them by ascending `zIndex`.
+    virtual bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates,
+                             float width, float zIndex, bool visible) = 0;
+    virtual bool addPolygon(const std::string& id, const Coordinates& outline,
+                            const std::vector<Coordinates>& holes, const Color& fill, int strokeWidth,
+                            const Color& stroke, float zIndex, bool visible) = 0;
+    virtual bool addCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres,
+                           const Color& fill, const Color& stroke, float strokeWidth, float zIndex,
+                           bool visible) = 0;
+    virtual bool addGroundOverlay(const std::string& id, const GroundOverlay& overlay, float zIndex,
+                                  bool visible) = 0;
+    virtual bool addLabel(const std::string& id, const Label& label, float zIndex, bool visible) = 0;
+    ///@}
+
+    ///@{
+    /// Removes the object of that kind and id; nothing when there is none.
+    virtual void removePolyline(const std::string& id) = 0;
+    virtual void removePolygon(const std::string& id) = 0;
+    virtual void removeCircle(const std::string& id) = 0;
+    virtual void removeGroundOverlay(const std::string& id) = 0;
+    virtual void removeLabel(const std::string& id) = 0;
+    ///@}
+    /// Removes every object but the my-location display.
+    virtual void removeAll() = 0;
+
+    ///@{
+    /// Changes an object; an unknown id changes nothing. Where several kinds
+    /// are searched, the first kind holding the id is changed: the anchor,
+    /// bounds, image and opacity of a ground overlay; the texts, icons,
+    /// position, text position and force of a label; the bearing of a ground
+    /// overlay, else a label; line colour and width of a polyline, else a
+    /// polygon's or circle's stroke; cap and join of a polyline; fill of a
+    /// polygon, else a circle; visibility and z-index of any kind.
+    /// setUserImage refuses (false) an image whose size and bytes do not
+    /// match.
+    virtual void setUserAnchor(const std::string& id, float s, float t) = 0;
+    virtual void setUserBounds(const std::string& id, const BoundingBox4& bounds) = 0;
+    virtual bool setUserImage(const std::string& id, int width, int height,
+                              const std::vector<unsigned char>& pixels) = 0;
+    virtual void setUserOpacity(const std::string& id, float opacity) = 0;
+    virtual void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) = 0;
+    virtual void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) = 0;
+    virtual void setUserPosition(const std::string& id, double x, double y) = 0;
+    virtual void setUserDrawPosition(const std::string& id, int textPosition) = 0;
+    virtual void setUserBearing(const std::string& id, double bearing) = 0;
+    virtual void setUserLineColor(const std::string& id, const Color& color) = 0;
+    virtual void setUserLineWidth(const std::string& id, float width) = 0;
+    virtual void setUserCaptype(const std::string& id, int cap) = 0;
+    virtual void setUserJointype(const std::string& id, int join) = 0;
+    virtual void setUserPolyColor(const std::string& id, const Color& color) = 0;
+    virtual void setUserVisible(const std::string& id, bool visible) = 0;
+    virtual void setUserZIndex(const std::string& id, float zIndex) = 0;
+    virtual void setUserForce(const std::string& id, bool force) = 0;
+    ///@}
+    ///@{
+    /// Replaces a polygon's outline and holes, or a polyline's coordinates.
+    /// False when they are refused; a refused polygon is removed.
+    virtual bool setUserPolygon(const std::string& id, const Coordinates& outline,
+                                const std::vector<Coordinates>& holes) = 0;
+    virtual bool setUserLine(const std::string& id, const Coordinates& coordinates) = 0;
+    ///@}
+    /// Moves and resizes a circle; a negative or infinite radius changes nothing.
+    virtual void setUserCircle(const std::string& id, const std::array<double, 2>& centre,
+                               double radiusMetres) = 0;
+
+    ///@{
+    /// My location: icon and accuracy circle visibility, the icon image and
+    /// its scale, the circle's colour, position (degrees) with bearing and
+    /// accuracy (metres; a NaN or negative accuracy hides the circle), and the
+    /// bearing alone.
+    virtual void setMyLocationEnable(bool iconVisible, bool circleVisible) = 0;
+    virtual void setMyLocationImage(const K7DataIu1& image, float scale) = 0;
+    virtual void setMyLocationAccuracyColor(const Color& color) = 0;
+    virtual void setMyLocation(const LatLng& position, double bearing, double accuracyMetres) = 0;
+    virtual void setMyLocationBearing(double bearing) = 0;
+    ///@}
+
+protected:
+    UserDataController() = default;
     UserDataController(const UserDataController&) = delete;
     UserDataController& operator=(const UserDataController&) = delete;
-
-    // Label fonts by language code, for the texts of labels added later.
-    void setFontPath(const std::map<std::string, std::string>& fonts);
-
-    // Each add replaces an object of the same kind and id. Refused (false,
-    // with a logged reason, nothing stored) when a coordinate list is empty
-    // or odd, an image's size or bytes do not match, or the geometry cannot
-    // be triangulated.
-    bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates,
-                     float width, float zIndex, bool visible);
-    bool addPolygon(const std::string& id, const Coordinates& outline,
-                    const std::vector<Coordinates>& holes, const Color& fill, int strokeWidth,
-                    const Color& stroke, float zIndex, bool visible);
-    bool addCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres,
-                   const Color& fill, const Color& stroke, float strokeWidth, float zIndex,
-                   bool visible);
-    bool addGroundOverlay(const std::string& id, const GroundOverlay& overlay, float zIndex,
-                          bool visible);
-    bool addLabel(const std::string& id, const Label& label, float zIndex, bool visible);
-
-    void removePolyline(const std::string& id);
-    void removePolygon(const std::string& id);
-    void removeCircle(const std::string& id);
-    void removeGroundOverlay(const std::string& id);
-    void removeLabel(const std::string& id);
-    void removeAll();
-
-    // Changes; an unknown id changes nothing. Where several kinds are
-    // searched, the first kind holding the id is changed.
-    void setUserAnchor(const std::string& id, float s, float t);
-    void setUserBounds(const std::string& id, const BoundingBox4& bounds);
-    bool setUserImage(const std::string& id, int width, int height,
-                      const std::vector<unsigned char>& pixels);
-    void setUserOpacity(const std::string& id, float opacity);
-    void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts);
-    void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons);
-    void setUserPosition(const std::string& id, double x, double y);
-    void setUserDrawPosition(const std::string& id, int textPosition);
-    void setUserBearing(const std::string& id, double bearing);
-    void setUserLineColor(const std::string& id, const Color& color);
-    void setUserLineWidth(const std::string& id, float width);
-    void setUserCaptype(const std::string& id, int cap);
-    void setUserJointype(const std::string& id, int join);
-    void setUserPolyColor(const std::string& id, const Color& color);
-    // False (and the polygon removed) when the new outline or holes are refused.
-    bool setUserPolygon(const std::string& id, const Coordinates& outline,
-                        const std::vector<Coordinates>& holes);
-    bool setUserLine(const std::string& id, const Coordinates& coordinates);
-    void setUserCircle(const std::string& id, const std::array<double, 2>& centre, double radiusMetres);
-    void setUserVisible(const std::string& id, bool visible);
-    void setUserZIndex(const std::string& id, float zIndex);
-    void setUserForce(const std::string& id, bool force);
-
-    // My location: icon and accuracy circle visibility, the icon image and
-    // its scale, the circle's colour, position (degrees) with bearing and
-    // accuracy (metres; a NaN or negative accuracy hides the circle).
-    void setMyLocationEnable(bool iconVisible, bool circleVisible);
-    void setMyLocationImage(const K7DataIu1& image, float scale);
-    void setMyLocationAccuracyColor(const Color& color);
-    void setMyLocation(const LatLng& position, double bearing, double accuracyMetres);
-    void setMyLocationBearing(double bearing);
-
-    // The ids of every object the disc (world units) touches, hidden ones
-    // too, in this order: ground overlays, polylines, polygons, labels (as
-    // last laid out), circles; each kind in id order.
-    std::vector<std::string> getUserObjectID(double x, double y, double radius);
-
-    // Runs `draw` with the objects while holding the lock; the frame draws
-    // them so and no change lands halfway through.
-    template <class Draw>
-    void withObjects(Draw draw) {
-        MutexLock lock(m_mutex);
-        draw(m_objects);
-    }
-    // The objects removed or replaced since the last call; the caller drops
-    // them on the render thread.
-    std::vector<std::shared_ptr<GLObject>> takeRetired();
-
-    // The design names of the tile's map features that a disc (centre x, y
-    // and radius, world units) touches, in the order found; a name may come
-    // more than once. Lines and areas are tested against the radius, label
-    // anchors against twice the radius.
-    static std::vector<std::string> designCheck(double x, double y, double radius, K7DataCtg& tile);
-
-    // 362 points (flat x, y): the centre, then the rim from 360 degrees down
-    // to 0, first and last rim point equal.
-    std::vector<double> createCircle(double radius, double cx, double cy) const;
-
-private:
-    template <class Object>
-    using Kind = std::map<std::string, std::shared_ptr<Object>>;
-
-    // Stores `object` under `id`, retiring the one it replaces.
-    template <class Object>
-    void store(Kind<Object>& kind, const std::string& id, std::shared_ptr<Object> object)
-        TM_REQUIRES(m_mutex);
-    template <class Object>
-    void remove(Kind<Object> Objects::*kind, const std::string& id) TM_EXCLUDES(m_mutex);
-    // The object of `id` in `kind`, or null.
-    template <class Object>
-    static Object* find(const Kind<Object>& kind, const std::string& id);
-    // The first object holding `id` among ground overlays, labels, polylines,
-    // polygons and circles, in that order.
-    GLObject* findAnyKind(const std::string& id) TM_REQUIRES(m_mutex);
-    std::vector<double> circleAt(const std::array<double, 2>& centre, double radiusMetres) const;
-    std::shared_ptr<UserLabelObject> buildLabel(const std::string& id, const Label& label, float zIndex,
-                                                bool visible);
-    // Text atlas of a label's style groups, rendered outside the lock.
-    UserLabelObject::Atlas renderTexts(const std::vector<K7DataCtg*>& texts);
-    template <class Object>
-    void retireAll(Kind<Object>& kind) TM_REQUIRES(m_mutex);
-    // The polygon, else the circle, holding `id`; null when neither does.
-    GLPolygonBaseObject* findFilled(const std::string& id) TM_REQUIRES(m_mutex);
-    std::map<std::string, std::string> fontPaths();
-
-    Mutex m_mutex;
-    Objects m_objects TM_GUARDED_BY(m_mutex);
-    std::vector<std::shared_ptr<GLObject>> m_retired TM_GUARDED_BY(m_mutex);
-    std::map<std::string, std::string> m_fontPaths TM_GUARDED_BY(m_mutex);
-    // The application shows the accuracy circle, and the last accuracy had one.
-    bool m_accuracyShown TM_GUARDED_BY(m_mutex) = false;
-    bool m_accuracyValid TM_GUARDED_BY(m_mutex) = false;
-    // cos and sin of 0 .. 360 whole degrees.
-    std::vector<double> m_cos;
-    std::vector<double> m_sin;
 };
 
 }  // namespace qiv

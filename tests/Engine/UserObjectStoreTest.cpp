@@ -1,4 +1,4 @@
-#include "UserDataController.h"
+#include "UserObjectStore.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,14 @@
 #include <cmath>
 
 using qiv::UserDataController;
+using qiv::UserObjectStore;
 
 namespace {
 
 // A level-16 tile with a park, a road through it and a place label.
-class UserDataControllerTest : public ::testing::Test {
+class UserObjectStoreTest : public ::testing::Test {
 protected:
-    UserDataControllerTest() : m_tile("1330021123332323") {
+    UserObjectStoreTest() : m_tile("1330021123332323") {
         m_unit = m_tile.side() / 100;
         m_tile.area("park", at(10), up(10), at(50), up(50));
         m_tile.line("road", {{at(0), up(80)}, {at(100), up(80)}});
@@ -45,14 +46,14 @@ protected:
     }
 
     std::vector<std::string> check(double x, double y, double radiusPercent) {
-        return UserDataController::designCheck(at(x), up(y), radiusPercent * m_unit, m_tile.record());
+        return UserObjectStore::designCheck(at(x), up(y), radiusPercent * m_unit, m_tile.record());
     }
 
     FixtureTile m_tile;
     double m_unit = 0;
 };
 
-TEST_F(UserDataControllerTest, NamesTheFeaturesUnderTheDisc) {
+TEST_F(UserObjectStoreTest, NamesTheFeaturesUnderTheDisc) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(check(30, 30, 1), Names{"park"}) << "inside the area";
     EXPECT_EQ(check(30, 52, 3), Names{"park"}) << "just outside, reaching its edge";
@@ -63,9 +64,9 @@ TEST_F(UserDataControllerTest, NamesTheFeaturesUnderTheDisc) {
     EXPECT_EQ(check(90, 10, 2), Names{}) << "nothing there";
 }
 
-TEST_F(UserDataControllerTest, ATileWithoutBodyHasNoFeatures) {
+TEST_F(UserObjectStoreTest, ATileWithoutBodyHasNoFeatures) {
     K7DataCtg empty;
-    EXPECT_TRUE(UserDataController::designCheck(0, 0, 10, empty).empty());
+    EXPECT_TRUE(UserObjectStore::designCheck(0, 0, 10, empty).empty());
 }
 
 }  // namespace
@@ -91,9 +92,9 @@ UserDataController::GroundOverlay overlayOver(const BoundingBox4& bounds, int wi
     return overlay;
 }
 
-size_t objectCount(UserDataController& controller) {
+size_t objectCount(UserObjectStore& controller) {
     size_t count = 0;
-    controller.withObjects([&count](const UserDataController::Objects& objects) {
+    controller.withObjects([&count](const UserObjectStore::Objects& objects) {
         count = objects.polylines.size() + objects.polygons.size() + objects.circles.size() +
                 objects.groundOverlays.size() + objects.labels.size();
     });
@@ -101,7 +102,7 @@ size_t objectCount(UserDataController& controller) {
 }
 
 TEST(UserObjectsTest, MalformedInputIsRefusedAndNothingStored) {
-    UserDataController controller;
+    UserObjectStore controller;
     EXPECT_FALSE(controller.addPolyline("empty", kRed, {}, 4, 1, true));
     EXPECT_FALSE(controller.addPolyline("odd", kRed, {1, 2, 3}, 4, 1, true));
     EXPECT_FALSE(controller.addPolygon("odd", {0, 0, 10, 0, 10}, {}, kRed, 1, kRed, 1, true));
@@ -121,7 +122,7 @@ TEST(UserObjectsTest, MalformedInputIsRefusedAndNothingStored) {
 }
 
 TEST(UserObjectsTest, AnAddReplacesTheObjectOfItsKindInOneStepAndRetiresTheOld) {
-    UserDataController controller;
+    UserObjectStore controller;
     ASSERT_TRUE(controller.addPolyline("a", kRed, {0, 0, 10, 0}, 4, 1, true));
     ASSERT_TRUE(controller.addPolyline("a", kRed, {0, 100, 10, 100}, 4, 1, true));
     ASSERT_TRUE(controller.addCircle("a", {1e9, 1e9}, 1, kRed, kRed, 1, 1, true)) << "another kind, same id";
@@ -136,7 +137,7 @@ TEST(UserObjectsTest, AnAddReplacesTheObjectOfItsKindInOneStepAndRetiresTheOld) 
 }
 
 TEST(UserObjectsTest, HitsComeInKindOrderThenIdOrderWithHiddenObjectsAndHoles) {
-    UserDataController controller;
+    UserObjectStore controller;
     ASSERT_TRUE(controller.addPolygon("p2", square(0, 0, 100), {square(40, 40, 20)}, kRed, 1, kRed, 1, true));
     ASSERT_TRUE(controller.addPolygon("p1", square(0, 0, 100), {}, kRed, 1, kRed, 1, false));
     ASSERT_TRUE(controller.addPolyline("line", kRed, {0, 20, 100, 20}, 4, 1, true));
@@ -150,7 +151,7 @@ TEST(UserObjectsTest, HitsComeInKindOrderThenIdOrderWithHiddenObjectsAndHoles) {
 }
 
 TEST(UserObjectsTest, CirclesHave362PointsFromTheCentreRoundTheRim) {
-    UserDataController controller;
+    UserObjectStore controller;
     const std::vector<double> circle = controller.createCircle(10, 100, 200);
     ASSERT_EQ(circle.size(), 724u);
     EXPECT_EQ(circle[0], 100);
@@ -162,16 +163,16 @@ TEST(UserObjectsTest, CirclesHave362PointsFromTheCentreRoundTheRim) {
 }
 
 TEST(UserObjectsTest, AnAccuracyOfNaNHidesTheCircle) {
-    UserDataController controller;
+    UserObjectStore controller;
     controller.setMyLocationEnable(true, true);
     controller.setMyLocation(qiv::LatLng(35, 139), 0, 50);
     bool shown = false;
-    controller.withObjects([&shown](const UserDataController::Objects& objects) {
+    controller.withObjects([&shown](const UserObjectStore::Objects& objects) {
         shown = objects.accuracyCircle->getVisibleFlag();
     });
     EXPECT_TRUE(shown);
     controller.setMyLocation(qiv::LatLng(35, 139), 0, std::nan(""));
-    controller.withObjects([&shown](const UserDataController::Objects& objects) {
+    controller.withObjects([&shown](const UserObjectStore::Objects& objects) {
         shown = objects.accuracyCircle->getVisibleFlag();
     });
     EXPECT_FALSE(shown);

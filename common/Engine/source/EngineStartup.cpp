@@ -1,0 +1,28 @@
+#include "EngineStartup.h"
+
+#include "Initializer.h"
+#include "Mutex.h"
+
+namespace qiv {
+
+static_assert(EngineStartup::kReady == Initializer::kReady &&
+                  EngineStartup::kConfigurationFailed == Initializer::kConfigurationFailed &&
+                  EngineStartup::kGlobalDataFailed == Initializer::kGlobalDataFailed &&
+                  EngineStartup::kAuthenticationFailed == Initializer::kAuthenticationFailed,
+              "start-up results are the start-up sequence's own");
+
+namespace {
+// Start-up runs one at a time.
+Mutex s_startMutex;
+}  // namespace
+
+int EngineStartup::start(const Options& options) {
+    MutexLock lock(s_startMutex);
+    if (!options.configHost.empty()) Initializer::m_setting.configHost = options.configHost;
+    const std::string loginHost = options.loginHost.empty() ? Initializer::m_setting.configHost : options.loginHost;
+    return Initializer::initialize(loginHost, options.consumerKey, options.consumerSecret, options.dataPath,
+                                   options.cacheDir, options.userDesignPath, options.caFile, options.dpi,
+                                   options.mode, options.proxy);
+}
+
+}  // namespace qiv
