@@ -18,6 +18,8 @@ namespace {
 
 // What the shared instance keeps; read from the start-up thread too.
 struct ServiceState {
+    // Guards the members below. Innermost: taken alone or inside g_startupMutex;
+    // no lock of the kit is taken while it is held.
     QMutex mutex;
     bool credentialsGiven = false;
     QString consumerKey;
@@ -37,7 +39,8 @@ ServiceState& state() {
 }
 
 std::atomic<bool> g_initialized{false};
-// One start-up run at a time, whoever calls it.
+// One start-up run at a time, whoever calls it. Outermost: held across
+// Initializer::initialize, so every lock start-up takes nests inside it.
 QMutex g_startupMutex;
 
 QString standardDirectory(QStandardPaths::StandardLocation location) {

@@ -27,6 +27,7 @@ private:
     static std::string printable(const std::string& text);
 
     FILE* m_stream;
+    // Keeps each line whole on the stream. Taken alone.
     std::mutex m_mutex;
 };
 

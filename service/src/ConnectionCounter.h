@@ -56,6 +56,7 @@ private:
 
     const size_t m_total;
     const size_t m_perAddress;
+    // Guards the counts. Taken alone.
     mutable qiv::Mutex m_mutex;
     size_t m_served TM_GUARDED_BY(m_mutex) = 0;
     size_t m_refused TM_GUARDED_BY(m_mutex) = 0;

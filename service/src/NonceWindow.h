@@ -26,6 +26,7 @@ public:
 private:
     void forgetBefore(time_t oldest) TM_REQUIRES(m_mutex);
 
+    // Guards the nonces seen. Taken alone.
     mutable qiv::Mutex m_mutex;
     std::set<std::pair<std::string, std::string>> m_seen TM_GUARDED_BY(m_mutex);
     std::multimap<time_t, std::pair<std::string, std::string>> m_byTime TM_GUARDED_BY(m_mutex);

@@ -39,6 +39,7 @@ private:
     static std::string key(const std::string& consumerKey, const std::string& nonce);
 
     const RedisAddress m_address;
+    // Guards the one connection and its retry state; held across a command. Taken alone.
     qiv::Mutex m_mutex;
     redisContext* m_context TM_GUARDED_BY(m_mutex) = nullptr;
     Clock::time_point m_nextTry TM_GUARDED_BY(m_mutex);

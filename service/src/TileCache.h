@@ -43,6 +43,7 @@ private:
     const TileStore& m_store;
     size_t m_byteBudget;
     int m_gzipLevel;
+    // Guards the recent tiles and their cost; tiles are loaded outside it. Taken alone.
     std::mutex m_mutex;
     std::list<Entry> m_recent;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;

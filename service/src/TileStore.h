@@ -79,6 +79,7 @@ private:
 
     std::string m_path;
     Mode m_mode;
+    // Guards the idle connections; no query runs under it. Taken alone.
     mutable std::mutex m_poolMutex;
     mutable std::vector<std::unique_ptr<Connection>> m_pool;
 };

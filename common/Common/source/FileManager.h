@@ -77,6 +77,8 @@ private:
     static int _fileList(const std::string& directory, std::vector<std::string>* files);
     static int __makedir(const std::string& path);
 
+    // Guards the file system operations. Innermost: taken alone or inside
+    // CacheController::m_diskMutex.
     static Mutex m_mutex;
 };
 

@@ -9,7 +9,8 @@
 namespace qiv {
 
 // A mutex the thread-safety analysis knows as a lock, so that members marked
-// TM_GUARDED_BY(it) are checked at every access.
+// TM_GUARDED_BY(it) are checked at every access. The order in which the kit's
+// locks nest is listed in docs/ARCHITECTURE.md.
 class TM_CAPABILITY("mutex") Mutex {
 public:
     Mutex() = default;

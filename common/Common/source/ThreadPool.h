@@ -49,6 +49,8 @@ private:
 
     const ThreadPriority m_priority;
     std::vector<std::thread> m_workers;
+    // Guards the queue and the stop flag. Innermost: enqueue may run under any other
+    // lock; no task runs under it.
     Mutex m_queueMutex;
     std::deque<std::function<void()>> m_tasks TM_GUARDED_BY(m_queueMutex);
     std::condition_variable m_condition;

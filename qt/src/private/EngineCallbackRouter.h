@@ -44,6 +44,8 @@ private:
     // The route of `engineId` whose receiver still exists.
     static std::optional<Route> route(const std::string& engineId);
 
+    // Guards the routes. Innermost: taken inside the engine's frame lock, never
+    // with the bridge's lock, which NativeBridge lets go before calling here.
     static qiv::Mutex s_mutex;
     static std::map<std::string, Route> s_routes TM_GUARDED_BY(s_mutex);
 };

@@ -97,7 +97,9 @@ public:
     int getWindowHeight() const { return m_windowHeight; }
     double getPixelFactor() const { return m_pixelFactor; }
 
-    // The one GL mutex shared by all drawers and the draw controller.
+    // The one GL mutex shared by all drawers and the draw controller. Taken inside
+    // the engine's frame lock and UserDataController's lock; only the program build
+    // and teardown locks (BaseShader) nest inside it.
     static Mutex mtx;
 
 protected:

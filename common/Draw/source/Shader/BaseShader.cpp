@@ -10,6 +10,8 @@ namespace qiv {
 
 namespace {
 
+// One program build at a time. Innermost: taken alone, or inside the GL lock when
+// rebuildPrograms makes the programs anew.
 Mutex g_buildMutex;
 
 // The view every vertex source starts with.

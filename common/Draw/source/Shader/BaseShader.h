@@ -52,7 +52,8 @@ public:
     static GLuint createProgram(const char* vertexSource, const char* fragmentSource);
 
     // Taken by the destructor, so that a program is not torn down while another
-    // thread holds this lock.
+    // thread holds this lock. Innermost: taken alone, or inside the GL lock when
+    // rebuildPrograms drops the old programs.
     static Mutex mtx;
 
 protected:

@@ -67,7 +67,8 @@ public:
     // 3 GL_RGB, anything else GL_RGBA.
     static GLenum convertColorChannel(int samplesPerPixel);
 
-    // Guards the icon records and atlases.
+    // Guards the icon records and atlases. Innermost: taken alone (inside the
+    // engine's frame lock at most), never with the GL lock.
     static Mutex mtx;
 
 private:

@@ -129,9 +129,11 @@ public:
     static void putMemoryAtlasIndoor(const StringPair& key, AtlasCache::Entry entry);
     static bool existAtlasIndoor(const StringPair& key);
 
-    // Guards the memory tile cache, the absent keys and the atlas caches.
+    // Guards the memory tile cache, the absent keys and the atlas caches. Innermost: taken
+    // alone or inside the frame, pixel buffer or atlas store lock; never with m_diskMutex.
     static Mutex m_mutex;
-    // Guards the disk cache's index, files and paths.
+    // Guards the disk cache's index, files and paths. Held across file operations,
+    // so FileManager's lock nests inside; never together with m_mutex.
     static Mutex m_diskMutex;
 
     static MemoryCache m_memoryCache TM_GUARDED_BY(m_mutex);

@@ -16,6 +16,7 @@
 
 namespace qiv {
 
+// Guards g_threadList. Innermost: taken alone, never with a cache lock.
 Mutex g_mutexList;
 // Tiles whose fetch is queued or running, as (service id, quad key), across
 // all managers.

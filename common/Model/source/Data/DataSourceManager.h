@@ -117,6 +117,7 @@ private:
 
     int m_mode;
     // Guards the sources, which checkMapArea copies from another thread.
+    // Innermost: taken alone; no fetch runs under it.
     mutable Mutex m_sourceMutex;
     IDataSource* m_dataSource TM_GUARDED_BY(m_sourceMutex);
     LocalDataSource m_localSource TM_GUARDED_BY(m_sourceMutex);

@@ -45,6 +45,8 @@ private:
     void load(const std::vector<std::string>& keys);
 
     Loader m_loader;
+    // Guards the tiles and the keys being read. Innermost: taken alone (inside
+    // the engine's frame lock at most); the loader and the queue run outside it.
     Mutex m_mutex;
     // A null tile: the key has no detail file.
     LRUCache<std::string, TileRef> m_tiles TM_GUARDED_BY(m_mutex);

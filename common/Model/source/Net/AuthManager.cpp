@@ -34,6 +34,8 @@ constexpr int kLoggedOut = 3;
 
 // The one thread that renews the login; made at the first renewal.
 ThreadPool* g_renewalWorker = nullptr;
+// Guards g_renewalWorker. Taken with no login lock held (checkAuth lets m_mutex go
+// first); the pool's queue lock and, in stopRenewal, AuthManager::m_mutex nest inside.
 Mutex g_renewalWorkerMutex;
 
 // liboauth hands out malloc'd strings; copies one and frees it.

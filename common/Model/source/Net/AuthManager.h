@@ -55,6 +55,8 @@ public:
     // True when `object` holds `key` with a value other than null.
     static bool checkKV(const picojson::value& object, const std::string& key);
 
+    // Guards the login parameters and the renewal state; never held across the network.
+    // Innermost: taken alone, or inside the renewal worker lock (stopRenewal).
     static Mutex m_mutex;
     // Login parameters.
     static std::string m_uri TM_GUARDED_BY(m_mutex);

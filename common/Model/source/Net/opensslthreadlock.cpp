@@ -9,6 +9,7 @@ namespace qiv {
 
 namespace {
 
+// Guards the count of TLS users. Innermost: taken alone.
 Mutex g_setupMutex;
 int g_setupCount TM_GUARDED_BY(g_setupMutex) = 0;
 

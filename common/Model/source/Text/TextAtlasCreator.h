@@ -26,14 +26,14 @@ class TextDesign;
 // (the quad key, or quad key + "_" + floor for an indoor floor).
 using AtlasInFlight = std::tuple<std::string, std::string, std::string>;
 
-// Atlases being made by any text atlas manager.
+// Atlases being made by any text atlas manager. Innermost: taken alone.
 extern Mutex g_mutexAtlasList;
 extern std::vector<AtlasInFlight> g_threadListAtlas TM_GUARDED_BY(g_mutexAtlasList);
 // Held while a made atlas is stored into the atlas caches unless one is
-// there already.
+// there already. CacheController::m_mutex nests inside; nothing else.
 extern Mutex g_mutexAtlasCache;
 // Held for each rasterization of one text: the glyph renderer runs on one
-// thread at a time.
+// thread at a time. The glyph cache lock (FontChar) nests inside; nothing else.
 extern Mutex g_mutexCreateText;
 
 // Makes the label atlas of one tile (or of one indoor floor of a tile): every

@@ -86,7 +86,8 @@ private:
     std::map<std::string, std::string> m_fontPath;
     std::string m_name;
     std::unique_ptr<ThreadPool> m_pool;
-    // Buffers for the pixels restored for the frames.
+    // Guards the buffers for the pixels restored for the frames. Taken inside the
+    // engine's frame lock; CacheController::m_mutex nests inside it (getAtlas).
     mutable Mutex m_pixelBuffersMutex;
     const std::unique_ptr<PixelBufferPool> m_pixelBuffers TM_PT_GUARDED_BY(m_pixelBuffersMutex);
 };

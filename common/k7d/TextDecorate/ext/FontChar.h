@@ -51,6 +51,8 @@ private:
     static FontInfo m_fontInfo;
     static std::vector<std::string> m_vFontPath;
     static GlyphCache m_cache;
+    // Guards the font list, the face set up and the glyph cache. Innermost: taken
+    // alone or inside the text rasterization lock of the label atlases.
     static std::mutex m_mutex;
 };
 
