@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "../../tests/tools/render/StoreService.h"
 #include "GLTestContext.h"
-#include "KitStartup.h"
-#include "RenderOptions.h"
+#include "KitStart.h"
+#include "StoreService.h"
 
 // The kit started once for a frame benchmark program, against the map
 // service that the environment names as for tolkmaps-render
@@ -37,32 +36,26 @@ private:
         }
         m_renderer = m_context.renderer();
         std::printf("GL_RENDERER: %s\n", m_renderer.c_str());
-        tolkmaps::render::RenderOptions options = tolkmaps::render::RenderOptions::parse(
-            {"--out", "/dev/null", "--dpi", "326"},
-            tolkmaps::render::RenderOptions::processEnvironment);
+        KitStart::Options options = KitStart::fromEnvironment(326);
         if (options.configHost.empty() && !serveDemoStore(&options)) return;
         m_cacheDir = std::filesystem::temp_directory_path() /
                      ("tolkmaps-frame-bench-" + std::to_string(width) + "x" + std::to_string(height));
         std::filesystem::create_directories(m_cacheDir);
-        m_status = tolkmaps::render::KitStartup::start(options, m_cacheDir.string());
+        m_status = KitStart::start(options, m_cacheDir.string());
         if (m_status != 0) m_error = "the kit did not start (status " + std::to_string(m_status) + ")";
     }
     ~BenchKit() { std::filesystem::remove_all(m_cacheDir); }
 
     // Starts the map service on the demo store and points `options` at it.
-    bool serveDemoStore(tolkmaps::render::RenderOptions* options) {
+    bool serveDemoStore(KitStart::Options* options) {
         try {
-            m_service = std::make_unique<StoreService>(TOLKMAPS_SOURCE_DIR "/data/demo/tiles.sqlite");
+            m_service = std::make_unique<StoreService>(kDemoStore);
         } catch (const std::exception& error) {
             m_status = -1;
             m_error = std::string("no map service on the demo store (scripts/demo-data): ") + error.what();
             return false;
         }
-        const tolkmaps::render::RenderOptions served = m_service->kitOptions(options->dpi);
-        options->configHost = served.configHost;
-        options->consumerKey = served.consumerKey;
-        options->consumerSecret = served.consumerSecret;
-        options->caFile = served.caFile;
+        *options = KitStart::against(*m_service, options->dpi);
         return true;
     }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/Draw/Organizer/MapTileFixture.h"
 #include "DesignController.h"
 #include "DesignSetBuilder.h"
 #include "FrameRun.h"
 #include "GLMapObjectOrganizer.h"
+#include "MapTileFixture.h"
 #include "UnitConvertor.h"
 
 using namespace qiv;

@@ -10,7 +10,7 @@
 #include "DesignController.h"
 #include "GLPointOrganizer.h"
 #include "GLQuadTextModel.h"
-#include "../../tests/Model/Text/TextAtlasTileFixture.h"
+#include "TextAtlasTileFixture.h"
 
 using namespace qiv;
 using namespace text_atlas_test;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/Engine/IndoorMapFixture.h"
-#include "../Draw/FrameRun.h"
+#include "FrameRun.h"
 #include "GLTestContext.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
+#include "IndoorMapFixture.h"
 
 using namespace tolkmaps::render;
 
@@ -41,7 +41,7 @@ struct IndoorBench {
           ready(context.isValid() && kit.status() == 0 && map.initialize("day") == 0) {}
     GLTestContext context;
     IndoorMapFixture kit;
-    MapSnapshot map;
+    HeadlessMap map;
     bool ready;
 };
 

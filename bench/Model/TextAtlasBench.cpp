@@ -23,7 +23,7 @@
 #include "TileStore.h"
 #define TOLKMAPS_HAS_TILE_STORE 1
 #endif
-#include "../../tests/Model/Text/TextAtlasTileFixture.h"
+#include "TextAtlasTileFixture.h"
 
 using namespace tolkmaps::service;
 using namespace qiv;

@@ -12,7 +12,6 @@
 #include "QIVMapView.h"
 #include "ViewKit.h"
 
-inline const std::string kDemoStore = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/tiles.sqlite";
 inline const QIVCameraPosition kOldTown = QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, 16);
 
 // The kit against the service on the demo store, made once per run; null

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "DemoStoreTest.h"
+#include "DesignColours.h"
 #include "GLTestContext.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
@@ -27,6 +28,7 @@ using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
 using test_colors::describe;
+using test_colors::nearColour;
 
 // An area the data fills with a known colour, at a point far from its edges.
 struct CityArea {
@@ -34,23 +36,19 @@ struct CityArea {
     const char* design;
     LatLng place;
     double zoom;
-    RGBA colour;
+    // The area's design row.
+    const char* category;
 };
 
-const RGBA kDayWater{159, 201, 227, 255};
-const RGBA kNightWater{23, 48, 73, 255};
-const RGBA kDayBuilding{212, 200, 184, 255};
-const RGBA kNightBuilding{70, 75, 84, 255};
-
 const CityArea kAreas[] = {
-    {"Lago Calcagno, Montevideo", "day", LatLng(-34.849933, -56.014065), 15, kDayWater},
-    {"Lago Calcagno, Montevideo", "night", LatLng(-34.849933, -56.014065), 15, kNightWater},
-    {"a lake west of the Esil, Astana", "day", LatLng(51.126453, 71.387596), 15, kDayWater},
-    {"a lake west of the Esil, Astana", "night", LatLng(51.126453, 71.387596), 15, kNightWater},
-    {"Estación Central General Artigas, Montevideo", "day", LatLng(-34.898561, -56.193806), 16, kDayBuilding},
-    {"Estación Central General Artigas, Montevideo", "night", LatLng(-34.898561, -56.193806), 16, kNightBuilding},
-    {"Mega Silk Way, Astana", "day", LatLng(51.088907, 71.408743), 16, kDayBuilding},
-    {"Mega Silk Way, Astana", "night", LatLng(51.088907, 71.408743), 16, kNightBuilding},
+    {"Lago Calcagno, Montevideo", "day", LatLng(-34.849933, -56.014065), 15, "lake"},
+    {"Lago Calcagno, Montevideo", "night", LatLng(-34.849933, -56.014065), 15, "lake"},
+    {"a lake west of the Esil, Astana", "day", LatLng(51.126453, 71.387596), 15, "lake"},
+    {"a lake west of the Esil, Astana", "night", LatLng(51.126453, 71.387596), 15, "lake"},
+    {"Estación Central General Artigas, Montevideo", "day", LatLng(-34.898561, -56.193806), 16, "building"},
+    {"Estación Central General Artigas, Montevideo", "night", LatLng(-34.898561, -56.193806), 16, "building"},
+    {"Mega Silk Way, Astana", "day", LatLng(51.088907, 71.408743), 16, "building"},
+    {"Mega Silk Way, Astana", "night", LatLng(51.088907, 71.408743), 16, "building"},
 };
 
 // A straight stretch of a main road, below the levels that write its name on it.
@@ -60,15 +58,14 @@ struct CityRoad {
     LatLng from;
     LatLng to;
     double zoom;
-    RGBA fill;
+    // The road's design row.
+    const char* category;
 };
-
-const RGBA kDayPrimaryFill{251, 227, 142, 255};
 
 const CityRoad kRoads[] = {
     {"Rambla Sud América, Montevideo", "day", LatLng(-34.897927, -56.194693), LatLng(-34.894171, -56.195096), 13,
-     kDayPrimaryFill},
-    {"Turan Avenue, Astana", "day", LatLng(51.084537, 71.389561), LatLng(51.090216, 71.391594), 13, kDayPrimaryFill},
+     "road_primary"},
+    {"Turan Avenue, Astana", "day", LatLng(51.084537, 71.389561), LatLng(51.090216, 71.391594), 13, "road_primary"},
 };
 
 // A place name whose text stands in a known colour beside its point: the
@@ -93,11 +90,11 @@ const CityLabel kLabels[] = {
 class CityRenderTest : public DemoStoreTest {
 protected:
     // Draws the view of `place` at `zoom` in `design` until it is complete.
-    std::unique_ptr<MapSnapshot> draw(const char* design, const LatLng& place, double zoom) {
-        auto map = std::make_unique<MapSnapshot>("city-test", kWidth, kHeight);
+    std::unique_ptr<HeadlessMap> draw(const char* design, const LatLng& place, double zoom) {
+        auto map = std::make_unique<HeadlessMap>("city-test", kWidth, kHeight);
         EXPECT_EQ(map->initialize(design), 0);
         map->placeCamera(CameraPosition(place, zoom, 0, 0));
-        const MapSnapshot::Outcome outcome = map->drawUntilComplete(kFrameSeconds);
+        const HeadlessMap::Outcome outcome = map->drawUntilComplete(kFrameSeconds);
         EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         return map;
@@ -121,8 +118,9 @@ TEST_F(CityRenderTest, WaterAndBuildingsShowTheirDesignColours) {
         SCOPED_TRACE(std::string(area.what) + ", " + area.design);
         const auto map = draw(area.design, area.place, area.zoom);
         const Point middle = map->engine().LatLng2Screen(area.place);
-        EXPECT_TRUE(colourNear(middle, area.colour, 0))
-            << "expected " << describe(area.colour) << ", the middle is " << describe(gl().readPixel(middle.x, middle.y));
+        const RGBA colour = DesignColours::area(area.design, area.category, int(area.zoom));
+        EXPECT_TRUE(colourNear(middle, colour, 0))
+            << "expected " << describe(colour) << ", the middle is " << describe(gl().readPixel(middle.x, middle.y));
     }
 }
 
@@ -132,12 +130,13 @@ TEST_F(CityRenderTest, AMainRoadShowsItsFillAlongItsLength) {
         SCOPED_TRACE(std::string(road.what) + ", " + road.design);
         const LatLng middle((road.from.latitude + road.to.latitude) / 2, (road.from.longitude + road.to.longitude) / 2);
         const auto map = draw(road.design, middle, road.zoom);
+        const RGBA fill = DesignColours::lineFill(road.design, road.category, int(road.zoom));
         for (int i = 1; i <= kSamples; ++i) {
             const double t = double(i) / (kSamples + 1);
             const LatLng along(road.from.latitude + t * (road.to.latitude - road.from.latitude),
                                road.from.longitude + t * (road.to.longitude - road.from.longitude));
             const Point at = map->engine().LatLng2Screen(along);
-            EXPECT_TRUE(colourNear(at, road.fill, 1))
+            EXPECT_TRUE(colourNear(at, fill, 1))
                 << "sample " << i << " at " << at.x << "," << at.y << " is " << describe(gl().readPixel(at.x, at.y));
         }
     }

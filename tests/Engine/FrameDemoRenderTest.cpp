@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DemoStoreTest.h"
+#include "DesignColours.h"
 #include "GLTestContext.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
@@ -22,6 +24,7 @@ using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
 using test_colors::describe;
+using test_colors::nearColour;
 
 
 
@@ -39,16 +42,21 @@ struct DemoPlace {
     int slack;
 };
 
-const DemoPlace kPlaces[] = {
-    {"ocean in the Atlantic, world at level 3", "day", LatLng(30, -40), 3, {159, 201, 227, 255}, 0},
-    {"land south of Lake Vaenern at level 6", "day", LatLng(58.4, 13.3), 6, {243, 240, 232, 255}, 0},
-    {"Lake Vaenern drawn inside the land at level 6, night set (lake and background differ)",
-     "night", LatLng(58.9, 13.3), 6, {23, 48, 73, 255}, 0},
-    {"the A road in North Devon at level 16", "day", LatLng(51.1990390, -3.8965423), 16,
-     {251, 227, 142, 255}, 2},
-    {"a building in North Devon at level 16", "day", LatLng(51.2180185, -3.8740499), 16,
-     {212, 200, 184, 255}, 0},
-};
+// The places, their colours read from the design tables.
+std::vector<DemoPlace> places() {
+    return {
+        {"ocean in the Atlantic, world at level 3", "day", LatLng(30, -40), 3,
+         DesignColours::area("day", "ocean", 3), 0},
+        {"land south of Lake Vaenern at level 6", "day", LatLng(58.4, 13.3), 6,
+         DesignColours::area("day", "land", 6), 0},
+        {"Lake Vaenern drawn inside the land at level 6, night set (lake and background differ)", "night",
+         LatLng(58.9, 13.3), 6, DesignColours::area("night", "lake", 6), 0},
+        {"the A road in North Devon at level 16", "day", LatLng(51.1990390, -3.8965423), 16,
+         DesignColours::lineFill("day", "road_primary", 16), 2},
+        {"a building in North Devon at level 16", "day", LatLng(51.2180185, -3.8740499), 16,
+         DesignColours::area("day", "building", 16), 0},
+    };
+}
 
 
 }  // namespace
@@ -56,12 +64,12 @@ const DemoPlace kPlaces[] = {
 using FrameDemoRenderTest = DemoStoreTest;
 
 TEST_F(FrameDemoRenderTest, RealPlacesShowTheirDesignColours) {
-    for (const DemoPlace& demo : kPlaces) {
+    for (const DemoPlace& demo : places()) {
         SCOPED_TRACE(demo.what);
-        MapSnapshot map("demo-test", kWidth, kHeight);
+        HeadlessMap map("demo-test", kWidth, kHeight);
         ASSERT_EQ(map.initialize(demo.design), 0);
         map.placeCamera(CameraPosition(demo.place, demo.zoom, 0, 0));
-        const MapSnapshot::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
+        const HeadlessMap::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
         ASSERT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         const Point middle = map.engine().LatLng2Screen(demo.place);

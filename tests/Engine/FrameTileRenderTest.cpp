@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../tools/render/FixtureStore.h"
-#include "../tools/render/FixtureTile.h"
-#include "../tools/render/StoreService.h"
 #include "CacheController.h"
+#include "DesignColours.h"
+#include "FixtureStore.h"
+#include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "KitStartup.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
+#include "KitStart.h"
+#include "StoreService.h"
 #include "TestColors.h"
-#include "RenderOptions.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 #include "WaitFor.h"
@@ -37,33 +37,20 @@ using qiv::Point;
 using qiv::UnitConvertor;
 using RGBA = GLTestContext::RGBA;
 using test_colors::describe;
-using test_colors::kDayLand;
-using test_colors::kDayOcean;
+using test_colors::nearColour;
 
 const int kLevel = 15;
 // Display density at which the design tables' widths are pixels.
 const int kTableDpi = 326;
 const double kFrameSeconds = 30;
 
-// Colours of the shipped design sets at levels 15 and 16.
-const RGBA kDayBackground{159, 201, 227, 255};
-const RGBA kNightBackground{20, 37, 54, 255};
-const RGBA kNightLand{42, 46, 53, 255};
-const RGBA kDayPark{197, 227, 173, 255};
-const RGBA kDayBuilding{212, 200, 184, 255};
-const RGBA kDayPrimaryFill{251, 227, 142, 255};
-const RGBA kNightPrimaryFill{140, 128, 84, 255};
-const RGBA kDayResidentialFill{255, 255, 255, 255};
-
-// Equal but for the rounding of colour conversions.
-::testing::AssertionResult looksLike(const RGBA& seen, const RGBA& expected) {
-    for (int channel = 0; channel < 4; ++channel) {
-        if (std::abs(int(seen[channel]) - int(expected[channel])) > 2)
-            return ::testing::AssertionFailure()
-                   << "saw " << describe(seen) << ", expected " << describe(expected);
-    }
-    return ::testing::AssertionSuccess();
-}
+// Colours of the shipped design sets at the tile's level, read from the tables.
+RGBA dayBackground() { return DesignColours::background("day"); }
+RGBA nightBackground() { return DesignColours::background("night"); }
+RGBA dayArea(const char* category) { return DesignColours::area("day", category, kLevel); }
+RGBA nightArea(const char* category) { return DesignColours::area("night", category, kLevel); }
+RGBA dayRoad(const char* category) { return DesignColours::lineFill("day", category, kLevel); }
+RGBA nightRoad(const char* category) { return DesignColours::lineFill("night", category, kLevel); }
 
 // The level-15 tile the tests look at, away from any border of the world.
 const std::string kTileKey = UnitConvertor::LatLng2QuadKey(kLevel, LatLng(10.0, 20.0));
@@ -135,10 +122,10 @@ protected:
                   const std::string& design = "day") {
         FixtureStore::write(m_folder + "/tiles.sqlite", pointers(tiles));
         m_service = std::make_unique<StoreService>(m_folder + "/tiles.sqlite");
-        const RenderOptions options = m_service->kitOptions(kTableDpi);
+        const KitStart::Options options = KitStart::against(*m_service, kTableDpi);
         std::filesystem::create_directories(m_folder + "/cache");
-        ASSERT_EQ(KitStartup::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("frame-test", kWidth, kHeight);
+        ASSERT_EQ(KitStart::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
+        m_map = std::make_unique<HeadlessMap>("frame-test", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize(design), 0);
     }
 
@@ -167,7 +154,7 @@ protected:
         for (int across = -2; across <= 2; ++across) {
             const Point at = runs == Runs::EastWest ? Point(screen.x, screen.y + across)
                                                     : Point(screen.x + across, screen.y);
-            if (looksLike(gl().readPixel(at.x, at.y), colour)) return ::testing::AssertionSuccess();
+            if (nearColour(gl().readPixel(at.x, at.y), colour)) return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no " << describe(colour) << " across "
                                              << screen.toString() << ", which is "
@@ -176,7 +163,7 @@ protected:
 
     std::string m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<MapSnapshot> m_map;
+    std::unique_ptr<HeadlessMap> m_map;
 };
 
 std::set<std::string> keysOf(const std::vector<std::string>& keys) {
@@ -206,21 +193,21 @@ TEST_F(FrameTileRenderTest, AMissingTileShowsItsOutlineUntilALaterFrameFindsIt) 
     // Nothing in memory or on disk yet, and no ancestor anywhere: the
     // background and the outlines of the requested tiles.
     ASSERT_EQ(m_map->engine().drawMap(), qiv::VeltarEngine::kFrameIncomplete);
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.2, 0.5)), kDayBackground));
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.2, 0.5)), dayBackground()));
     const Point westEdge = screenOf(kTile.at(0, 0.5));
     int outlined = 0;
     for (int x = westEdge.x - 2; x <= westEdge.x + 2; ++x) {
         const RGBA seen = gl().readPixel(x, westEdge.y);
-        if (!looksLike(seen, kDayBackground) && !looksLike(seen, kDayLand)) ++outlined;
+        if (!nearColour(seen, dayBackground()) && !nearColour(seen, dayArea("land"))) ++outlined;
     }
     EXPECT_GT(outlined, 0) << "no outline across the tile's west edge at " << westEdge.toString();
 
-    const MapSnapshot::Outcome outcome = m_map->drawUntilComplete(kFrameSeconds);
+    const HeadlessMap::Outcome outcome = m_map->drawUntilComplete(kFrameSeconds);
     ASSERT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
         << "after " << outcome.frames << " frames";
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.2, 0.5)), kDayLand));
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.2, 0.5)), dayArea("land")));
     for (int x = westEdge.x - 2; x <= westEdge.x + 2; ++x) {
-        EXPECT_TRUE(looksLike(gl().readPixel(x, westEdge.y), kDayLand)) << "outline left at x " << x;
+        EXPECT_TRUE(nearColour(gl().readPixel(x, westEdge.y), dayArea("land"))) << "outline left at x " << x;
     }
 }
 
@@ -247,7 +234,7 @@ TEST_F(FrameTileRenderTest, AnAncestorStandsInForATileTheServiceLacksOnlyInsideI
 
     m_map->placeCamera(parentView);
     ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
-    ASSERT_TRUE(looksLike(pixelOf(kTile.at(0.5, 0.5)), kDayPark));
+    ASSERT_TRUE(nearColour(pixelOf(kTile.at(0.5, 0.5)), dayArea("park")));
 
     // The answer without the child settles it: the view completes without it.
     m_map->placeCamera(childView);
@@ -259,7 +246,7 @@ TEST_F(FrameTileRenderTest, AnAncestorStandsInForATileTheServiceLacksOnlyInsideI
     for (const LatLng& place : {kTile.at(0.4, 0.4), kTile.at(0.4, 0.6), kTile.at(0.6, 0.4),
                                 kTile.at(0.6, 0.6)}) {
         const bool inAbsent = UnitConvertor::LatLng2QuadKey(kLevel + 1, place) == absent;
-        EXPECT_TRUE(looksLike(pixelOf(place), inAbsent ? kDayPark : kDayBackground))
+        EXPECT_TRUE(nearColour(pixelOf(place), inAbsent ? dayArea("park") : dayBackground()))
             << (inAbsent ? "no stand-in in " : "the parent leaks over ")
             << UnitConvertor::LatLng2QuadKey(kLevel + 1, place);
     }
@@ -268,8 +255,8 @@ TEST_F(FrameTileRenderTest, AnAncestorStandsInForATileTheServiceLacksOnlyInsideI
     const WorldSquare child = squareOf(absent);
     const bool absentIsWest = child.west == kTile.west;
     const Point edge = screenOf(kTile.at(0.5, child.south == kTile.south ? 0.45 : 0.55));
-    EXPECT_TRUE(looksLike(gl().readPixel(edge.x - 3, edge.y), absentIsWest ? kDayPark : kDayBackground));
-    EXPECT_TRUE(looksLike(gl().readPixel(edge.x + 3, edge.y), absentIsWest ? kDayBackground : kDayPark));
+    EXPECT_TRUE(nearColour(gl().readPixel(edge.x - 3, edge.y), absentIsWest ? dayArea("park") : dayBackground()));
+    EXPECT_TRUE(nearColour(gl().readPixel(edge.x + 3, edge.y), absentIsWest ? dayBackground() : dayArea("park")));
 }
 
 TEST_F(FrameTileRenderTest, TilesTheServiceLacksShowTheirDeepestAncestorWholeAndAreAskedForOnce) {
@@ -292,14 +279,14 @@ TEST_F(FrameTileRenderTest, TilesTheServiceLacksShowTheirDeepestAncestorWholeAnd
     m_map->placeCamera(camera);
     ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
 
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.05, 0.95)), kDayLand)) << "the background section";
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.2, 0.8)), kDayPark)) << "the ground section";
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.05, 0.95)), dayArea("land"))) << "the background section";
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.2, 0.8)), dayArea("park"))) << "the ground section";
     // No outline where the viewed tile meets its neighbours.
     const Point westEdge = screenOf(kTile.at(0, 0.95));
     const Point northEdge = screenOf(kTile.at(0.05, 1));
     for (int offset = -2; offset <= 2; ++offset) {
-        EXPECT_TRUE(looksLike(gl().readPixel(westEdge.x + offset, westEdge.y), kDayLand)) << offset;
-        EXPECT_TRUE(looksLike(gl().readPixel(northEdge.x, northEdge.y + offset), kDayLand)) << offset;
+        EXPECT_TRUE(nearColour(gl().readPixel(westEdge.x + offset, westEdge.y), dayArea("land"))) << offset;
+        EXPECT_TRUE(nearColour(gl().readPixel(northEdge.x, northEdge.y + offset), dayArea("land"))) << offset;
     }
 
     // Frames of another view and of this one again ask for none of them again.
@@ -339,11 +326,11 @@ TEST_F(FrameTileRenderTest, TiltAndBearingPutAPlaceWhereTheCameraSaysItIs) {
     const Point northUp = screenWithout(camera, kTile.at(0.6, 0.4));
     ASSERT_GT(std::hypot(building.x - northUp.x, building.y - northUp.y), 40.0)
         << building.toString() << " " << northUp.toString();
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.6, 0.4)), kDayBuilding))
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.6, 0.4)), dayArea("building")))
         << "at " << building.toString();
     for (const LatLng& around : {kTile.at(0.5, 0.4), kTile.at(0.7, 0.4), kTile.at(0.6, 0.3),
                                  kTile.at(0.6, 0.5)}) {
-        EXPECT_TRUE(looksLike(pixelOf(around), kDayLand)) << "at " << screenOf(around).toString();
+        EXPECT_TRUE(nearColour(pixelOf(around), dayArea("land"))) << "at " << screenOf(around).toString();
     }
 }
 
@@ -362,15 +349,15 @@ TEST_F(FrameTileRenderTest, SwitchingTheDesignSetRecoloursTheNextFrame) {
     const LatLng onRoad = kTile.at(0.8, 0.5);
     const LatLng offRoad = kTile.at(0.8, 0.7);
     const LatLng empty = kTile.at(1.2, 0.5);
-    EXPECT_TRUE(lineOf(kDayPrimaryFill, onRoad, Runs::EastWest));
-    EXPECT_TRUE(looksLike(pixelOf(offRoad), kDayLand));
-    EXPECT_TRUE(looksLike(pixelOf(empty), kDayBackground));
+    EXPECT_TRUE(lineOf(dayRoad("road_primary"), onRoad, Runs::EastWest));
+    EXPECT_TRUE(nearColour(pixelOf(offRoad), dayArea("land")));
+    EXPECT_TRUE(nearColour(pixelOf(empty), dayBackground()));
 
     m_map->engine().setDesignFileName("night");
     m_map->engine().drawMap();
-    EXPECT_TRUE(lineOf(kNightPrimaryFill, onRoad, Runs::EastWest));
-    EXPECT_TRUE(looksLike(pixelOf(offRoad), kNightLand));
-    EXPECT_TRUE(looksLike(pixelOf(empty), kNightBackground));
+    EXPECT_TRUE(lineOf(nightRoad("road_primary"), onRoad, Runs::EastWest));
+    EXPECT_TRUE(nearColour(pixelOf(offRoad), nightArea("land")));
+    EXPECT_TRUE(nearColour(pixelOf(empty), nightBackground()));
 }
 
 TEST_F(FrameTileRenderTest, DesignDepthOrdersAreasAndLinesWhateverTheRecordOrder) {
@@ -390,10 +377,10 @@ TEST_F(FrameTileRenderTest, DesignDepthOrdersAreasAndLinesWhateverTheRecordOrder
     m_map->placeCamera(camera);
     ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
 
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.65, 0.45)), kDayBuilding)) << "building under the park";
-    EXPECT_TRUE(looksLike(pixelOf(kTile.at(0.52, 0.32)), kDayPark)) << "park under the land";
-    EXPECT_TRUE(lineOf(kDayPrimaryFill, kTile.at(0.35, 0.7), Runs::EastWest))
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.65, 0.45)), dayArea("building"))) << "building under the park";
+    EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.52, 0.32)), dayArea("park"))) << "park under the land";
+    EXPECT_TRUE(lineOf(dayRoad("road_primary"), kTile.at(0.35, 0.7), Runs::EastWest))
         << "primary road under the residential road at their crossing";
-    EXPECT_TRUE(lineOf(kDayResidentialFill, kTile.at(0.35, 0.4), Runs::NorthSouth))
+    EXPECT_TRUE(lineOf(dayRoad("road_residential"), kTile.at(0.35, 0.4), Runs::NorthSouth))
         << "road under the land";
 }

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "GLTestContext.h"
+#include "HeadlessMap.h"
 #include "IndoorMapFixture.h"
-#include "MapSnapshot.h"
 
 using namespace tolkmaps::render;
 
@@ -26,7 +26,7 @@ class IndoorConcurrencyTest : public GLTest {};
 TEST_F(IndoorConcurrencyTest, FloorChoicesFromTheViewThreadWhileFramesDraw) {
     IndoorMapFixture kit(kCentre, kWidth, kHeight);
     ASSERT_EQ(kit.status(), 0) << kit.serverOutput();
-    MapSnapshot map("indoor-concurrency", kWidth, kHeight);
+    HeadlessMap map("indoor-concurrency", kWidth, kHeight);
     ASSERT_EQ(map.initialize("day"), 0);
     VeltarEngine& engine = map.engine();
     engine.setPosition(qiv::CameraPosition(kCentre, 17, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));

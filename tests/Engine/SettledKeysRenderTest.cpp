@@ -10,8 +10,9 @@
 
 #include "CoordsManager.h"
 #include "DemoStoreTest.h"
+#include "DesignColours.h"
 #include "GLTestContext.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
@@ -24,8 +25,7 @@ using qiv::LatLng;
 using qiv::Point;
 using RGBA = GLTestContext::RGBA;
 using test_colors::describe;
-using test_colors::kDayLand;
-using test_colors::kDayOcean;
+using test_colors::nearColour;
 
 
 // A place on land a little outside the data of a detailed region: the
@@ -51,13 +51,13 @@ class SettledKeysRenderTest : public DemoStoreTest {
 protected:
     // Draws a view of the day design set until it completes; false (and a
     // failure) when it does not.
-    bool drawComplete(MapSnapshot& map, const CameraPosition& camera) {
+    bool drawComplete(HeadlessMap& map, const CameraPosition& camera) {
         if (map.initialize("day") != 0) {
             ADD_FAILURE() << "the map does not start";
             return false;
         }
         map.placeCamera(camera);
-        const MapSnapshot::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
+        const HeadlessMap::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
         EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         return outcome.status == qiv::VeltarEngine::kFrameComplete;
@@ -68,22 +68,23 @@ TEST_F(SettledKeysRenderTest, PlacesJustOutsideTheDetailedRegionsShowLandAndComp
     for (const OutsidePlace& outside : kOutsidePlaces) {
         for (double level : kDetailLevels) {
             SCOPED_TRACE(std::string(outside.region) + " at level " + std::to_string(int(level)));
-            MapSnapshot map("settled-test", kWidth, kHeight);
+            HeadlessMap map("settled-test", kWidth, kHeight);
             if (!drawComplete(map, CameraPosition(outside.place, level, 0, 0))) continue;
             const Point middle = map.engine().LatLng2Screen(outside.place);
             const RGBA seen = gl().readPixel(middle.x, middle.y);
-            EXPECT_TRUE(nearColour(seen, kDayLand, 2)) << "the place shows " << describe(seen);
+            EXPECT_TRUE(nearColour(seen, DesignColours::area("day", "land", int(level)), 2)) << "the place shows " << describe(seen);
         }
     }
 }
 
 TEST_F(SettledKeysRenderTest, TheOpenAtlanticCompletesInOceanColourWithoutOutlines) {
-    MapSnapshot map("settled-test", kWidth, kHeight);
+    HeadlessMap map("settled-test", kWidth, kHeight);
     ASSERT_TRUE(drawComplete(map, CameraPosition(LatLng(30, -40), 16, 0, 0)));
+    const RGBA ocean = DesignColours::area("day", "ocean", 16);
     for (int y = 0; y < kHeight; y += 8) {
         for (int x = 0; x < kWidth; x += 8) {
             const RGBA seen = gl().readPixel(x, y);
-            ASSERT_TRUE(nearColour(seen, kDayOcean, 2)) << describe(seen) << " at " << x << "," << y;
+            ASSERT_TRUE(nearColour(seen, ocean, 2)) << describe(seen) << " at " << x << "," << y;
         }
     }
 }
@@ -94,7 +95,7 @@ TEST_F(SettledKeysRenderTest, AFullHdViewAtOneXCompletesFlatAndAtTheSteepestTilt
     const LatLng northDevon(51.205, -3.90);
     for (double tilt : {0.0, qiv::CoordsManager::kMaxTilt}) {
         SCOPED_TRACE("tilt " + std::to_string(tilt));
-        MapSnapshot map("settled-full-hd", 1920, 1080);
+        HeadlessMap map("settled-full-hd", 1920, 1080);
         drawComplete(map, CameraPosition(northDevon, 16, tilt, 0));
     }
 }
@@ -103,7 +104,7 @@ TEST_F(SettledKeysRenderTest, AStandInShowsItsAncestorsPlaceNamesOverTheKeysItCo
     // The service has no tiles around Berlin from level 8 on: its name comes
     // from the level-7 tile that stands in for them.
     const LatLng berlin(52.52, 13.405);
-    MapSnapshot map("settled-test", kWidth, kHeight);
+    HeadlessMap map("settled-test", kWidth, kHeight);
     ASSERT_TRUE(drawComplete(map, CameraPosition(berlin, 12, 0, 0)));
     const Point point = map.engine().LatLng2Screen(berlin);
     // Dark text pixels near the point; the land around is light.

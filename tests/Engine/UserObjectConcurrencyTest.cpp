@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "K7DataIu1.h"
-#include "TestColors.h"
 #include "UserObjectMapTest.h"
 
 namespace {
@@ -96,5 +95,5 @@ TEST_F(UserObjectConcurrencyTest, TwoThreadsAddAndRemoveWhileFramesDraw) {
     EXPECT_TRUE(objects().getUserObjectID(worldOf({kCentre})[0], worldOf({kCentre})[1], 1e6).empty());
     engine().drawMap();
     EXPECT_TRUE(objects().takeRetired().empty()) << "the frame let go of every removed object";
-    EXPECT_EQ(colourAt(kCentre), test_colors::kDayLand);
+    EXPECT_EQ(colourAt(kCentre), dayLand());
 }

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "../tools/render/FixtureStore.h"
-#include "../tools/render/FixtureTile.h"
-#include "../tools/render/StoreService.h"
+#include "DesignColours.h"
+#include "FixtureStore.h"
+#include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "KitStartup.h"
-#include "MapSnapshot.h"
-#include "RenderOptions.h"
+#include "HeadlessMap.h"
+#include "KitStart.h"
 #include "ScratchDirectory.h"
+#include "StoreService.h"
 #include "UnitConvertor.h"
 #include "UserObjectStore.h"
 #include "VeltarEngine.h"
@@ -51,11 +51,9 @@ protected:
         FixtureStore::write(m_folder.path() + "/tiles.sqlite", stored);
         m_service = std::make_unique<StoreService>(m_folder.path() + "/tiles.sqlite");
         std::filesystem::create_directories(m_folder.path() + "/cache");
-        ASSERT_EQ(tolkmaps::render::KitStartup::start(m_service->kitOptions(326),
-                                                      m_folder.path() + "/cache"),
-                  0)
+        ASSERT_EQ(KitStart::start(KitStart::against(*m_service, 326), m_folder.path() + "/cache"), 0)
             << m_service->serverOutput();
-        m_map = std::make_unique<tolkmaps::render::MapSnapshot>("user-objects", kWidth, kHeight);
+        m_map = std::make_unique<HeadlessMap>("user-objects", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         engine().setPosition(qiv::CameraPosition(kCentre, kLevel, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
         ASSERT_EQ(m_map->drawUntilComplete(60).status, qiv::VeltarEngine::kFrameComplete);
@@ -83,6 +81,8 @@ protected:
     // The map's store behind its public interface, for what only the frame
     // and the tap look-up use.
     qiv::UserObjectStore& objects() { return static_cast<qiv::UserObjectStore&>(engine().getUserDataController()); }
+    // The land of the shipped day set, which fills the store's tiles.
+    static GLTestContext::RGBA dayLand() { return DesignColours::area("day", "land", kLevel); }
 
     // The colour drawn where the camera puts `point`, after one frame.
     GLTestContext::RGBA colourAt(const qiv::LatLng& point) {
@@ -96,7 +96,7 @@ protected:
 
     ScratchDirectory m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<tolkmaps::render::MapSnapshot> m_map;
+    std::unique_ptr<HeadlessMap> m_map;
 };
 
 #endif

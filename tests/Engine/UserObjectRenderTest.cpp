@@ -24,7 +24,6 @@ using qiv::LatLng;
 using qiv::UserDataController;
 using test_colors::describe;
 using test_colors::kBlue;
-using test_colors::kDayLand;
 using test_colors::kGreen;
 using test_colors::kRed;
 using test_colors::kYellow;
@@ -63,10 +62,10 @@ TEST_F(UserObjectRenderTest, EachKindDrawsItsColourWhereTheCameraPutsIt) {
     } cases[] = {
         {offset(0, -150), kRed, "polyline"},
         {offset(-150, 50), kGreen, "polygon"},
-        {offset(-100, 50), kDayLand, "the polygon's hole stays open"},
+        {offset(-100, 50), dayLand(), "the polygon's hole stays open"},
         {offset(100, 50), kBlue, "circle"},
         {offset(0, 170), kYellow, "ground overlay"},
-        {offset(200, -50), kDayLand, "beside them the map"},
+        {offset(200, -50), dayLand(), "beside them the map"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(colourAt(c.point), c.colour) << c.what << ": " << describe(colourAt(c.point));
@@ -95,10 +94,10 @@ TEST_F(UserObjectRenderTest, ChangesAndRemovalsShowOnTheNextFrame) {
     ASSERT_TRUE(objects().addPolygon("p", squareAround(0, 0, 40), {}, kGreenColor, 0, kClear, 1, true));
     EXPECT_EQ(drawnAt(kCentre), kGreen) << "replaced under the same id";
     objects().setUserVisible("p", false);
-    EXPECT_EQ(drawnAt(kCentre), kDayLand);
+    EXPECT_EQ(drawnAt(kCentre), dayLand());
     objects().setUserVisible("p", true);
     objects().removePolygon("p");
-    EXPECT_EQ(drawnAt(kCentre), kDayLand);
+    EXPECT_EQ(drawnAt(kCentre), dayLand());
 }
 
 TEST_F(UserObjectRenderTest, ALabelIconStandsOverTheObjectsBelowIt) {
@@ -159,7 +158,7 @@ TEST_F(UserObjectRenderTest, ALabelTextStandsOnItsPlate) {
         if (colourAt(offset(dx, 0)) == kBlue || colourAt(offset(dx, -8)) == kBlue) ++plateSeen;
     }
     EXPECT_GT(plateSeen, 3) << "the label's blue plate around its anchor";
-    EXPECT_EQ(colourAt(offset(150, 0)), kDayLand);
+    EXPECT_EQ(colourAt(offset(150, 0)), dayLand());
 }
 
 TEST_F(UserObjectRenderTest, TheRegionSwitchOutlinesHitAreas) {

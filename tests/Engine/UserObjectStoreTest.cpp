@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../tools/render/FixtureTile.h"
+#include "FixtureTile.h"
 #include "GLCircleObject.h"
 #include "K7DataPoint.h"
 

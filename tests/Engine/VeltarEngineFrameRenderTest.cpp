@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "../tools/render/FixtureStore.h"
-#include "../tools/render/FixtureTile.h"
-#include "../tools/render/StoreService.h"
 #include "CacheController.h"
+#include "FixtureStore.h"
+#include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "KitStartup.h"
-#include "MapSnapshot.h"
+#include "HeadlessMap.h"
+#include "KitStart.h"
 #include "NativeBridge.h"
-#include "RenderOptions.h"
+#include "StoreService.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
@@ -50,10 +49,10 @@ protected:
         }
         FixtureStore::write(m_folder + "/tiles.sqlite", stored);
         m_service = std::make_unique<StoreService>(m_folder + "/tiles.sqlite");
-        const RenderOptions options = m_service->kitOptions(326);
+        const KitStart::Options options = KitStart::against(*m_service, 326);
         std::filesystem::create_directories(m_folder + "/cache");
-        ASSERT_EQ(KitStartup::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
-        m_map = std::make_unique<MapSnapshot>("engine-frame", kWidth, kHeight);
+        ASSERT_EQ(KitStart::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
+        m_map = std::make_unique<HeadlessMap>("engine-frame", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         NativeBridge::setOutOfAreaHandler([this](const std::string& engineId) {
             m_reports.push_back(engineId);
@@ -83,7 +82,7 @@ protected:
 
     std::string m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<MapSnapshot> m_map;
+    std::unique_ptr<HeadlessMap> m_map;
     std::vector<std::string> m_reports;
 };
 

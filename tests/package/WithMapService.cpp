@@ -16,7 +16,7 @@
 #include <exception>
 #include <vector>
 
-#include "../tools/render/StoreService.h"
+#include "StoreService.h"
 
 extern char** environ;
 

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "../Engine/DemoStoreTest.h"
-#include "../Engine/IndoorMapFixture.h"
-#include "ScratchDirectory.h"
+#include "DemoStoreTest.h"
 #include "IndoorFloorListView.h"
+#include "IndoorMapFixture.h"
 #include "Initializer.h"
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
+#include "ScratchDirectory.h"
 #include "ViewKit.h"
 
 namespace {

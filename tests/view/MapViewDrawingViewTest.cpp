@@ -10,14 +10,16 @@ struct ColouredPlace {
     const char* what;
     QIVCameraPosition camera;
     QGeoCoordinate place;
-    QColor colour;
+    // The day set's area there, at the camera's level.
+    const char* category;
+    int level;
 };
 
 const ColouredPlace kPlaces[] = {
     {"ocean in the Atlantic, level 3", QIVCameraPosition::cameraWithLatitude(30, -40, 3),
-     QGeoCoordinate(30, -40), QColor(159, 201, 227)},
+     QGeoCoordinate(30, -40), "ocean", 3},
     {"land south of Lake Vaenern, level 6", QIVCameraPosition::cameraWithLatitude(58.4, 13.3, 6),
-     QGeoCoordinate(58.4, 13.3), QColor(243, 240, 232)},
+     QGeoCoordinate(58.4, 13.3), "land", 6},
 };
 
 }  // namespace
@@ -31,7 +33,7 @@ TEST_F(MapViewDrawingViewTest, OceanAndLandShowTheirColoursOnceComplete) {
         map->moveCamera(QIVCameraUpdate::setCamera(expected.camera));
         ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
         const QColor seen = colourAt(map, expected.place);
-        EXPECT_TRUE(near(seen, expected.colour)) << "seen " << seen.name().toStdString();
+        EXPECT_TRUE(near(seen, dayArea(expected.category, expected.level))) << "seen " << seen.name().toStdString();
     }
 }
 

@@ -10,11 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "../Engine/DemoStoreTest.h"
+#include "DemoStoreTest.h"
+#include "DesignColours.h"
 #include "QIVMapView.h"
 #include "ViewKit.h"
 
@@ -41,7 +43,10 @@ protected:
     static bool waitForComplete(QIVMapView* map, int timeoutMs = kCompleteMs);
     // The colour drawn where `coordinate` lies.
     static QColor colourAt(QIVMapView* map, const QGeoCoordinate& coordinate);
-    static bool near(const QColor& seen, const QColor& expected, int tolerance = 2);
+    // Whether red, green and blue of `seen` lie within `tolerance` of `expected`.
+    static bool near(const QColor& seen, const QColor& expected, int tolerance = test_colors::kRounding);
+    // The colour of area `category` at `level` in the shipped day set.
+    static QColor dayArea(const char* category, int level);
 
     std::unique_ptr<QWidget> m_window;
 
@@ -88,9 +93,16 @@ inline QColor MapViewTest::colourAt(QIVMapView* map, const QGeoCoordinate& coord
 }
 
 inline bool MapViewTest::near(const QColor& seen, const QColor& expected, int tolerance) {
-    return std::abs(seen.red() - expected.red()) <= tolerance &&
-           std::abs(seen.green() - expected.green()) <= tolerance &&
-           std::abs(seen.blue() - expected.blue()) <= tolerance;
+    const auto rgba = [](const QColor& colour) {
+        return test_colors::Rgba{uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue()),
+                                 uint8_t(colour.alpha())};
+    };
+    return test_colors::nearColour(rgba(seen), rgba(expected), tolerance, test_colors::Channels::Rgb);
+}
+
+inline QColor MapViewTest::dayArea(const char* category, int level) {
+    const test_colors::Rgba colour = DesignColours::area("day", category, level);
+    return QColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
 #endif

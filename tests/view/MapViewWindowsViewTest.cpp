@@ -10,8 +10,6 @@
 namespace {
 const QGeoCoordinate kOcean(30, -40);
 const QGeoCoordinate kLand(58.4, 13.3);
-const QColor kOceanColour(159, 201, 227);
-const QColor kLandColour(243, 240, 232);
 }  // namespace
 
 using MapViewWindowsViewTest = MapViewTest;
@@ -25,8 +23,8 @@ TEST_F(MapViewWindowsViewTest, TwoViewsDrawTheirOwnPlacesAndHearOnlyTheirOwnCall
     land->update();
     ASSERT_TRUE(landComplete.wait(kCompleteMs));
 
-    EXPECT_TRUE(near(colourAt(ocean, kOcean), kOceanColour));
-    EXPECT_TRUE(near(colourAt(land, kLand), kLandColour));
+    EXPECT_TRUE(near(colourAt(ocean, kOcean), dayArea("ocean", 3)));
+    EXPECT_TRUE(near(colourAt(land, kLand), dayArea("land", 6)));
 
     QSignalSpy oceanOut(ocean, &QIVMapView::onOutofArea);
     QSignalSpy landOut(land, &QIVMapView::onOutofArea);
@@ -51,6 +49,6 @@ TEST_F(MapViewWindowsViewTest, KeepsDrawingInAnotherWindow) {
 
     ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
     EXPECT_TRUE(map->isReady());
-    EXPECT_TRUE(near(colourAt(map, kOcean), kOceanColour));
+    EXPECT_TRUE(near(colourAt(map, kOcean), dayArea("ocean", 3)));
     delete map;
 }

@@ -20,10 +20,10 @@
 
 namespace {
 
-const QColor kOcean(159, 201, 227);
-
 class OverlayViewTest : public MapViewTest {
 protected:
+    // The sea the overlays are drawn over, at the map's level.
+    static QColor ocean() { return dayArea("ocean", 6); }
     void SetUp() override {
         MapViewTest::SetUp();
         if (IsSkipped()) return;
@@ -82,8 +82,8 @@ TEST_F(OverlayViewTest, EachKindShowsItsColourWhereTheViewPutsIt) {
         const char* what;
     } cases[] = {
         {{0, -100}, Qt::red, "polyline"},     {{-140, 40}, Qt::green, "polygon"},
-        {{-100, 40}, kOcean, "its hole"},      {{100, 40}, Qt::blue, "circle"},
-        {{0, 130}, Qt::yellow, "ground overlay"}, {{180, 120}, kOcean, "beside them"},
+        {{-100, 40}, ocean(), "its hole"},      {{100, 40}, Qt::blue, "circle"},
+        {{0, 130}, Qt::yellow, "ground overlay"}, {{180, 120}, ocean(), "beside them"},
     };
     for (const auto& c : cases) {
         const QColor seen = seenAt(c.point.x(), c.point.y());
@@ -93,8 +93,8 @@ TEST_F(OverlayViewTest, EachKindShowsItsColourWhereTheViewPutsIt) {
     area.reset();
     line->setMap(nullptr);
     ASSERT_TRUE(waitForComplete(m_map));
-    EXPECT_TRUE(near(seenAt(-140, 40), kOcean, 3)) << "a deleted polygon leaves the map";
-    EXPECT_TRUE(near(seenAt(0, -100), kOcean, 3)) << "a polyline taken off leaves the map";
+    EXPECT_TRUE(near(seenAt(-140, 40), ocean(), 3)) << "a deleted polygon leaves the map";
+    EXPECT_TRUE(near(seenAt(0, -100), ocean(), 3)) << "a polyline taken off leaves the map";
 }
 
 TEST_F(OverlayViewTest, ATapReportsTheVisibleTappableOverlaysUnderItInOrder) {
@@ -201,6 +201,6 @@ TEST_F(OverlayViewTest, AGroundImageAtAPositionDoublesPerZoomLevelAboveItsOwn) {
     const double half = 20.0 / m_map->devicePixelRatioF();
     EXPECT_TRUE(near(seenAt(half - 3, 0), Qt::yellow, 3)) << seenAt(half - 3, 0).name().toStdString();
     EXPECT_TRUE(near(seenAt(0, -(half - 3)), Qt::yellow, 3));
-    EXPECT_TRUE(near(seenAt(half + 3, 0), kOcean, 3)) << seenAt(half + 3, 0).name().toStdString();
-    EXPECT_TRUE(near(seenAt(0, half + 3), kOcean, 3));
+    EXPECT_TRUE(near(seenAt(half + 3, 0), ocean(), 3)) << seenAt(half + 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, half + 3), ocean(), 3));
 }

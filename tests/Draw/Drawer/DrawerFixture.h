@@ -102,15 +102,4 @@ protected:
     std::vector<std::shared_ptr<void>> m_buffers;
 };
 
-// Red, green and blue within `tolerance` of each other (blending rounds; the
-// blended alpha of the surface is not compared).
-inline bool closeTo(const GLTestContext::RGBA& a, const GLTestContext::RGBA& b, int tolerance = 2) {
-    for (size_t i = 0; i < 3; ++i) {
-        if (std::abs(int(a[i]) - int(b[i])) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
 #endif

@@ -63,7 +63,7 @@ TEST_F(GLPolygonDrawerTest, BlendsWithTheSourceAlpha) {
     clear({1, 1, 1, 1});
     ASSERT_TRUE(fill(square(-20, -20, 20, 20), colour(1, 0, 0, 0.5f)));
 
-    EXPECT_TRUE(closeTo(at(0, 0), {255, 128, 128, 255})) << int(at(0, 0)[1]);
+    EXPECT_TRUE(nearColour(at(0, 0), {255, 128, 128, 255}, kRounding, Channels::Rgb)) << int(at(0, 0)[1]);
 }
 
 TEST_F(GLPolygonDrawerTest, HigherZIndexCoversWhateverTheDrawingOrder) {

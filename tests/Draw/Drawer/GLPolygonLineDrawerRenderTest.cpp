@@ -125,7 +125,7 @@ TEST_F(GLPolygonLineDrawerTest, TransparentLineBlendsOverTheArea) {
     load(Segment(-100, 0, 100, 0), 10, colour(0, 0, 0, 0.5f));
     ASSERT_TRUE(m_drawer->draw());
 
-    EXPECT_TRUE(closeTo(at(0.5, 0.5), {128, 128, 128, 255})) << int(at(0.5, 0.5)[0]);
+    EXPECT_TRUE(nearColour(at(0.5, 0.5), {128, 128, 128, 255}, kRounding, Channels::Rgb)) << int(at(0.5, 0.5)[0]);
     EXPECT_FALSE(enabled(GL_BLEND));
     EXPECT_FALSE(enabled(GL_DEPTH_TEST));
 }

@@ -11,7 +11,7 @@
 #include "GLPolygonObject.h"
 #include "GLTestContext.h"
 #include "MapDrawController.h"
-#include "../Organizer/MapTileFixture.h"
+#include "MapTileFixture.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ using qiv::MapDrawController;
 using qiv::Point;
 using qiv::UnitConvertor;
 using RGBA = GLTestContext::RGBA;
+using test_colors::nearColour;
 
 constexpr int kLevel = 10;
 const _K7D_STR_COLOR BACKGROUND{30, 60, 90, 255};
@@ -38,18 +39,6 @@ const _K7D_STR_COLOR TOP{255, 200, 0, 255};
 const _K7D_STR_COLOR GLASS{255, 255, 255, 128};
 
 RGBA rgba(const _K7D_STR_COLOR& color) { return {color.r, color.g, color.b, color.a}; }
-
-::testing::AssertionResult near(const RGBA& actual, const RGBA& expected) {
-    for (int i = 0; i < 4; ++i) {
-        if (std::abs(actual[i] - expected[i]) > 2) {
-            return ::testing::AssertionFailure()
-                   << "pixel (" << +actual[0] << ", " << +actual[1] << ", " << +actual[2] << ", "
-                   << +actual[3] << ") expected (" << +expected[0] << ", " << +expected[1]
-                   << ", " << +expected[2] << ", " << +expected[3] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // A draw controller with the "test" design set and a camera looking straight
 // down at a level-10 tile, as the engine's frame sets them up.
@@ -143,8 +132,8 @@ protected:
 };
 
 TEST_F(MapDrawControllerTest, ClearsToTheDesignBackground) {
-    EXPECT_TRUE(near(gl().readPixel(kWidth / 2, kHeight / 2), rgba(BACKGROUND)));
-    EXPECT_TRUE(near(gl().readPixel(0, 0), rgba(BACKGROUND)));
+    EXPECT_TRUE(nearColour(gl().readPixel(kWidth / 2, kHeight / 2), rgba(BACKGROUND)));
+    EXPECT_TRUE(nearColour(gl().readPixel(0, 0), rgba(BACKGROUND)));
 }
 
 TEST_F(MapDrawControllerTest, DrawsAnAreaAndALineInTheirDesignColours) {
@@ -155,10 +144,10 @@ TEST_F(MapDrawControllerTest, DrawsAnAreaAndALineInTheirDesignColours) {
     EXPECT_TRUE(m_controller->draw(tile.get(), m_key, false));
     m_controller->finishLayer();
 
-    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
-    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.4}), rgba(ROAD)));
-    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.42}), rgba(LAND))) << "the line is a few pixels wide";
-    EXPECT_TRUE(near(pixelAt(m_key, {1.1, 0.5}), rgba(BACKGROUND))) << "drawn beyond the tile";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.8, 0.4}), rgba(ROAD)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.8, 0.42}), rgba(LAND))) << "the line is a few pixels wide";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {1.1, 0.5}), rgba(BACKGROUND))) << "drawn beyond the tile";
 }
 
 TEST_F(MapDrawControllerTest, ADensityGivenAfterTheSurfaceSizeScalesTheDrawing) {
@@ -171,9 +160,9 @@ TEST_F(MapDrawControllerTest, ADensityGivenAfterTheSurfaceSizeScalesTheDrawing) 
 
     // At half the density the area covers half as many pixels: its edges
     // lie where the camera model puts them.
-    EXPECT_TRUE(near(pixelAt(m_key, {0.41, 0.5}), rgba(LAND)));
-    EXPECT_TRUE(near(pixelAt(m_key, {0.39, 0.5}), rgba(BACKGROUND)));
-    EXPECT_TRUE(near(pixelAt(m_key, {0.5, 0.61}), rgba(BACKGROUND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.41, 0.5}), rgba(LAND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.39, 0.5}), rgba(BACKGROUND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.5, 0.61}), rgba(BACKGROUND)));
 }
 
 TEST_F(MapDrawControllerTest, AnAncestorStandsInOnlyInsideTheMissingTilesSquare) {
@@ -195,8 +184,8 @@ TEST_F(MapDrawControllerTest, AnAncestorStandsInOnlyInsideTheMissingTilesSquare)
     m_controller->draw(placeholder.get(), missing, false);
     m_controller->finishLayer();
 
-    EXPECT_TRUE(near(pixelAt(missing, {0.9, 0.5}), rgba(PARENT)));
-    EXPECT_TRUE(near(pixelAt(sibling, {0.1, 0.5}), rgba(BACKGROUND))) << "the ancestor leaked";
+    EXPECT_TRUE(nearColour(pixelAt(missing, {0.9, 0.5}), rgba(PARENT)));
+    EXPECT_TRUE(nearColour(pixelAt(sibling, {0.1, 0.5}), rgba(BACKGROUND))) << "the ancestor leaked";
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
 }
 
@@ -210,8 +199,8 @@ TEST_F(MapDrawControllerTest, AMissingTileWithoutAncestorShowsItsOutline) {
     m_controller->finishLayer();
 
     const RGBA edge = pixelAt(m_key, {1.0, 0.5});
-    EXPECT_FALSE(near(edge, rgba(BACKGROUND))) << "no outline on the tile's east edge";
-    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(BACKGROUND)));
+    EXPECT_FALSE(nearColour(edge, rgba(BACKGROUND))) << "no outline on the tile's east edge";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.8, 0.5}), rgba(BACKGROUND)));
 }
 
 TEST_F(MapDrawControllerTest, TheHigherZIndexCoversWhateverTheTileOrder) {
@@ -241,8 +230,8 @@ TEST_F(MapDrawControllerTest, TheHigherZIndexCoversWhateverTheTileOrder) {
         m_controller->draw(order.first, order.firstKey, false);
         m_controller->draw(order.second, order.secondKey, false);
         m_controller->finishLayer();
-        EXPECT_TRUE(near(pixelAt(east, {0.25, 0.5}), rgba(TOP))) << order.name;
-        EXPECT_TRUE(near(pixelAt(east, {0.25, 0.8}), rgba(BOTTOM))) << order.name;
+        EXPECT_TRUE(nearColour(pixelAt(east, {0.25, 0.5}), rgba(TOP))) << order.name;
+        EXPECT_TRUE(nearColour(pixelAt(east, {0.25, 0.8}), rgba(BOTTOM))) << order.name;
     }
 }
 
@@ -256,10 +245,10 @@ TEST_F(MapDrawControllerTest, OverlappingTranslucentAreasOfOneDesignAreBlendedOn
     m_controller->finishLayer();
 
     const RGBA once = pixelAt(m_key, {0.3, 0.3});
-    EXPECT_FALSE(near(once, rgba(LAND))) << "the glass is not drawn";
+    EXPECT_FALSE(nearColour(once, rgba(LAND))) << "the glass is not drawn";
     EXPECT_EQ(once[3], 255) << "blending made the opaque land translucent";
-    EXPECT_TRUE(near(pixelAt(m_key, {0.5, 0.5}), once)) << "the overlap was blended twice";
-    EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.3}), rgba(LAND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.5, 0.5}), once)) << "the overlap was blended twice";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.7, 0.3}), rgba(LAND)));
 }
 
 TEST_F(MapDrawControllerTest, TranslucentAreasTestDepthOnlyAgainstTheirOwnFrame) {
@@ -275,8 +264,8 @@ TEST_F(MapDrawControllerTest, TranslucentAreasTestDepthOnlyAgainstTheirOwnFrame)
         m_controller->finishLayer();
         glass = pixelAt(m_key, {0.4, 0.4});
     }
-    EXPECT_FALSE(near(frames[0], rgba(LAND))) << "the glass is not drawn";
-    EXPECT_TRUE(near(frames[1], frames[0])) << "the second frame's glass is missing";
+    EXPECT_FALSE(nearColour(frames[0], rgba(LAND))) << "the glass is not drawn";
+    EXPECT_TRUE(nearColour(frames[1], frames[0])) << "the second frame's glass is missing";
 }
 
 TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture) {
@@ -301,7 +290,7 @@ TEST_F(MapDrawControllerTest, ClearingTheViewToTheTilesGroundDrawsTheSamePicture
     }
     const std::vector<uint8_t> painted = drawnView(keys, tiles, {1.0, 1.0}, false);
     EXPECT_TRUE(drawnView(keys, tiles, {1.0, 1.0}, true) == painted);
-    EXPECT_TRUE(near(pixelAt(m_key, {0.9, 0.9}), rgba(BACKGROUND))) << "the land covers the bare tile";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.9, 0.9}), rgba(BACKGROUND))) << "the land covers the bare tile";
 }
 
 TEST_F(MapDrawControllerTest, ALayerDrawnEarlyForWantOfStencilValuesIsNotClearedAway) {
@@ -324,8 +313,8 @@ TEST_F(MapDrawControllerTest, ALayerDrawnEarlyForWantOfStencilValuesIsNotCleared
     m_controller->draw(eastTile.get(), east, false);
     m_controller->finishLayer(true);
 
-    EXPECT_TRUE(near(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
-    EXPECT_TRUE(near(pixelAt(east, {0.2, 0.5}), rgba(LAND)));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.8, 0.5}), rgba(LAND)));
+    EXPECT_TRUE(nearColour(pixelAt(east, {0.2, 0.5}), rgba(LAND)));
 }
 
 TEST_F(MapDrawControllerTest, ACoastTilesSeaStaysWhereTheViewShowsIt) {
@@ -352,8 +341,8 @@ TEST_F(MapDrawControllerTest, ACoastTilesSeaStaysWhereTheViewShowsIt) {
         }
         const std::vector<uint8_t> painted = drawnView(keys, tiles, {1.0, 1.0}, false);
         EXPECT_TRUE(drawnView(keys, tiles, {1.0, 1.0}, true) == painted);
-        EXPECT_TRUE(near(pixelAt(m_key, {0.95, 0.95}), coast.corner));
-        EXPECT_TRUE(near(pixelAt(m_key, {0.7, 0.7}), rgba(LAND)));
+        EXPECT_TRUE(nearColour(pixelAt(m_key, {0.95, 0.95}), coast.corner));
+        EXPECT_TRUE(nearColour(pixelAt(m_key, {0.7, 0.7}), rgba(LAND)));
         m_controller->getOrganizer().clearMapCache();
     }
 }
@@ -376,8 +365,8 @@ TEST_F(MapDrawControllerTest, AnApplicationPolygonLeavesItsHoleOpen) {
                                     noStroke, 0.0f, true));
     EXPECT_TRUE(m_controller->drawUserPolygon(polygon));
 
-    EXPECT_TRUE(near(pixelAt(m_key, {0.2, 0.2}), RGBA{255, 0, 0, 255}));
-    EXPECT_TRUE(near(pixelAt(m_key, {0.5, 0.5}), rgba(BACKGROUND))) << "the hole was filled";
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.2, 0.2}), RGBA{255, 0, 0, 255}));
+    EXPECT_TRUE(nearColour(pixelAt(m_key, {0.5, 0.5}), rgba(BACKGROUND))) << "the hole was filled";
     EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
 }
 

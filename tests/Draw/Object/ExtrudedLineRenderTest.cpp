@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../Shader/ProgramDrawing.h"
 #include "GLLinePolygonObject.h"
 #include "GLTestContext.h"
 #include "PolygonLineShader.h"
+#include "ProgramDrawing.h"
 #include "ShaderController.h"
 #include "TestColors.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EarClipping.h"
-#include "../Geometry/GeometryChecks.h"
+#include "GeometryChecks.h"
 #include "K7DataIcn.h"
 #include "K7DataLn4.h"
 #include "K7DataLnc.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "../Shader/ProgramDrawing.h"
 #include "GLGroundOverlayObject.h"
 #include "GLTestContext.h"
+#include "ProgramDrawing.h"
 #include "ShaderController.h"
 #include "TestColors.h"
 #include "TextureAtlasBuffer.h"

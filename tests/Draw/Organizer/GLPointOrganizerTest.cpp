@@ -12,11 +12,11 @@
 #include "DesignController.h"
 #include "GLIconTextObject.h"
 #include "GLPointOrganizer.h"
-#include "K7DataIu1.h"
 #include "GLQuadIconModel.h"
 #include "GLQuadTextModel.h"
+#include "K7DataIu1.h"
+#include "TextAtlasTileFixture.h"
 #include "UnitConvertor.h"
-#include "../../Model/Text/TextAtlasTileFixture.h"
 
 using namespace qiv;
 using namespace text_atlas_test;

@@ -5,7 +5,7 @@
 #include "FBOManager.h"
 #include "GLTestContext.h"
 #include "Log.h"
-#include "../Shader/ProgramDrawing.h"
+#include "ProgramDrawing.h"
 #include "ShaderController.h"
 #include "TextureManager.h"
 

@@ -7,7 +7,7 @@
 
 #include "GLTestContext.h"
 #include "IconSetFixture.h"
-#include "../Shader/ProgramDrawing.h"
+#include "ProgramDrawing.h"
 #include "ShaderController.h"
 #include "TextureManager.h"
 

@@ -14,10 +14,12 @@
 
 #include "AttributionStamp.h"
 #include "CacheController.h"
+#include "DesignColours.h"
 #include "FileManager.h"
 #include "FixtureStore.h"
 #include "FixtureTile.h"
 #include "RenderCommand.h"
+#include "RenderOptions.h"
 #include "StoreService.h"
 #include "TileStore.h"
 #include "UnitConvertor.h"
@@ -33,9 +35,10 @@ using qiv::UnitConvertor;
 const int kWidth = 256;
 const int kHeight = 192;
 const int kLevel = 15;
-// Colours of the day set.
-const std::vector<unsigned char> kDayLand{243, 240, 232, 255};
-const std::vector<unsigned char> kDayPrimaryFill{251, 227, 142, 255};
+// Colours of the day set at the view's level, as an image's RGBA bytes.
+std::vector<unsigned char> bytesOf(const test_colors::Rgba& colour) { return {colour.begin(), colour.end()}; }
+std::vector<unsigned char> dayLand() { return bytesOf(DesignColours::area("day", "land", kLevel)); }
+std::vector<unsigned char> dayPrimaryFill() { return bytesOf(DesignColours::lineFill("day", "road_primary", kLevel)); }
 
 // The centre of the level-15 tile under a point, so that the view's tiles
 // are whole tiles around it.
@@ -194,7 +197,7 @@ TEST_F(RenderCommandTest, ACompleteViewIsWrittenAsPng) {
     const std::pair<int, int> corners[] = {{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}};
     for (const auto& [x, y] : corners) {
         const size_t at = (size_t(y) * kWidth + x) * 4;
-        EXPECT_EQ(std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4), kDayLand)
+        EXPECT_EQ(std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4), dayLand())
             << x << "," << y;
     }
     // The road's soft edges blend into the frame; the image is opaque all the same.
@@ -204,7 +207,7 @@ TEST_F(RenderCommandTest, ACompleteViewIsWrittenAsPng) {
     bool roadFound = false;
     for (int y = kHeight / 2 - 4; y <= kHeight / 2 + 4; ++y) {
         const size_t at = (size_t(y) * kWidth + kWidth / 2) * 4;
-        roadFound |= std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4) == kDayPrimaryFill;
+        roadFound |= std::vector<unsigned char>(pixels.begin() + at, pixels.begin() + at + 4) == dayPrimaryFill();
     }
     EXPECT_TRUE(roadFound) << "no road across the middle";
 }
@@ -231,8 +234,8 @@ TEST_F(RenderCommandTest, TheAttributionOfWhatIsInViewIsStampedInTheBottomRightC
     ASSERT_GT(box.width, 0);
     const int middle = box.top + box.height / 2;
     for (int channel = 0; channel < 3; ++channel) EXPECT_GE(pixel(box.left + 1, middle)[channel], 248);
-    EXPECT_EQ(pixel(box.left - 2, middle), kDayLand);
-    EXPECT_EQ(pixel(box.left + 1, box.top - 2), kDayLand);
+    EXPECT_EQ(pixel(box.left - 2, middle), dayLand());
+    EXPECT_EQ(pixel(box.left + 1, box.top - 2), dayLand());
 }
 
 TEST_F(RenderCommandTest, AViewStillIncompleteAtTheTimeLimitNamesTheMissingTile) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../Design/DesignTestSupport.h"
+#include "DesignTestSupport.h"
 #include "K7DataDfg.h"
 #include "K7DataDfp.h"
 #include "K7DataGroup.h"

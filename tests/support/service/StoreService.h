@@ -1,10 +1,12 @@
-#ifndef TOLKMAPS_TESTS_RENDER_STORESERVICE_H
-#define TOLKMAPS_TESTS_RENDER_STORESERVICE_H
+#ifndef TOLKMAPS_TESTS_STORESERVICE_H
+#define TOLKMAPS_TESTS_STORESERVICE_H
 
 #include <string>
 
 #include "MapServiceFixture.h"
-#include "RenderOptions.h"
+
+// The demo data set that scripts/demo-data makes.
+inline const std::string kDemoStore = std::string(TOLKMAPS_SOURCE_DIR) + "/data/demo/tiles.sqlite";
 
 // The real tolkmaps-server on a given tile store for a test: one account of
 // the store's service id, a fresh certificate authority and a free loopback
@@ -14,17 +16,6 @@
 class StoreService : public MapServiceFixture {
 public:
     explicit StoreService(const std::string& storeFile) : MapServiceFixture(serving(storeFile)) {}
-
-    // Options that start the kit against this service at display density `dpi`.
-    tolkmaps::render::RenderOptions kitOptions(int dpi) const {
-        tolkmaps::render::RenderOptions options;
-        options.configHost = host();
-        options.consumerKey = account().consumerKey;
-        options.consumerSecret = account().consumerSecret;
-        options.caFile = caFile();
-        options.dpi = dpi;
-        return options;
-    }
 
 private:
     static Options serving(const std::string& storeFile) {

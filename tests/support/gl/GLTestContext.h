@@ -4,11 +4,10 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 #include "HeadlessSurface.h"
+#include "TestColors.h"
 
 // The renderer's headless context (EGL pbuffer, current on the calling
 // thread) with single-pixel reads for tests.
@@ -18,7 +17,7 @@ public:
     // leak reports at exit name the driver's own allocations.
     GLTestContext(int width, int height);
 
-    using RGBA = std::array<uint8_t, 4>;
+    using RGBA = test_colors::Rgba;
     // The pixel at (x, y) with y counted downward from the top row, as on screen.
     RGBA readPixel(int x, int y) const;
 };

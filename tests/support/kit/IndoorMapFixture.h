@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../tools/render/FixtureStore.h"
-#include "../tools/render/FixtureTile.h"
-#include "../tools/render/StoreService.h"
+#include "FixtureStore.h"
+#include "FixtureTile.h"
 #include "IndoorDetailFixture.h"
-#include "KitStartup.h"
+#include "KitStart.h"
 #include "NativeBridge.h"
+#include "StoreService.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
@@ -50,11 +50,11 @@ public:
             writeDesigns(m_folder + "/designs");
         }
         m_service = std::make_unique<StoreService>(store);
-        tolkmaps::render::RenderOptions options = m_service->kitOptions(326);
+        KitStart::Options options = KitStart::against(*m_service, 326);
         options.dataPath = data;
         options.userDesignPath = dataPath.empty() ? m_folder + "/designs" : "";
         std::filesystem::create_directories(m_folder + "/cache");
-        m_status = tolkmaps::render::KitStartup::start(options, m_folder + "/cache");
+        m_status = KitStart::start(options, m_folder + "/cache");
     }
     ~IndoorMapFixture() {
         m_service.reset();

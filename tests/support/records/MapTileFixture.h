@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../Model/Design/DesignTestSupport.h"
+#include "DesignTestSupport.h"
 #include "K7DataCtg.h"
 #include "K7DataDcn.h"
 #include "K7DataLn4.h"

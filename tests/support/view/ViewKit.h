@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "../tools/render/StoreService.h"
 #include "Initializer.h"
 #include "QIVServices.h"
 #include "ScratchDirectory.h"
+#include "StoreService.h"
 
 // What a program of view tests or benchmarks shares: the Qt application
 // (made on first use, so that listing tests needs no display), the real
