@@ -32,7 +32,7 @@ int Initializer::m_div = 0;
 std::string Initializer::m_gVersion;
 std::string Initializer::m_lVersion;
 std::shared_ptr<const Initializer::Startup> Initializer::s_startup;
-std::shared_ptr<K7DataCtg> Initializer::s_background;
+std::shared_ptr<const K7DataCtg> Initializer::s_background;
 ThreadPool* Initializer::m_thPool = nullptr;
 std::atomic<int> Initializer::m_status(0);
 
@@ -143,7 +143,7 @@ int Initializer::run(const std::string& certDomain, const std::string& consumerK
     return kReady;
 }
 
-void Initializer::publish(std::shared_ptr<K7DataCtg> global, DataAttribution attribution) {
+void Initializer::publish(std::shared_ptr<const K7DataCtg> global, DataAttribution attribution) {
     auto startup = std::make_shared<Startup>();
     startup->setting = m_setting;
     startup->cid = m_cid;
@@ -158,7 +158,7 @@ void Initializer::publish(std::shared_ptr<K7DataCtg> global, DataAttribution att
 
 std::shared_ptr<const Initializer::Startup> Initializer::current() { return std::atomic_load(&s_startup); }
 
-std::shared_ptr<K7DataCtg> Initializer::background() { return std::atomic_load(&s_background); }
+std::shared_ptr<const K7DataCtg> Initializer::background() { return std::atomic_load(&s_background); }
 
 bool Initializer::loadConfiguration() {
     HttpRequest request;
@@ -302,7 +302,7 @@ void Initializer::startBackground() {
         m_thPool = new ThreadPool(1);
         std::atexit(stopBackground);
     }
-    std::atomic_store(&s_background, std::shared_ptr<K7DataCtg>());
+    std::atomic_store(&s_background, std::shared_ptr<const K7DataCtg>());
     const std::string url = "https://" + m_setting.dataHost + m_setting.fileCgi + "?file=" +
                             m_setting.globalPath + "background.map.gz" + "&date=" + m_gVersion;
     const std::string caPath = m_setting.caPath;
@@ -331,7 +331,7 @@ void Initializer::_getBGData(const std::string& url, const std::string& caPath,
             K7D_LOG_WARNING("background map does not decode, bytes:", plain.size());
             return;
         }
-        std::atomic_store(&s_background, std::move(background));
+        std::atomic_store(&s_background, std::shared_ptr<const K7DataCtg>(std::move(background)));
         return;
     }
 }

@@ -42,8 +42,8 @@ public:
         int div = 0;
         std::string lVersion;
         std::string gVersion;
-        // The global record tree (design sets, icons); not changed once published.
-        std::shared_ptr<K7DataCtg> global;
+        // The global record tree (design sets, icons), read-only once published.
+        std::shared_ptr<const K7DataCtg> global;
         // The design sets built from it.
         DesignController::SetsRef designs;
         // What the data's licences ask a map to show; empty when the
@@ -74,7 +74,7 @@ public:
     // The snapshot of the last successful start-up; null before the first.
     static std::shared_ptr<const Startup> current();
     // The background map of the last start-up once it arrived; else null.
-    static std::shared_ptr<K7DataCtg> background();
+    static std::shared_ptr<const K7DataCtg> background();
 
     // Stops the background task: drops a queued download and waits for a
     // running one. Runs by itself at process exit, before the TLS libraries'
@@ -113,12 +113,12 @@ private:
     static DataAttribution loadAttribution();
     // The list's text from the service; nothing (logged) when it did not answer.
     static std::optional<std::string> fetchAttribution();
-    static void publish(std::shared_ptr<K7DataCtg> global, DataAttribution attribution);
+    static void publish(std::shared_ptr<const K7DataCtg> global, DataAttribution attribution);
     static void startBackground();
 
     // Read and swapped with std::atomic_load / std::atomic_store only.
     static std::shared_ptr<const Startup> s_startup;
-    static std::shared_ptr<K7DataCtg> s_background;
+    static std::shared_ptr<const K7DataCtg> s_background;
 };
 
 } // namespace qiv

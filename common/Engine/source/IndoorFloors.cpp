@@ -34,7 +34,7 @@ void IndoorFloors::readTiles(const std::map<std::string, TileRef>& tiles) {
     // A view that stays put keeps its tiles: their buildings are read once.
     if (tiles == m_tiles) return;
     m_tiles = tiles;
-    std::map<std::string, K7DataGroup*> records;
+    std::map<std::string, const K7DataGroup*> records;
     for (const auto& [key, tile] : tiles) records.emplace(key, tile.get());
     m_proc.analyzeIndoorInfo(records);
 }

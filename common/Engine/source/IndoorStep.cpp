@@ -83,13 +83,13 @@ bool IndoorStep::drawIndoorText(const std::string& designName, const Frame& fram
     AtlasImageMap images;
     m_atlases.getIndoorAtlas(designName, keys, frame.floor, placements, images, withPixels);
     std::map<std::string, int> missing;
-    std::map<std::string, K7DataGroup*> missingTiles;
-    std::map<std::string, K7DataGroup*> ready;
+    std::map<std::string, const K7DataGroup*> missingTiles;
+    std::map<std::string, const K7DataGroup*> ready;
     AtlasPlacementMap readyPlacements;
     AtlasImageMap readyImages;
     std::vector<std::string> readyWithPixels;
     for (const auto& [key, layer] : frame.layers) {
-        K7DataGroup* tile = frame.tiles.at(key).get();
+        const K7DataGroup* tile = frame.tiles.at(key).get();
         if (placements.count(key) == 0) {
             missing[key] = layer;
             missingTiles[key] = tile;

@@ -464,7 +464,7 @@ void MapEngine::setFrameCamera(const CameraSnapshot& snapshot) {
 bool MapEngine::drawText(const std::string& designName, const TileLookup& lookup,
                             const StandIns& standIns) {
     std::vector<std::string> keys = lookup.found;
-    std::map<std::string, K7DataGroup*> groups;
+    std::map<std::string, const K7DataGroup*> groups;
     for (const auto& [key, tile] : lookup.tiles) groups.emplace(key, tile.get());
     // Visible keys never overlap, so a stand-in is never a found tile too.
     LabelClips clips;

@@ -31,7 +31,7 @@ void StandInTiles::adoptBackground() {
     m_background = std::move(background);
 }
 
-K7DataGroup* StandInTiles::backgroundTile(const std::string& key) {
+const K7DataGroup* StandInTiles::backgroundTile(const std::string& key) {
     const auto found = m_backgroundTiles.find(key);
     return found == m_backgroundTiles.end() ? nullptr : found->second;
 }
@@ -51,7 +51,7 @@ void StandInTiles::findStandIn(const std::string& key, StandIns* standIns, std::
             return;
         }
         if (m_tiles.isAbsent(ancestor)) continue;
-        if (K7DataGroup* tile = availableTile(ancestor, held)) {
+        if (const K7DataGroup* tile = availableTile(ancestor, held)) {
             standIns->byAncestor[ancestor] = {tile, {key}};
             return;
         }
@@ -60,8 +60,8 @@ void StandInTiles::findStandIn(const std::string& key, StandIns* standIns, std::
     }
 }
 
-K7DataGroup* StandInTiles::availableTile(const std::string& key, std::vector<TileRef>* held) {
-    if (K7DataGroup* tile = backgroundTile(key)) return tile;
+const K7DataGroup* StandInTiles::availableTile(const std::string& key, std::vector<TileRef>* held) {
+    if (const K7DataGroup* tile = backgroundTile(key)) return tile;
     TileRef tile = m_tiles.getData(key);
     if (!tile) return nullptr;
     held->push_back(tile);
@@ -86,7 +86,7 @@ void StandInTiles::drawQuadLine(const std::vector<std::string>& missing, std::ve
 
 void StandInTiles::entryAncestor(const std::string& key, std::vector<TileRef>* held) {
     for (std::string ancestor = key; ancestor.size() >= kShortestAncestor; ancestor.pop_back()) {
-        if (K7DataGroup* tile = backgroundTile(ancestor)) {
+        if (const K7DataGroup* tile = backgroundTile(ancestor)) {
             m_draw.entry(tile, ancestor);
             return;
         }

@@ -30,7 +30,7 @@ public:
     // absent) that a deeper stand-in may come from: they are requested, and
     // until they are answered the stand-ins are not final.
     struct StandIns {
-        std::map<std::string, std::pair<K7DataGroup*, std::vector<std::string>>> byAncestor;
+        std::map<std::string, std::pair<const K7DataGroup*, std::vector<std::string>>> byAncestor;
         std::vector<std::string> unknown;
     };
 
@@ -53,18 +53,18 @@ public:
 private:
     void findStandIn(const std::string& key, StandIns* standIns, std::vector<TileRef>* held);
     // The tile of `key` in the background map or the caches, or null.
-    K7DataGroup* availableTile(const std::string& key, std::vector<TileRef>* held);
+    const K7DataGroup* availableTile(const std::string& key, std::vector<TileRef>* held);
     // Prepares the drawables of the nearest ancestor of `key` (the key
     // itself included) found in the background map or in memory.
     void entryAncestor(const std::string& key, std::vector<TileRef>* held);
     // The tile of `key` in the background map held, or null.
-    K7DataGroup* backgroundTile(const std::string& key);
+    const K7DataGroup* backgroundTile(const std::string& key);
 
     DataSourceManager& m_tiles;
     MapDrawController& m_draw;
     PlaceholderTile m_placeholder;
     // The background map's tiles by quad key, for the map held here.
-    std::map<std::string, K7DataGroup*> m_backgroundTiles;
+    std::map<std::string, const K7DataGroup*> m_backgroundTiles;
     TileRef m_background;
 };
 

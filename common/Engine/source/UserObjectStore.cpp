@@ -130,7 +130,7 @@ bool circleHit(const GLCircleObject& circle, double x, double y, double r) {
 }
 
 // The index-th child if it is a group, else null.
-K7DataGroup* childGroup(K7DataGroup& group, size_t index) {
+K7DataGroup* childGroup(const K7DataGroup& group, size_t index) {
     const auto& children = group.getContents();
     return index < children.size() ? dynamic_cast<K7DataGroup*>(children[index]) : nullptr;
 }
@@ -597,7 +597,7 @@ std::vector<std::string> UserObjectStore::getUserObjectID(double x, double y, do
     return ids;
 }
 
-std::vector<std::string> UserObjectStore::designCheck(double x, double y, double radius, K7DataCtg& tile) {
+std::vector<std::string> UserObjectStore::designCheck(double x, double y, double radius, const K7DataCtg& tile) {
     std::vector<std::string> names;
     K7DataGroup* body = childGroup(tile, 1);
     if (!body) return names;

@@ -122,7 +122,7 @@ public:
     // and radius, world units) touches, in the order found; a name may come
     // more than once. Lines and areas are tested against the radius, label
     // anchors against twice the radius.
-    static std::vector<std::string> designCheck(double x, double y, double radius, K7DataCtg& tile);
+    static std::vector<std::string> designCheck(double x, double y, double radius, const K7DataCtg& tile);
 
     // 362 points (flat x, y): the centre, then the rim from 360 degrees down
     // to 0, first and last rim point equal.

@@ -138,7 +138,7 @@ void MapDrawController::drawDisplayPolygon(std::array<float, 4> rgba) { m_compos
 
 void MapDrawController::startDepthLayer(bool depthTest) { m_compositor.startDepthLayer(depthTest); }
 
-bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
+bool MapDrawController::drawPoint(const std::map<std::string, const K7DataGroup*>& tiles,
                                   const AtlasPlacementMap& placements,
                                   const AtlasImageMap& images,
                                   const std::vector<std::string>& withPixels,
@@ -154,7 +154,7 @@ bool MapDrawController::drawPoint(const std::map<std::string, K7DataGroup*>& til
     return drawPlacedPoints(images, withPixels);
 }
 
-bool MapDrawController::drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles,
+bool MapDrawController::drawDetailPoint(const std::map<std::string, const K7DataGroup*>& tiles,
                                         const AtlasPlacementMap& placements, const AtlasImageMap& images,
                                         const std::vector<std::string>& withPixels,
                                         const std::map<std::string, int>& layers) {

@@ -116,7 +116,7 @@ public:
     // be drawn (its texture had left the cache and no pixels came with it).
     // A tile in `clips` stands in for keys without tiles: only its labels
     // over those keys are placed.
-    bool drawPoint(const std::map<std::string, K7DataGroup*>& tiles,
+    bool drawPoint(const std::map<std::string, const K7DataGroup*>& tiles,
                    const AtlasPlacementMap& placements, const AtlasImageMap& images,
                    const std::vector<std::string>& withPixels, const LabelClips& clips);
     // Indoor floors, drawn over the map. Queues the floor plan of layer
@@ -132,7 +132,7 @@ public:
     // indoor atlas key (TextAtlasManager::indoorKey); only the keys in
     // `withPixels` carry pixels, as for drawPoint. False when an image could
     // not be drawn.
-    bool drawDetailPoint(const std::map<std::string, K7DataGroup*>& tiles, const AtlasPlacementMap& placements,
+    bool drawDetailPoint(const std::map<std::string, const K7DataGroup*>& tiles, const AtlasPlacementMap& placements,
                          const AtlasImageMap& images, const std::vector<std::string>& withPixels,
                          const std::map<std::string, int>& layers);
     // Whether every atlas image of a tile's labels has its texture cached,

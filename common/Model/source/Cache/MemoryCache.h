@@ -14,7 +14,7 @@ namespace qiv {
 // it lives until the last holder lets go, so an eviction, erase or clear on
 // another thread never frees a tile that a frame or a worker still reads.
 // A tile is not changed once it is stored.
-using TileRef = std::shared_ptr<K7DataCtg>;
+using TileRef = std::shared_ptr<const K7DataCtg>;
 
 // Decoded tiles by (service id, quad key). Dropping an entry only drops the
 // cache's reference.

@@ -39,14 +39,14 @@ uint64_t buildingId(K7DataGroup& group) {
 
 }  // namespace
 
-void IndoorProc::analyzeIndoorInfo(const std::map<std::string, K7DataGroup*>& tiles) {
+void IndoorProc::analyzeIndoorInfo(const std::map<std::string, const K7DataGroup*>& tiles) {
     m_quads.clear();
     for (const auto& [key, tile] : tiles) {
         if (tile) m_quads[key] = readTile(*tile);
     }
 }
 
-QuadRecord IndoorProc::readTile(K7DataGroup& tile) {
+QuadRecord IndoorProc::readTile(const K7DataGroup& tile) {
     QuadRecord record;
     K7DataGroup* root = K7DataTile::body(&tile);
     K7DataGroup* header = root ? K7DataTile::category(*root, kHeaderChild) : nullptr;

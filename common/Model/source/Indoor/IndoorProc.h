@@ -37,7 +37,7 @@ public:
 
     // Rebuilds the tile map from `tiles` (by quad key). Buildings without
     // floors are kept but never focused.
-    void analyzeIndoorInfo(const std::map<std::string, K7DataGroup*>& tiles);
+    void analyzeIndoorInfo(const std::map<std::string, const K7DataGroup*>& tiles);
     void clear() { m_quads.clear(); }
 
     // Copies of the buildings with floors whose box holds `point` (world
@@ -64,7 +64,7 @@ public:
     const std::map<std::string, QuadRecord>& quads() const { return m_quads; }
 
 private:
-    static QuadRecord readTile(K7DataGroup& tile);
+    static QuadRecord readTile(const K7DataGroup& tile);
     static void readLayers(K7DataGroup& header, QuadRecord& record);
     static void readBuildings(K7DataGroup& header, QuadRecord& record);
     static BuildingInfo readBuilding(K7DataGroup& group);

@@ -88,7 +88,7 @@ void TextAtlasManager::releasePixelBuffers() {
 }
 
 int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vector<std::string>& missing,
-                                      const std::map<std::string, K7DataGroup*>& tiles) {
+                                      const std::map<std::string, const K7DataGroup*>& tiles) {
     int scheduled = 0;
     for (const auto& [key, tile] : tiles) {
         if (!contains(missing, key) || !markInFlight(design, key)) continue;
@@ -108,7 +108,7 @@ int TextAtlasManager::getAtlasRequest(const std::string& design, const std::vect
 
 int TextAtlasManager::getIndoorAtlasRequest(const std::string& design, int floor,
                                             const std::map<std::string, int>& floors,
-                                            const std::map<std::string, K7DataGroup*>& tiles) {
+                                            const std::map<std::string, const K7DataGroup*>& tiles) {
     int scheduled = 0;
     for (const auto& [key, tile] : tiles) {
         const auto index = floors.find(key);
@@ -142,11 +142,11 @@ void TextAtlasManager::releaseAllInFlight() const {
                             g_threadListAtlas.end());
 }
 
-K7DataGroup* TextAtlasManager::dataGroup(K7DataGroup* tile) {
+K7DataGroup* TextAtlasManager::dataGroup(const K7DataGroup* tile) {
     return K7DataTile::body(tile);
 }
 
-std::shared_ptr<K7DataGroup> TextAtlasManager::copySection(K7DataGroup* tile, size_t index) {
+std::shared_ptr<K7DataGroup> TextAtlasManager::copySection(const K7DataGroup* tile, size_t index) {
     K7DataGroup* data = dataGroup(tile);
     K7DataGroup* section = data ? DesignRecord::child(*data, index) : nullptr;
     if (!section) return nullptr;

@@ -54,7 +54,7 @@ public:
     // Schedules the atlases of the `missing` keys whose tile is in `tiles`,
     // unless they are already being made. Answers how many were scheduled.
     int getAtlasRequest(const std::string& design, const std::vector<std::string>& missing,
-                        const std::map<std::string, K7DataGroup*>& tiles);
+                        const std::map<std::string, const K7DataGroup*>& tiles);
 
     // The cached atlases of one floor of indoor tiles, keyed by quad key;
     // pixels are restored only for the keys in `withPixels`, as for getAtlas.
@@ -64,7 +64,7 @@ public:
     // Schedules the indoor atlases of the tiles whose floor index (in
     // `floors`) is not -1, unless already being made. Answers how many.
     int getIndoorAtlasRequest(const std::string& design, int floor, const std::map<std::string, int>& floors,
-                              const std::map<std::string, K7DataGroup*>& tiles);
+                              const std::map<std::string, const K7DataGroup*>& tiles);
 
     // Keeps the pixel buffers of `images` (uploaded, so no longer needed) for
     // the restores of later frames, and empties the images' samples.
@@ -80,8 +80,8 @@ private:
     void releaseAllInFlight() const;
     // A copy of one child group of the tile's data group (the tile's second
     // child), or null; the copy lives as long as the task that reads it.
-    static std::shared_ptr<K7DataGroup> copySection(K7DataGroup* tile, size_t index);
-    static K7DataGroup* dataGroup(K7DataGroup* tile);
+    static std::shared_ptr<K7DataGroup> copySection(const K7DataGroup* tile, size_t index);
+    static K7DataGroup* dataGroup(const K7DataGroup* tile);
 
     std::map<std::string, std::string> m_fontPath;
     std::string m_name;
