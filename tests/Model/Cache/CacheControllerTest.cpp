@@ -25,7 +25,7 @@ public:
     ~CountedTile() override { ++g_destroyed; }
 };
 
-std::string quadKeyOf(K7DataCtg* tile) {
+std::string quadKeyOf(const K7DataCtg* tile) {
     auto* head = tile->getContents<K7DataCtg>(0);
     K7DataQak* key = head != nullptr ? head->getContents<K7DataQak>(0) : nullptr;
     return key != nullptr ? key->getContents() : "<none>";

@@ -9,7 +9,7 @@
 #include "DataSupplyFixture.h"
 #include "FileManager.h"
 #include "K7DataCtg.h"
-#include "ServerDataSource.h"
+#include "K7DataTile.h"
 #include "UnitConvertor.h"
 
 using qiv::AuthManager;
@@ -40,11 +40,7 @@ protected:
         return count;
     }
     // The quad key held by a decoded tile.
-    static std::string keyOf(const qiv::TileRef& tile) {
-        const char* bytes = tile->getBinary();
-        const uint32_t header = tile->getSizeAll() - tile->getSize();
-        return qiv::ServerDataSource::getQuadKey(bytes + header, tile->getSize());
-    }
+    static std::string keyOf(const qiv::TileRef& tile) { return K7DataTile::quadKey(tile.get()); }
 
     DataSupplyFixture m_supply;
 };

@@ -42,7 +42,7 @@ protected:
         DesignController::clear();
     }
 
-    std::map<std::string, K7DataGroup*> tiles() const { return {m_tiles.begin(), m_tiles.end()}; }
+    std::map<std::string, const K7DataGroup*> tiles() const { return {m_tiles.begin(), m_tiles.end()}; }
 
     static std::unique_ptr<TextAtlasManager> makeManager() {
         auto manager = std::make_unique<TextAtlasManager>(OWNER);
@@ -186,7 +186,7 @@ K7DataCtg* indoorTile(const std::string& quadKey, const std::string& name) {
 TEST_F(TextAtlasManagerConcurrencyTest, IndoorAtlasesOfTwoFloorsAreCachedUnderTheirOwnKeys) {
     auto manager = makeManager();
     std::unique_ptr<K7DataCtg> indoor(indoorTile("123", "Hall"));
-    const std::map<std::string, K7DataGroup*> tiles = {{"123", indoor.get()}, {"122", indoor.get()}};
+    const std::map<std::string, const K7DataGroup*> tiles = {{"123", indoor.get()}, {"122", indoor.get()}};
     // Floor index 1 is the data group's third child; -1 means no indoor data.
     const std::map<std::string, int> floors = {{"123", 1}, {"122", -1}};
     EXPECT_EQ(manager->getIndoorAtlasRequest("day", 1, floors, tiles), 1);
