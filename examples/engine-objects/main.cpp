@@ -1,7 +1,7 @@
 // engine-objects: a map of West Oakland drawn by the engine alone, without
 // Qt, on a headless EGL context, with the application's own objects added,
 // changed and removed through UserDataController; after each step it reads
-// the pixels where the polyline lies. The service is the one that
+// the pixels where the objects lie. The service is the one that
 // TOLKMAPS_CONFIG_HOST names, signed in with TOLKMAPS_CONSUMER_KEY and
 // TOLKMAPS_CONSUMER_SECRET; TOLKMAPS_CA_FILE is the authority its certificate
 // chains to (empty: the system's), TOLKMAPS_FONT the label font.
@@ -38,6 +38,7 @@ const char* const kDefaultFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bol
 using Color = qiv::UserDataController::Color;
 const Color kMagenta{255, 0, 255, 255};
 const Color kCyan{0, 255, 255, 255};
+const Color kYellow{255, 255, 0, 255};
 const Color kClear{0, 0, 0, 0};
 
 // An OpenGL ES 2.0 context on a pbuffer, current on this thread: Mesa's
@@ -167,7 +168,8 @@ private:
 };
 
 // Screen places: the polyline crosses the view along the middle row; the
-// polygon is a square in the lower left quarter.
+// polygon is a square in the lower left quarter; the label stands in the
+// upper right quarter, its icon a square on its anchor and its text below.
 const int kLineRow = kHeight / 2;
 const int kLineFrom = 40;
 const int kLineTo = kWidth - 40;
@@ -175,6 +177,9 @@ const int kSquareRow = 3 * kHeight / 4;
 const int kSquareFrom = kWidth / 8;
 const int kSquareTo = 3 * kWidth / 8;
 const int kSquareHalf = 30;
+const int kLabelColumn = 3 * kWidth / 4;
+const int kLabelRow = kHeight / 4;
+const int kIconSide = 24;
 
 // The middle rows of the line, and the inside of the square, away from
 // their edges. The map's labels lie over the objects and may cover some.
@@ -188,6 +193,14 @@ double squareShare(const Color& colour) {
 bool lineShows(const Color& colour) { return lineShare(colour) > 0.5; }
 bool lineRowFreeOf(const Color& colour) { return lineShare(colour) < 0.05; }
 bool squareShows(const Color& colour) { return squareShare(colour) > 0.5; }
+// The middle of the label's icon, and the band from its anchor down, where
+// the plate of its text lies.
+double iconShare(const Color& colour) {
+    return ObjectsOnMap::shareOf(colour, kLabelColumn - 4, kLabelRow - 4, kLabelColumn + 4, kLabelRow + 4);
+}
+double plateShare(const Color& colour) {
+    return ObjectsOnMap::shareOf(colour, kLabelColumn - 40, kLabelRow, kLabelColumn + 40, kLabelRow + 70);
+}
 
 int failures = 0;
 void expect(bool holds, const char* what) {
@@ -244,6 +257,56 @@ void coverASquare(ObjectsOnMap& map) {
     expect(map.draw() && lineRowFreeOf(kCyan), "the removed polyline is not drawn");
 }
 
+// A square icon of one colour.
+qiv::UserDataController::Icon squareIcon(const Color& colour) {
+    qiv::UserDataController::Icon icon;
+    icon.width = kIconSide;
+    icon.height = kIconSide;
+    for (int pixel = 0; pixel < kIconSide * kIconSide; ++pixel) {
+        for (float component : colour) icon.pixels.push_back(static_cast<unsigned char>(component));
+    }
+    return icon;
+}
+
+// A black text on a plate of `plate` colour.
+qiv::UserDataController::TextStyle textOnPlate(const char* text, const Color& plate) {
+    qiv::UserDataController::TextStyle style;
+    style.text = text;
+    style.size = 16;
+    style.color = {0, 0, 0, 255};
+    style.position = qiv::UserDataController::kBottom;
+    style.padding = {8, 8};
+    style.backgroundColor = plate;
+    return style;
+}
+
+// A label with a magenta icon and a text on a yellow plate: added, given a
+// cyan icon and a text on a magenta plate, and removed.
+void standALabel(ObjectsOnMap& map) {
+    qiv::UserDataController& objects = map.objects();
+    expect(map.draw() && iconShare(kMagenta) < 0.05 && plateShare(kYellow) < 0.01,
+           "the map alone shows no magenta or yellow where the label will stand");
+    const std::vector<double> anchor = map.worldOf({qiv::Point(kLabelColumn, kLabelRow)});
+    qiv::UserDataController::Label label;
+    label.position = {anchor[0], anchor[1]};
+    label.textPosition = qiv::UserDataController::kBottom;
+    label.texts = {textOnPlate("West Oakland", kYellow)};
+    label.icons = {squareIcon(kMagenta)};
+    label.force = true;
+    expect(objects.addLabel("pin", label, 4, true), "the label is accepted");
+    expect(map.draw() && iconShare(kMagenta) > 0.9 && plateShare(kYellow) > 0.05,
+           "the label's icon stands on its anchor, its text's plate below");
+    objects.setUserIcon("pin", {squareIcon(kCyan)});
+    expect(map.draw() && iconShare(kCyan) > 0.9 && iconShare(kMagenta) < 0.05, "the label takes its new icon");
+    objects.setUserText("pin", {textOnPlate("Oakland Point", kMagenta)});
+    expect(map.draw() && plateShare(kMagenta) > 0.05 && plateShare(kYellow) < 0.01,
+           "the label takes its new text");
+    label.icons = {qiv::UserDataController::Icon{2, 2, {255, 0, 255}}};
+    expect(!objects.addLabel("short", label, 4, true), "an icon whose bytes do not match its size is refused");
+    objects.removeLabel("pin");
+    expect(map.draw() && iconShare(kCyan) < 0.05 && plateShare(kMagenta) < 0.01, "the removed label is not drawn");
+}
+
 }  // namespace
 
 int main() {
@@ -261,6 +324,7 @@ int main() {
         if (map.start(cache.string())) {
             drawALine(map);
             coverASquare(map);
+            standALabel(map);
             result = failures == 0 ? 0 : 1;
         }
     }

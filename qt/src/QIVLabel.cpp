@@ -3,22 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "K7DataAdp.h"
-#include "K7DataAnc.h"
-#include "K7DataAns.h"
-#include "K7DataAnt.h"
-#include "K7DataCnr.h"
-#include "K7DataCtg.h"
-#include "K7DataFtn.h"
-#include "K7DataIu1.h"
-#include "K7DataLgt.h"
-#include "K7DataLnc.h"
-#include "K7DataLnw.h"
-#include "K7DataMgn.h"
-#include "K7DataPyc.h"
-#include "K7DataRmc.h"
-#include "K7DataRmw.h"
-#include "K7DataVtc.h"
 #include "KitResources.h"
 #include "OverlayConversion.h"
 #include "QIVLabelPrivate.h"
@@ -26,49 +10,34 @@
 
 namespace {
 
-template <class Record, class Value>
-void append(K7DataCtg& group, const Value& value) {
-    auto* record = new Record();
-    record->editContents() = value;
-    group.addContents(record);
-}
-
-_K7D_STR_COLOR packed(const QColor& color) {
-    const qiv::UserDataController::Color components = OverlayConversion::color(color);
-    return {uint8_t(components[0]), uint8_t(components[1]), uint8_t(components[2]), uint8_t(components[3])};
-}
-
-// The style group the engine renders the label's text with.
-std::unique_ptr<K7DataCtg> styleOf(const QIVLabel& label) {
-    auto style = std::make_unique<K7DataCtg>();
-    append<K7DataAns>(*style, uint16_t(label.textSize()));
-    append<K7DataAnc>(*style, packed(label.textColor()));
-    append<K7DataVtc>(*style, uint8_t(label.textdirection()));
-    append<K7DataAdp>(*style, uint8_t(label.textposition()));
-    append<K7DataAnt>(*style, label.text().toStdString());
-    append<K7DataLgt>(*style, std::string("jpn"));
-    append<K7DataFtn>(*style, KitResources::labelFont().toStdString());
-    append<K7DataCnr>(*style, float(label.cornerSize()));
-    K7D_STR_POSITION<uint16_t> padding;
-    padding.x = uint16_t(label.backgroundPadding().x());
-    padding.y = uint16_t(label.backgroundPadding().y());
-    append<K7DataMgn>(*style, padding);
-    append<K7DataRmw>(*style, uint8_t(label.edgeWidth()));
-    append<K7DataRmc>(*style, packed(label.edgeColor()));
-    append<K7DataLnw>(*style, float(label.strokeWidth()));
-    append<K7DataLnc>(*style, packed(label.strokeColor()));
-    append<K7DataPyc>(*style, packed(label.backgroundColor()));
+// The label's text and its style as the engine draws it.
+qiv::UserDataController::TextStyle styleOf(const QIVLabel& label) {
+    qiv::UserDataController::TextStyle style;
+    style.text = label.text().toStdString();
+    style.language = "jpn";
+    style.fontPath = KitResources::labelFont().toStdString();
+    style.size = int(label.textSize());
+    style.color = OverlayConversion::color(label.textColor());
+    style.direction = int(label.textdirection());
+    style.position = int(label.textposition());
+    style.cornerSize = float(label.cornerSize());
+    style.padding = {int(label.backgroundPadding().x()), int(label.backgroundPadding().y())};
+    style.edgeWidth = int(label.edgeWidth());
+    style.edgeColor = OverlayConversion::color(label.edgeColor());
+    style.strokeWidth = float(label.strokeWidth());
+    style.strokeColor = OverlayConversion::color(label.strokeColor());
+    style.backgroundColor = OverlayConversion::color(label.backgroundColor());
     return style;
 }
 
 bool is32Bit(const QImage& image) { return !image.isNull() && image.depth() == 32; }
 
 // The icons up to the first one that is not 32-bit colour.
-std::vector<K7DataIu1> iconsOf(const QList<QImage>& images) {
-    int usable = 0;
-    while (usable < images.size() && is32Bit(images.at(usable))) ++usable;
-    std::vector<K7DataIu1> icons(static_cast<size_t>(usable));
-    for (int i = 0; i < usable; ++i) OverlayConversion::toIcon(images.at(i), icons[size_t(i)]);
+std::vector<qiv::UserDataController::Icon> iconsOf(const QList<QImage>& images) {
+    std::vector<qiv::UserDataController::Icon> icons;
+    for (int i = 0; i < images.size() && is32Bit(images.at(i)); ++i) {
+        icons.push_back(OverlayConversion::icon(images.at(i)));
+    }
     return icons;
 }
 
@@ -212,18 +181,16 @@ void QIVLabel::updateText() {
     updateEngine([this](qiv::VeltarEngine& engine) {
         qiv::UserDataController& objects = engine.getUserDataController();
         objects.setUserForce(engineId(), d->m_force);
-        const std::unique_ptr<K7DataCtg> style = styleOf(*this);
-        objects.setUserText(engineId(), {style.get()});
+        objects.setUserText(engineId(), {styleOf(*this)});
     });
 }
 
 void QIVLabel::addToEngine(qiv::VeltarEngine& engine) {
     if (d->m_anchor.latitude() == 0.0 && d->m_anchor.longitude() == 0.0) return;
-    const std::unique_ptr<K7DataCtg> style = styleOf(*this);
     qiv::UserDataController::Label label;
     label.position = OverlayConversion::world(d->m_anchor);
     label.textPosition = int(d->m_textPosition);
-    label.texts = {style.get()};
+    label.texts = {styleOf(*this)};
     label.icons = iconsOf(d->m_icons);
     label.bearing = float(d->m_bearing);
     label.force = d->m_force;

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "K7DataIu1.h"
 #include "UserObjectMapTest.h"
 
 namespace {
@@ -57,12 +56,7 @@ protected:
         m_overlay.height = 2;
         m_overlay.pixels.assign(16, 200);
         m_label.position = {corners[0], corners[1]};
-        m_label.icons = std::vector<K7DataIu1>(1);
-        auto& icon = m_label.icons[0].editContents();
-        icon.samplesPerPixel = 4;
-        icon.width = 4;
-        icon.height = 4;
-        icon.samples.assign(64, 255);
+        m_label.icons = {UserDataController::Icon{4, 4, std::vector<unsigned char>(64, 255)}};
     }
 
     UserDataController::GroundOverlay m_overlay;

@@ -7,14 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "K7DataAnc.h"
-#include "K7DataAns.h"
-#include "K7DataAnt.h"
-#include "K7DataCtg.h"
-#include "K7DataIu1.h"
-#include "K7DataLgt.h"
-#include "K7DataMgn.h"
-#include "K7DataPyc.h"
 #include "TestColors.h"
 #include "UserObjectMapTest.h"
 
@@ -104,12 +96,9 @@ TEST_F(UserObjectRenderTest, ALabelIconStandsOverTheObjectsBelowIt) {
     ASSERT_TRUE(objects().addPolygon("p", squareAround(0, 0, 60), {}, kRedColor, 0, kClear, 5, true));
     UserDataController::Label label;
     label.position = {worldOf({kCentre})[0], worldOf({kCentre})[1]};
-    label.icons = std::vector<K7DataIu1>(1);
-    auto& icon = label.icons[0].editContents();
-    icon.samplesPerPixel = 4;
-    icon.width = 16;
-    icon.height = 16;
-    for (int pixel = 0; pixel < 16 * 16; ++pixel) icon.samples.insert(icon.samples.end(), {255, 255, 0, 255});
+    UserDataController::Icon icon{16, 16, {}};
+    for (int pixel = 0; pixel < 16 * 16; ++pixel) icon.pixels.insert(icon.pixels.end(), {255, 255, 0, 255});
+    label.icons = {icon};
     ASSERT_TRUE(objects().addLabel("label", label, 1, true));
     EXPECT_EQ(drawnAt(kCentre), kYellow) << describe(colourAt(kCentre));
     EXPECT_EQ(colourAt(offset(30, 30)), kRed) << "the polygon around the icon";
@@ -127,30 +116,16 @@ TEST_F(UserObjectRenderTest, ATapFindsEveryObjectUnderItAndNoneBeside) {
 }
 
 TEST_F(UserObjectRenderTest, ALabelTextStandsOnItsPlate) {
-    K7DataCtg style;
-    const auto add = [&style](K7DataBase* record) { style.addContents(record); };
-    auto* size = new K7DataAns();
-    size->editContents() = 40;
-    add(size);
-    auto* colour = new K7DataAnc();
-    colour->editContents() = {255, 255, 255, 255};
-    add(colour);
-    auto* text = new K7DataAnt();
-    text->editContents() = "Ciudad Vieja";
-    add(text);
-    auto* language = new K7DataLgt();
-    language->editContents() = "jpn";
-    add(language);
-    auto* margin = new K7DataMgn();
-    margin->editContents().x = 10;
-    margin->editContents().y = 10;
-    add(margin);
-    auto* plate = new K7DataPyc();
-    plate->editContents() = {0, 0, 255, 255};
-    add(plate);
+    UserDataController::TextStyle style;
+    style.text = "Ciudad Vieja";
+    style.language = "jpn";
+    style.size = 40;
+    style.color = {255, 255, 255, 255};
+    style.padding = {10, 10};
+    style.backgroundColor = kBlueColor;
     UserDataController::Label label;
     label.position = {worldOf({kCentre})[0], worldOf({kCentre})[1]};
-    label.texts = {&style};
+    label.texts = {style};
     ASSERT_TRUE(objects().addLabel("text", label, 1, true));
     engine().drawMap();
     int plateSeen = 0;

@@ -114,6 +114,9 @@ TEST(UserObjectsTest, MalformedInputIsRefusedAndNothingStored) {
     EXPECT_FALSE(controller.addGroundOverlay("short", shortImage, 1, true));
     EXPECT_FALSE(controller.addGroundOverlay("no width", overlayOver(box, 0, 4), 1, true));
     EXPECT_FALSE(controller.addGroundOverlay("negative", overlayOver(box, -2, -2), 1, true));
+    UserDataController::Label shortIcon;
+    shortIcon.icons = {UserDataController::Icon{2, 2, std::vector<unsigned char>(15, 255)}};
+    EXPECT_FALSE(controller.addLabel("short icon", shortIcon, 1, true));
     EXPECT_EQ(objectCount(controller), 0u);
 
     EXPECT_TRUE(controller.addPolyline("line", kRed, {0, 0, 10, 10}, 4, 1, true));

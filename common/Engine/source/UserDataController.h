@@ -7,9 +7,6 @@
 
 #include "CoordTypes.h"
 
-class K7DataCtg;
-class K7DataIu1;
-
 namespace qiv {
 
 /// The application's own objects on one map (polylines, polygons with holes,
@@ -50,18 +47,76 @@ public:
         std::vector<unsigned char> pixels;
         ///@}
     };
-    /// A label: where it stands, where its text stands beside its icons, its
-    /// text style groups (each a record group with the text in "ant" and its
-    /// language in "lgt"; read, not taken over) and its icons (RGBA images).
+    /// Where a label's text stands beside its icons; it also aligns the
+    /// text's lines.
+    enum TextPosition {
+        kCentre = 0,  ///< On the icons; lines centred.
+        kRight = 1,   ///< Right of the icons.
+        kLeft = 2,    ///< Left of the icons.
+        kTop = 3,     ///< Above the icons.
+        kBottom = 4   ///< Below the icons.
+    };
+    /// One text of a label and the plate it is drawn on. Lengths are pixels
+    /// of the label image; a colour with alpha 0 draws nothing. Defaults:
+    /// size 10, opaque black glyphs in centred horizontal lines, no plate,
+    /// frame or halo.
+    struct TextStyle {
+        /// UTF-8, lines separated by line feeds; an empty text is not drawn.
+        std::string text;
+        /// The language code whose font (VeltarEngine::setFontPath) sets the
+        /// text; a language without a font draws no text.
+        std::string language = "jpn";
+        /// The font file, kept with the style; the glyphs come from the font
+        /// of `language`.
+        std::string fontPath;
+        /// Text size in points, 1 .. 1020; a text of another size is not drawn.
+        int size = 10;
+        /// The glyphs' colour.
+        Color color{0, 0, 0, 255};
+        /// 0 sets horizontal lines stacked top to bottom; any other value
+        /// vertical columns read right to left.
+        int direction = 0;
+        /// A TextPosition: how the lines are aligned.
+        int position = kCentre;
+        /// The radius of the plate's corners, at most half the plate's
+        /// height and width.
+        float cornerSize = 0.0f;
+        /// The space between text and frame: x left and right, y above and
+        /// below, 0 .. 65535; none without a plate colour.
+        std::array<int, 2> padding{0, 0};
+        /// The halo around each glyph: width 0 .. 255 (0: none) and colour.
+        int edgeWidth = 0;
+        /// See edgeWidth.
+        Color edgeColor{0, 0, 0, 0};
+        /// The frame line around the plate: width, truncated to a whole
+        /// pixel (0: none), and colour.
+        float strokeWidth = 0.0f;
+        /// See strokeWidth.
+        Color strokeColor{0, 0, 0, 0};
+        /// The plate behind the text; transparent: no plate.
+        Color backgroundColor{0, 0, 0, 0};
+    };
+    /// An icon image: `width` x `height` pixels (1 .. 65535 each) in
+    /// `pixels`, rows from the top down without padding, each pixel red,
+    /// green, blue, alpha bytes (width x height x 4 bytes in all).
+    struct Icon {
+        /// Pixels across.
+        int width = 0;
+        /// Pixels down.
+        int height = 0;
+        /// The RGBA rows.
+        std::vector<unsigned char> pixels;
+    };
+    /// A label: where it stands, its texts and its icons.
     struct Label {
         /// World position of the label's anchor.
         std::array<double, 2> position{0.0, 0.0};
-        /// Where the text stands beside the icons.
-        int textPosition = 0;
-        /// The text style groups.
-        std::vector<K7DataCtg*> texts;
-        /// The icon images.
-        std::vector<K7DataIu1> icons;
+        /// A TextPosition: where the text stands beside the icons.
+        int textPosition = kCentre;
+        /// The texts, drawn in order.
+        std::vector<TextStyle> texts;
+        /// The icons, drawn in order.
+        std::vector<Icon> icons;
         /// Clockwise turn, degrees.
         float bearing = 0.0f;
         /// Drawn even where it overlaps the map's labels.
@@ -80,9 +135,9 @@ public:
     ///@{
     /// Adds an object, replacing one of the same kind and id. Refused (false,
     /// with a logged reason, nothing stored) when a coordinate list is empty
-    /// or odd, an image's size or bytes do not match, a radius is negative or
-    /// the geometry cannot be triangulated. Opaque objects are drawn first;
-    /// transparent ones over them by ascending `zIndex`.
+    /// or odd, an image's or icon's size or bytes do not match, a radius is
+    /// negative or the geometry cannot be triangulated. Opaque objects are
+    /// drawn first; transparent ones over them by ascending `zIndex`.
     virtual bool addPolyline(const std::string& id, const Color& color, const Coordinates& coordinates,
                              float width, float zIndex, bool visible) = 0;
     virtual bool addPolygon(const std::string& id, const Coordinates& outline,
@@ -116,14 +171,15 @@ public:
     /// polygon's or circle's stroke; cap and join of a polyline; fill of a
     /// polygon, else a circle; visibility and z-index of any kind.
     /// setUserImage refuses (false) an image whose size and bytes do not
-    /// match.
+    /// match; setUserIcon ignores (logged) icons whose size and bytes do
+    /// not match.
     virtual void setUserAnchor(const std::string& id, float s, float t) = 0;
     virtual void setUserBounds(const std::string& id, const BoundingBox4& bounds) = 0;
     virtual bool setUserImage(const std::string& id, int width, int height,
                               const std::vector<unsigned char>& pixels) = 0;
     virtual void setUserOpacity(const std::string& id, float opacity) = 0;
-    virtual void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) = 0;
-    virtual void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) = 0;
+    virtual void setUserText(const std::string& id, const std::vector<TextStyle>& texts) = 0;
+    virtual void setUserIcon(const std::string& id, const std::vector<Icon>& icons) = 0;
     virtual void setUserPosition(const std::string& id, double x, double y) = 0;
     virtual void setUserDrawPosition(const std::string& id, int textPosition) = 0;
     virtual void setUserBearing(const std::string& id, double bearing) = 0;
@@ -151,9 +207,10 @@ public:
     /// My location: icon and accuracy circle visibility, the icon image and
     /// its scale, the circle's colour, position (degrees) with bearing and
     /// accuracy (metres; a NaN or negative accuracy hides the circle), and the
-    /// bearing alone.
+    /// bearing alone. An image whose size and bytes do not match is ignored
+    /// (logged).
     virtual void setMyLocationEnable(bool iconVisible, bool circleVisible) = 0;
-    virtual void setMyLocationImage(const K7DataIu1& image, float scale) = 0;
+    virtual void setMyLocationImage(const Icon& image, float scale) = 0;
     virtual void setMyLocationAccuracyColor(const Color& color) = 0;
     virtual void setMyLocation(const LatLng& position, double bearing, double accuracyMetres) = 0;
     virtual void setMyLocationBearing(double bearing) = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DesignRecord.h"
 #include "GLCircleObject.h"
 #include "GLLinePolygonObject.h"
 #include "GLPolygonObject.h"
@@ -17,6 +16,7 @@
 #include "UnitConvertor.h"
 #include "UserGroundOverlayObject.h"
 #include "UserLabelObject.h"
+#include "UserLabelRecords.h"
 
 namespace qiv {
 
@@ -54,10 +54,12 @@ std::unique_ptr<UserGroundOverlayObject::Texture> textureOf(const std::string& i
     return texture;
 }
 
-std::vector<K7DataIu1*> iconPointers(const std::vector<K7DataIu1>& icons) {
+// The icons packed into one atlas (none for no icons).
+UserLabelObject::Atlas iconAtlas(const std::vector<UserDataController::Icon>& icons) {
+    std::vector<K7DataIu1> images = UserLabelRecords::icons(icons);
     std::vector<K7DataIu1*> pointers;
-    for (const K7DataIu1& icon : icons) pointers.push_back(const_cast<K7DataIu1*>(&icon));
-    return pointers;
+    for (K7DataIu1& image : images) pointers.push_back(&image);
+    return UserLabelObject::pack(pointers);
 }
 
 BoundingBox4 boundsOf(const std::vector<double>& coordinates) {
@@ -331,6 +333,7 @@ bool UserObjectStore::addGroundOverlay(const std::string& id, const GroundOverla
 }
 
 bool UserObjectStore::addLabel(const std::string& id, const Label& label, float zIndex, bool visible) {
+    if (!UserLabelRecords::areIcons(label.icons, id)) return false;
     auto object = buildLabel(id, label, zIndex, visible);
     MutexLock lock(m_mutex);
     store(m_objects.labels, id, std::move(object));
@@ -341,7 +344,7 @@ std::shared_ptr<UserLabelObject> UserObjectStore::buildLabel(const std::string& 
                                                                 float zIndex, bool visible) {
     auto object = std::make_shared<UserLabelObject>(id, zIndex, label.position.data(), visible);
     object->setTextAtlas(renderTexts(label.texts));
-    object->setIconAtlas(UserLabelObject::pack(iconPointers(label.icons)));
+    object->setIconAtlas(iconAtlas(label.icons));
     object->setTextPosition(label.textPosition);
     object->setAngle(label.bearing);
     object->setForce(label.force);
@@ -349,16 +352,16 @@ std::shared_ptr<UserLabelObject> UserObjectStore::buildLabel(const std::string& 
 }
 
 
-UserLabelObject::Atlas UserObjectStore::renderTexts(const std::vector<K7DataCtg*>& texts) {
+UserLabelObject::Atlas UserObjectStore::renderTexts(const std::vector<TextStyle>& texts) {
     TextAtlasCreator creator("view_id", "no_design", "no_quad", nullptr, fontPaths());
     std::vector<std::unique_ptr<K7DataIu1>> rendered;
-    for (K7DataCtg* style : texts) {
-        if (!style) continue;
-        const std::string text = DesignRecord::value<K7DataText>(*style, "ant").value_or("");
-        const std::string language = DesignRecord::value<K7DataText>(*style, "lgt").value_or("");
-        if (text.empty()) continue;
+    for (const TextStyle& text : texts) {
+        if (text.text.empty()) continue;
+        const std::unique_ptr<K7DataCtg> style = UserLabelRecords::style(text);
         auto image = std::make_unique<K7DataIu1>();
-        if (creator.createTexture(text, language, style, *image)) rendered.push_back(std::move(image));
+        if (creator.createTexture(text.text, text.language, style.get(), *image)) {
+            rendered.push_back(std::move(image));
+        }
     }
     std::vector<K7DataIu1*> images;
     for (const auto& image : rendered) images.push_back(image.get());
@@ -411,14 +414,15 @@ void UserObjectStore::setUserOpacity(const std::string& id, float opacity) {
     if (auto* overlay = find(m_objects.groundOverlays, id)) overlay->setUserOpacity(opacity);
 }
 
-void UserObjectStore::setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) {
+void UserObjectStore::setUserText(const std::string& id, const std::vector<TextStyle>& texts) {
     UserLabelObject::Atlas atlas = renderTexts(texts);
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) label->setTextAtlas(std::move(atlas));
 }
 
-void UserObjectStore::setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) {
-    UserLabelObject::Atlas atlas = UserLabelObject::pack(iconPointers(icons));
+void UserObjectStore::setUserIcon(const std::string& id, const std::vector<Icon>& icons) {
+    if (!UserLabelRecords::areIcons(icons, id)) return;
+    UserLabelObject::Atlas atlas = iconAtlas(icons);
     MutexLock lock(m_mutex);
     if (auto* label = find(m_objects.labels, id)) {
         label->setIconAtlas(std::move(atlas));
@@ -554,8 +558,9 @@ void UserObjectStore::setMyLocationEnable(bool iconVisible, bool circleVisible) 
     m_objects.accuracyCircle->setUserVisible(circleVisible && m_accuracyValid);
 }
 
-void UserObjectStore::setMyLocationImage(const K7DataIu1& image, float scale) {
-    UserLabelObject::Atlas atlas = UserLabelObject::pack({const_cast<K7DataIu1*>(&image)});
+void UserObjectStore::setMyLocationImage(const Icon& image, float scale) {
+    if (!UserLabelRecords::areIcons({image}, kMyLocationId)) return;
+    UserLabelObject::Atlas atlas = iconAtlas({image});
     MutexLock lock(m_mutex);
     m_objects.myLocationIcon->setIconAtlas(std::move(atlas));
     m_objects.myLocationIcon->setIconScale(scale);

@@ -13,7 +13,6 @@
 #include "UserLabelObject.h"
 
 class K7DataCtg;
-class K7DataIu1;
 
 namespace qiv {
 
@@ -78,8 +77,8 @@ public:
     bool setUserImage(const std::string& id, int width, int height,
                       const std::vector<unsigned char>& pixels) override;
     void setUserOpacity(const std::string& id, float opacity) override;
-    void setUserText(const std::string& id, const std::vector<K7DataCtg*>& texts) override;
-    void setUserIcon(const std::string& id, const std::vector<K7DataIu1>& icons) override;
+    void setUserText(const std::string& id, const std::vector<TextStyle>& texts) override;
+    void setUserIcon(const std::string& id, const std::vector<Icon>& icons) override;
     void setUserPosition(const std::string& id, double x, double y) override;
     void setUserDrawPosition(const std::string& id, int textPosition) override;
     void setUserBearing(const std::string& id, double bearing) override;
@@ -97,7 +96,7 @@ public:
     void setUserForce(const std::string& id, bool force) override;
 
     void setMyLocationEnable(bool iconVisible, bool circleVisible) override;
-    void setMyLocationImage(const K7DataIu1& image, float scale) override;
+    void setMyLocationImage(const Icon& image, float scale) override;
     void setMyLocationAccuracyColor(const Color& color) override;
     void setMyLocation(const LatLng& position, double bearing, double accuracyMetres) override;
     void setMyLocationBearing(double bearing) override;
@@ -147,8 +146,8 @@ private:
     std::vector<double> circleAt(const std::array<double, 2>& centre, double radiusMetres) const;
     std::shared_ptr<UserLabelObject> buildLabel(const std::string& id, const Label& label, float zIndex,
                                                 bool visible);
-    // Text atlas of a label's style groups, rendered outside the lock.
-    UserLabelObject::Atlas renderTexts(const std::vector<K7DataCtg*>& texts);
+    // Text atlas of a label's texts, rendered outside the lock.
+    UserLabelObject::Atlas renderTexts(const std::vector<TextStyle>& texts);
     template <class Object>
     void retireAll(Kind<Object>& kind) TM_REQUIRES(m_mutex);
     // The polygon, else the circle, holding `id`; null when neither does.

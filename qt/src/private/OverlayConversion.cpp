@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "K7DataIu1.h"
 #include "QIVPath.h"
 #include "UnitConvertor.h"
 
@@ -46,10 +45,6 @@ std::vector<unsigned char> OverlayConversion::rgbaRows(const QImage& image) {
     return pixels;
 }
 
-void OverlayConversion::toIcon(const QImage& image, K7DataIu1& icon) {
-    auto& pixels = icon.editContents();
-    pixels.samplesPerPixel = 4;
-    pixels.width = static_cast<uint16_t>(image.width());
-    pixels.height = static_cast<uint16_t>(image.height());
-    pixels.samples = rgbaRows(image);
+qiv::UserDataController::Icon OverlayConversion::icon(const QImage& image) {
+    return {image.width(), image.height(), rgbaRows(image)};
 }

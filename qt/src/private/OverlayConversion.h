@@ -9,7 +9,6 @@
 
 #include "UserDataController.h"
 
-class K7DataIu1;
 class QIVPath;
 
 // Overlay values as the engine takes them: colours as four components
@@ -24,8 +23,8 @@ public:
     // The image's pixels as RGBA8888, row after row without padding; empty
     // for a null image.
     static std::vector<unsigned char> rgbaRows(const QImage& image);
-    // The image as an engine icon (RGBA, 4 samples per pixel).
-    static void toIcon(const QImage& image, K7DataIu1& icon);
+    // The image as an engine icon: its size and rgbaRows.
+    static qiv::UserDataController::Icon icon(const QImage& image);
 };
 
 #endif
