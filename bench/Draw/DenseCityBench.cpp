@@ -24,11 +24,12 @@
 #include "TileStore.h"
 #if __has_include("GlyphCache.h")
 #include "FontChar.h"
+
+using tolkmaps::headless::MapSnapshot;
 #define TOLKMAPS_HAS_GLYPH_CACHE 1
 #endif
 
 using namespace qiv;
-using namespace tolkmaps::render;
 using namespace tolkmaps::service;
 
 namespace {
@@ -192,7 +193,7 @@ private:
         for (K7DataBase* point : points->getContents()) records->addContents(point);
         points->clearContents();
         TextAtlasCreator creator(kOwner, "day", key, records,
-                                 {{"jpn", HeadlessMap::kLabelFont}});
+                                 {{"jpn", MapSnapshot::kLabelFont}});
         auto* header = static_cast<K7DataGroup*>(data->getContents()[0]);
         creator.create(TextAtlasCreator::languageCodes(header));
         std::vector<_TextAtlasInfo> placements;
@@ -281,7 +282,7 @@ double residentMegabytes() {
 
 // Draws `frames` frames while the camera pans from `west` to `east` and back
 // along the latitude, at about 60 frames a second.
-void pan(HeadlessMap& snapshot, double latitude, double west, double east, double zoom, int frames) {
+void pan(MapSnapshot& snapshot, double latitude, double west, double east, double zoom, int frames) {
     for (int i = 0; i < frames; ++i) {
         const double phase = static_cast<double>(i % (frames / 2)) / (frames / 2);
         const double along = i < frames / 2 ? phase : 1.0 - phase;
@@ -303,7 +304,7 @@ void BM_PanResidentMemory(benchmark::State& state, double latitude, double longi
         state.SkipWithError(kit.error().c_str());
         return;
     }
-    HeadlessMap snapshot("pan-bench", kWidth, kHeight);
+    MapSnapshot snapshot("pan-bench", kWidth, kHeight);
     if (snapshot.initialize("day") != 0) {
         state.SkipWithError("initializeMap failed");
         return;
@@ -335,7 +336,7 @@ BENCHMARK_CAPTURE(BM_PanResidentMemory, Astana, kAstanaLat, kAstanaLng)
 // first complete one, at about 60 frames a second: the engine's memory cache
 // is cleared first, so every visible tile is built again from the tiles in
 // memory. Answers the seconds it took.
-double panToCompleteView(HeadlessMap& snapshot, double latitude, double longitude, double zoom,
+double panToCompleteView(MapSnapshot& snapshot, double latitude, double longitude, double zoom,
                          std::vector<double>* frameTimes) {
     snapshot.engine().clearMemoryCache();
     snapshot.placeCamera(camera(latitude, longitude, zoom, 0.0));
@@ -361,7 +362,7 @@ void BM_PanToCompleteView(benchmark::State& state, double latitude, double longi
         state.SkipWithError(kit.error().c_str());
         return;
     }
-    HeadlessMap snapshot("pan-complete-bench", kWidth, kHeight);
+    MapSnapshot snapshot("pan-complete-bench", kWidth, kHeight);
     if (snapshot.initialize("day") != 0) {
         state.SkipWithError("initializeMap failed");
         return;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchKit.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 
 // The sample at `fraction` (0 to 1) of the sorted samples.
 inline double percentile(std::vector<double> samples, double fraction) {
@@ -21,7 +21,7 @@ inline double percentile(std::vector<double> samples, double fraction) {
 }
 
 // Milliseconds that one drawMap and the GL work it queued take.
-inline double timedFrame(HeadlessMap& snapshot, int* status = nullptr) {
+inline double timedFrame(tolkmaps::headless::MapSnapshot& snapshot, int* status = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const int answer = snapshot.engine().drawMap();
     glFinish();
@@ -39,7 +39,7 @@ inline void measureWarmedFrames(benchmark::State& state, int width, int height, 
         state.SkipWithError(kit.error().c_str());
         return;
     }
-    HeadlessMap snapshot("frame-bench", width, height);
+    tolkmaps::headless::MapSnapshot snapshot("frame-bench", width, height);
     if (snapshot.initialize("day") != 0) {
         state.SkipWithError("initializeMap failed");
         return;

@@ -13,10 +13,10 @@
 
 #include "FrameRun.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "IndoorMapFixture.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -41,7 +41,7 @@ struct IndoorBench {
           ready(context.isValid() && kit.status() == 0 && map.initialize("day") == 0) {}
     GLTestContext context;
     IndoorMapFixture kit;
-    HeadlessMap map;
+    MapSnapshot map;
     bool ready;
 };
 

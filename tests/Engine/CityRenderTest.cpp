@@ -15,11 +15,11 @@
 #include "DemoStoreTest.h"
 #include "DesignColours.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -90,11 +90,11 @@ const CityLabel kLabels[] = {
 class CityRenderTest : public DemoStoreTest {
 protected:
     // Draws the view of `place` at `zoom` in `design` until it is complete.
-    std::unique_ptr<HeadlessMap> draw(const char* design, const LatLng& place, double zoom) {
-        auto map = std::make_unique<HeadlessMap>("city-test", kWidth, kHeight);
+    std::unique_ptr<MapSnapshot> draw(const char* design, const LatLng& place, double zoom) {
+        auto map = std::make_unique<MapSnapshot>("city-test", kWidth, kHeight);
         EXPECT_EQ(map->initialize(design), 0);
         map->placeCamera(CameraPosition(place, zoom, 0, 0));
-        const HeadlessMap::Outcome outcome = map->drawUntilComplete(kFrameSeconds);
+        const MapSnapshot::Outcome outcome = map->drawUntilComplete(kFrameSeconds);
         EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         return map;

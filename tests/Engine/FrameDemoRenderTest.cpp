@@ -11,11 +11,11 @@
 #include "DemoStoreTest.h"
 #include "DesignColours.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -66,10 +66,10 @@ using FrameDemoRenderTest = DemoStoreTest;
 TEST_F(FrameDemoRenderTest, RealPlacesShowTheirDesignColours) {
     for (const DemoPlace& demo : places()) {
         SCOPED_TRACE(demo.what);
-        HeadlessMap map("demo-test", kWidth, kHeight);
+        MapSnapshot map("demo-test", kWidth, kHeight);
         ASSERT_EQ(map.initialize(demo.design), 0);
         map.placeCamera(CameraPosition(demo.place, demo.zoom, 0, 0));
-        const HeadlessMap::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
+        const MapSnapshot::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
         ASSERT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         const Point middle = map.engine().LatLng2Screen(demo.place);

@@ -14,11 +14,11 @@
 
 #include "DemoStoreTest.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "KitStart.h"
 #include "VeltarEngine.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -85,25 +85,25 @@ struct LabelRun {
 class FrameLabelRenderTest : public DemoStoreTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(HeadlessMap::kLabelFont))
-            GTEST_SKIP() << "no label font at " << HeadlessMap::kLabelFont;
+        if (!std::filesystem::exists(MapSnapshot::kLabelFont))
+            GTEST_SKIP() << "no label font at " << MapSnapshot::kLabelFont;
         DemoStoreTest::SetUp();
     }
 
     Frame screen() { return Frame(gl().readPixels(), kWidth, kHeight); }
 
-    LabelRun drawView(HeadlessMap& map, const std::string& design, const CameraPosition& camera) {
+    LabelRun drawView(MapSnapshot& map, const std::string& design, const CameraPosition& camera) {
         LabelRun run;
         EXPECT_EQ(map.initialize(design), 0);
         map.placeCamera(camera);
-        const HeadlessMap::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
+        const MapSnapshot::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
         EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         run.labelled = std::make_unique<Frame>(screen());
         map.engine().clearMemoryCache();
         run.answersAfterDrop.push_back(map.engine().drawMap());
         run.withoutAtlases = std::make_unique<Frame>(screen());
-        const HeadlessMap::Outcome again = map.drawUntilComplete(kFrameSeconds);
+        const MapSnapshot::Outcome again = map.drawUntilComplete(kFrameSeconds);
         run.answersAfterDrop.push_back(again.status);
         run.labelledAgain = std::make_unique<Frame>(screen());
         return run;
@@ -138,7 +138,7 @@ const int kWordPixels = 25;
 TEST_F(FrameLabelRenderTest, PlaceNamesAppearAtTheirCities) {
     for (const LabelledPlace& place : kPlaces) {
         SCOPED_TRACE(place.what);
-        HeadlessMap map("label-test", kWidth, kHeight);
+        MapSnapshot map("label-test", kWidth, kHeight);
         const LabelRun run = drawView(map, place.design, CameraPosition(place.camera, place.zoom, 0, 0));
         const Point anchor = map.engine().LatLng2Screen(place.anchor);
         ASSERT_TRUE(run.labelled->inside(anchor.x, anchor.y)) << anchor.x << "," << anchor.y;
@@ -171,7 +171,7 @@ int changedPixels(const LabelRun& run, const Point& anchor) {
 }
 
 TEST_F(FrameLabelRenderTest, IconsShowAtPointsOfInterest) {
-    HeadlessMap map("icon-test", kWidth, kHeight);
+    MapSnapshot map("icon-test", kWidth, kHeight);
     const LabelRun run = drawView(map, "day", CameraPosition(LatLng(37.8072, -122.2990), 16, 0, 0));
     const int iconArea = (2 * kIconReach + 1) * (2 * kIconReach + 1);
     const Point cafe = map.engine().LatLng2Screen(kRevolutionCafe.anchor);
@@ -219,7 +219,7 @@ const NeighbourPair kNeighbours[] = {
 };
 
 TEST_F(FrameLabelRenderTest, LabelsWhoseBoxesOverlapNeverBothShow) {
-    HeadlessMap map("overlap-test", kWidth, kHeight);
+    MapSnapshot map("overlap-test", kWidth, kHeight);
     // At 17 a 1x image shows these neighbours as far apart as the pairs say.
     const LabelRun run = drawView(map, "day", CameraPosition(LatLng(37.8071, -122.3005), 17, 0, 0));
     for (const NeighbourPair& pair : kNeighbours) {
@@ -239,7 +239,7 @@ TEST_F(FrameLabelRenderTest, LabelsWhoseBoxesOverlapNeverBothShow) {
 
 TEST_F(FrameLabelRenderTest, FrameAnswersIncompleteUntilEveryAtlasIsThere) {
     const LabelledPlace& karlsruhe = kPlaces[2];
-    HeadlessMap map("atlas-test", kWidth, kHeight);
+    MapSnapshot map("atlas-test", kWidth, kHeight);
     const LabelRun run = drawView(map, karlsruhe.design, CameraPosition(karlsruhe.camera, 13, 0, 0));
     const Point anchor = map.engine().LatLng2Screen(karlsruhe.anchor);
     // Tiles are all in memory: only the dropped atlases keep the frame open,
@@ -258,7 +258,7 @@ TEST_F(FrameLabelRenderTest, DesignSwitchRedrawsLabelsAsTheNewSetDrawsThem) {
     const LabelledPlace& berlin = kPlaces[1];
     const CameraPosition camera(berlin.camera, berlin.zoom, 0, 0);
     const RGBA dayText{34, 34, 34, 255};
-    HeadlessMap switched("design-switch-test", kWidth, kHeight);
+    MapSnapshot switched("design-switch-test", kWidth, kHeight);
     drawView(switched, "day", camera);
     const Point anchor = switched.engine().LatLng2Screen(berlin.anchor);
     ASSERT_GE(textPixels(screen(), anchor, dayText), kWordPixels);
@@ -269,7 +269,7 @@ TEST_F(FrameLabelRenderTest, DesignSwitchRedrawsLabelsAsTheNewSetDrawsThem) {
 
     // A map that starts in the night set draws the same label there: no
     // text texture of the day set is left over.
-    HeadlessMap fresh("night-test", kWidth, kHeight);
+    MapSnapshot fresh("night-test", kWidth, kHeight);
     ASSERT_EQ(fresh.initialize(berlin.design), 0);
     fresh.placeCamera(camera);
     ASSERT_EQ(fresh.drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);

@@ -19,7 +19,7 @@
 #include "FixtureStore.h"
 #include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "KitStart.h"
 #include "StoreService.h"
 #include "TestColors.h"
@@ -27,7 +27,7 @@
 #include "VeltarEngine.h"
 #include "WaitFor.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -125,7 +125,7 @@ protected:
         const KitStart::Options options = KitStart::against(*m_service, kTableDpi);
         std::filesystem::create_directories(m_folder + "/cache");
         ASSERT_EQ(KitStart::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
-        m_map = std::make_unique<HeadlessMap>("frame-test", kWidth, kHeight);
+        m_map = std::make_unique<MapSnapshot>("frame-test", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize(design), 0);
     }
 
@@ -163,7 +163,7 @@ protected:
 
     std::string m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<HeadlessMap> m_map;
+    std::unique_ptr<MapSnapshot> m_map;
 };
 
 std::set<std::string> keysOf(const std::vector<std::string>& keys) {
@@ -202,7 +202,7 @@ TEST_F(FrameTileRenderTest, AMissingTileShowsItsOutlineUntilALaterFrameFindsIt) 
     }
     EXPECT_GT(outlined, 0) << "no outline across the tile's west edge at " << westEdge.toString();
 
-    const HeadlessMap::Outcome outcome = m_map->drawUntilComplete(kFrameSeconds);
+    const MapSnapshot::Outcome outcome = m_map->drawUntilComplete(kFrameSeconds);
     ASSERT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
         << "after " << outcome.frames << " frames";
     EXPECT_TRUE(nearColour(pixelOf(kTile.at(0.2, 0.5)), dayArea("land")));
@@ -239,7 +239,7 @@ TEST_F(FrameTileRenderTest, AnAncestorStandsInForATileTheServiceLacksOnlyInsideI
     // The answer without the child settles it: the view completes without it.
     m_map->placeCamera(childView);
     ASSERT_EQ(m_map->drawUntilComplete(kFrameSeconds).status, qiv::VeltarEngine::kFrameComplete);
-    ASSERT_EQ(m_map->missingTiles(FixtureStore::kServiceId), std::vector<std::string>{absent});
+    ASSERT_EQ(m_map->missingTiles(), std::vector<std::string>{absent});
 
     // The view shows the parent's middle: a little of each child. Inside the
     // absent child the parent stands in; over its siblings, nothing.

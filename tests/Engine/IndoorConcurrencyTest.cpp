@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "IndoorMapFixture.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -26,7 +26,7 @@ class IndoorConcurrencyTest : public GLTest {};
 TEST_F(IndoorConcurrencyTest, FloorChoicesFromTheViewThreadWhileFramesDraw) {
     IndoorMapFixture kit(kCentre, kWidth, kHeight);
     ASSERT_EQ(kit.status(), 0) << kit.serverOutput();
-    HeadlessMap map("indoor-concurrency", kWidth, kHeight);
+    MapSnapshot map("indoor-concurrency", kWidth, kHeight);
     ASSERT_EQ(map.initialize("day"), 0);
     VeltarEngine& engine = map.engine();
     engine.setPosition(qiv::CameraPosition(kCentre, 17, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "IndoorMapFixture.h"
 #include "VeltarEngine.h"
 
@@ -21,7 +21,7 @@ protected:
     void startMap(const qiv::LatLng& centre, const std::string& dataPath = "") {
         m_kit = std::make_unique<IndoorMapFixture>(centre, kWidth, kHeight, dataPath);
         ASSERT_EQ(m_kit->status(), 0) << m_kit->serverOutput();
-        m_map = std::make_unique<HeadlessMap>(kEngineId, kWidth, kHeight);
+        m_map = std::make_unique<tolkmaps::headless::MapSnapshot>(kEngineId, kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         m_floors = std::make_unique<FloorReportRecorder>(kEngineId);
     }
@@ -36,7 +36,7 @@ protected:
     const std::vector<FloorReportRecorder::Report>& reports() const { return m_floors->reports(); }
 
     std::unique_ptr<IndoorMapFixture> m_kit;
-    std::unique_ptr<HeadlessMap> m_map;
+    std::unique_ptr<tolkmaps::headless::MapSnapshot> m_map;
     std::unique_ptr<FloorReportRecorder> m_floors;
 };
 

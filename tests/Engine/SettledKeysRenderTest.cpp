@@ -12,11 +12,11 @@
 #include "DemoStoreTest.h"
 #include "DesignColours.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "TestColors.h"
 #include "VeltarEngine.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -51,13 +51,13 @@ class SettledKeysRenderTest : public DemoStoreTest {
 protected:
     // Draws a view of the day design set until it completes; false (and a
     // failure) when it does not.
-    bool drawComplete(HeadlessMap& map, const CameraPosition& camera) {
+    bool drawComplete(MapSnapshot& map, const CameraPosition& camera) {
         if (map.initialize("day") != 0) {
             ADD_FAILURE() << "the map does not start";
             return false;
         }
         map.placeCamera(camera);
-        const HeadlessMap::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
+        const MapSnapshot::Outcome outcome = map.drawUntilComplete(kFrameSeconds);
         EXPECT_EQ(outcome.status, qiv::VeltarEngine::kFrameComplete)
             << outcome.frames << " frames in " << outcome.seconds << " s";
         return outcome.status == qiv::VeltarEngine::kFrameComplete;
@@ -68,7 +68,7 @@ TEST_F(SettledKeysRenderTest, PlacesJustOutsideTheDetailedRegionsShowLandAndComp
     for (const OutsidePlace& outside : kOutsidePlaces) {
         for (double level : kDetailLevels) {
             SCOPED_TRACE(std::string(outside.region) + " at level " + std::to_string(int(level)));
-            HeadlessMap map("settled-test", kWidth, kHeight);
+            MapSnapshot map("settled-test", kWidth, kHeight);
             if (!drawComplete(map, CameraPosition(outside.place, level, 0, 0))) continue;
             const Point middle = map.engine().LatLng2Screen(outside.place);
             const RGBA seen = gl().readPixel(middle.x, middle.y);
@@ -78,7 +78,7 @@ TEST_F(SettledKeysRenderTest, PlacesJustOutsideTheDetailedRegionsShowLandAndComp
 }
 
 TEST_F(SettledKeysRenderTest, TheOpenAtlanticCompletesInOceanColourWithoutOutlines) {
-    HeadlessMap map("settled-test", kWidth, kHeight);
+    MapSnapshot map("settled-test", kWidth, kHeight);
     ASSERT_TRUE(drawComplete(map, CameraPosition(LatLng(30, -40), 16, 0, 0)));
     const RGBA ocean = DesignColours::area("day", "ocean", 16);
     for (int y = 0; y < kHeight; y += 8) {
@@ -95,7 +95,7 @@ TEST_F(SettledKeysRenderTest, AFullHdViewAtOneXCompletesFlatAndAtTheSteepestTilt
     const LatLng northDevon(51.205, -3.90);
     for (double tilt : {0.0, qiv::CoordsManager::kMaxTilt}) {
         SCOPED_TRACE("tilt " + std::to_string(tilt));
-        HeadlessMap map("settled-full-hd", 1920, 1080);
+        MapSnapshot map("settled-full-hd", 1920, 1080);
         drawComplete(map, CameraPosition(northDevon, 16, tilt, 0));
     }
 }
@@ -104,7 +104,7 @@ TEST_F(SettledKeysRenderTest, AStandInShowsItsAncestorsPlaceNamesOverTheKeysItCo
     // The service has no tiles around Berlin from level 8 on: its name comes
     // from the level-7 tile that stands in for them.
     const LatLng berlin(52.52, 13.405);
-    HeadlessMap map("settled-test", kWidth, kHeight);
+    MapSnapshot map("settled-test", kWidth, kHeight);
     ASSERT_TRUE(drawComplete(map, CameraPosition(berlin, 12, 0, 0)));
     const Point point = map.engine().LatLng2Screen(berlin);
     // Dark text pixels near the point; the land around is light.

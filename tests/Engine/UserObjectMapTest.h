@@ -12,7 +12,7 @@
 #include "FixtureStore.h"
 #include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "KitStart.h"
 #include "ScratchDirectory.h"
 #include "StoreService.h"
@@ -53,7 +53,7 @@ protected:
         std::filesystem::create_directories(m_folder.path() + "/cache");
         ASSERT_EQ(KitStart::start(KitStart::against(*m_service, 326), m_folder.path() + "/cache"), 0)
             << m_service->serverOutput();
-        m_map = std::make_unique<HeadlessMap>("user-objects", kWidth, kHeight);
+        m_map = std::make_unique<tolkmaps::headless::MapSnapshot>("user-objects", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         engine().setPosition(qiv::CameraPosition(kCentre, kLevel, 0, 0), 0, 0, qiv::Point(kWidth / 2, kHeight / 2));
         ASSERT_EQ(m_map->drawUntilComplete(60).status, qiv::VeltarEngine::kFrameComplete);
@@ -96,7 +96,7 @@ protected:
 
     ScratchDirectory m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<HeadlessMap> m_map;
+    std::unique_ptr<tolkmaps::headless::MapSnapshot> m_map;
 };
 
 #endif

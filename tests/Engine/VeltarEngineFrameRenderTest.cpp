@@ -13,14 +13,14 @@
 #include "FixtureStore.h"
 #include "FixtureTile.h"
 #include "GLTestContext.h"
-#include "HeadlessMap.h"
+#include "MapSnapshot.h"
 #include "KitStart.h"
 #include "NativeBridge.h"
 #include "StoreService.h"
 #include "UnitConvertor.h"
 #include "VeltarEngine.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::MapSnapshot;
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
         const KitStart::Options options = KitStart::against(*m_service, 326);
         std::filesystem::create_directories(m_folder + "/cache");
         ASSERT_EQ(KitStart::start(options, m_folder + "/cache"), 0) << m_service->serverOutput();
-        m_map = std::make_unique<HeadlessMap>("engine-frame", kWidth, kHeight);
+        m_map = std::make_unique<MapSnapshot>("engine-frame", kWidth, kHeight);
         ASSERT_EQ(m_map->initialize("day"), 0);
         NativeBridge::setOutOfAreaHandler([this](const std::string& engineId) {
             m_reports.push_back(engineId);
@@ -82,7 +82,7 @@ protected:
 
     std::string m_folder;
     std::unique_ptr<StoreService> m_service;
-    std::unique_ptr<HeadlessMap> m_map;
+    std::unique_ptr<MapSnapshot> m_map;
     std::vector<std::string> m_reports;
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::HeadlessSurface;
 
 namespace {
 

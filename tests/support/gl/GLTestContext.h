@@ -11,7 +11,7 @@
 
 // The renderer's headless context (EGL pbuffer, current on the calling
 // thread) with single-pixel reads for tests.
-class GLTestContext : public tolkmaps::render::HeadlessSurface {
+class GLTestContext : public tolkmaps::headless::HeadlessSurface {
 public:
     // Also keeps the GL driver loaded to the end of the process, so that
     // leak reports at exit name the driver's own allocations.

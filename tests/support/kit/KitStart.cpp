@@ -2,13 +2,9 @@
 
 #include <cstdlib>
 
-#include "Initializer.h"
 #include "MapServiceFixture.h"
 
 namespace {
-
-// Tiles from the map service, not from installed files.
-constexpr int kServiceMode = 1;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -37,10 +33,7 @@ KitStart::Options KitStart::fromEnvironment(int dpi) {
     return options;
 }
 
-int KitStart::start(const Options& options, const std::string& cacheDir) {
-    if (!options.configHost.empty()) qiv::Initializer::m_setting.configHost = options.configHost;
-    return qiv::Initializer::initialize(qiv::Initializer::m_setting.configHost, options.consumerKey,
-                                        options.consumerSecret, options.dataPath, cacheDir,
-                                        options.userDesignPath, options.caFile, options.dpi, kServiceMode,
-                                        "");
+int KitStart::start(Options options, const std::string& cacheDir) {
+    options.cacheDir = cacheDir;
+    return qiv::EngineStartup::start(options);
 }

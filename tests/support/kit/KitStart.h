@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "EngineStartup.h"
+
 class MapServiceFixture;
 
 // Starts the kit in a test or benchmark process the way a map application
@@ -11,21 +13,9 @@ class MapServiceFixture;
 // state is process-wide; start on the thread that then draws.
 class KitStart {
 public:
-    // Where the kit's service is and how it draws.
-    struct Options {
-        // Configuration host as host[:port], also the login host; empty
-        // keeps the kit's built-in one.
-        std::string configHost;
-        std::string consumerKey;
-        std::string consumerSecret;
-        std::string caFile;
-        // Display density; the design tables' sizes are pixels at 326.
-        int dpi = 326;
-        // Installed files (indoor detail) and a design folder of the test's
-        // own; empty: none.
-        std::string dataPath;
-        std::string userDesignPath;
-    };
+    // Where the kit's service is and how it draws; the cache folder is
+    // start's own argument.
+    using Options = qiv::EngineStartup::Options;
 
     // Options against `service`'s one account, at density `dpi`.
     static Options against(const MapServiceFixture& service, int dpi);
@@ -34,10 +24,9 @@ public:
     // TOLKMAPS_CONSUMER_SECRET, TOLKMAPS_CA_FILE); empty values when unset.
     static Options fromEnvironment(int dpi);
 
-    // 0 when the kit is ready; else the start-up status (1 configuration,
-    // division or version; 2 global data; 3 login). `cacheDir` is the disk
-    // cache folder to use.
-    static int start(const Options& options, const std::string& cacheDir);
+    // The kit's start-up with `cacheDir` as its disk cache: 0 when the kit
+    // is ready, else the start-up status (EngineStartup's results).
+    static int start(Options options, const std::string& cacheDir);
 };
 
 #endif

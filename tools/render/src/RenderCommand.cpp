@@ -9,7 +9,7 @@
 #include "EngineStatusText.h"
 #include "FileManager.h"
 #include "HeadlessSurface.h"
-#include "KitStartup.h"
+#include "EngineStartup.h"
 #include "Log.h"
 #include "MapSnapshot.h"
 #include "RenderOptions.h"
@@ -66,12 +66,12 @@ int RenderCommand::run(const std::vector<std::string>& arguments, std::ostream& 
 int RenderCommand::render(const RenderOptions& options, const std::string& cacheDir,
                           std::ostream& out, std::ostream& err) {
     // The context must be current before the engine exists and until it is gone.
-    HeadlessSurface surface(options.imageWidth(), options.imageHeight());
+    headless::HeadlessSurface surface(options.imageWidth(), options.imageHeight());
     if (!surface.isValid()) {
         complain(err) << "no headless GL surface: " << surface.error() << "\n";
         return kFailed;
     }
-    const int started = KitStartup::start(options, cacheDir);
+    const int started = qiv::EngineStartup::start(options.startupOptions(cacheDir));
     if (started != 0) {
         complain(err) << "the kit did not start against the map service at "
                       << (options.configHost.empty() ? "the built-in host" : options.configHost)
@@ -79,12 +79,12 @@ int RenderCommand::render(const RenderOptions& options, const std::string& cache
         return kFailed;
     }
     if (!knowsDesign(options.designName, err)) return kFailed;
-    MapSnapshot snapshot(kEngineId, options.imageWidth(), options.imageHeight());
+    headless::MapSnapshot snapshot(kEngineId, options.imageWidth(), options.imageHeight());
     return draw(options, surface, snapshot, out, err);
 }
 
-int RenderCommand::draw(const RenderOptions& options, HeadlessSurface& surface,
-                        MapSnapshot& snapshot, std::ostream& out, std::ostream& err) {
+int RenderCommand::draw(const RenderOptions& options, headless::HeadlessSurface& surface,
+                        headless::MapSnapshot& snapshot, std::ostream& out, std::ostream& err) {
     const int initialized = snapshot.initialize(options.designName, options.fontPath);
     if (initialized != 0) {
         complain(err) << "the map could not be prepared: "
@@ -93,7 +93,7 @@ int RenderCommand::draw(const RenderOptions& options, HeadlessSurface& surface,
     }
     snapshot.placeCamera(qiv::CameraPosition(qiv::LatLng(options.latitude, options.longitude),
                                              options.zoom, options.tilt, options.bearing));
-    const MapSnapshot::Outcome outcome = snapshot.drawUntilComplete(options.timeoutSeconds);
+    const headless::MapSnapshot::Outcome outcome = snapshot.drawUntilComplete(options.timeoutSeconds);
     const bool incomplete = outcome.status == qiv::VeltarEngine::kFrameIncomplete;
     if (outcome.status != qiv::VeltarEngine::kFrameComplete && !incomplete) {
         complain(err) << "drawing stopped: " << EngineStatusText::describe(outcome.status) << "\n";
@@ -127,8 +127,8 @@ bool RenderCommand::knowsDesign(const std::string& designName, std::ostream& err
     return false;
 }
 
-void RenderCommand::reportMissing(MapSnapshot& snapshot, std::ostream& err) {
-    const std::vector<std::string> missing = snapshot.missingTiles(KitStartup::serviceId());
+void RenderCommand::reportMissing(headless::MapSnapshot& snapshot, std::ostream& err) {
+    const std::vector<std::string> missing = snapshot.missingTiles();
     if (missing.empty()) {
         complain(err) << "every visible tile is in memory; label atlases were still missing\n";
         return;

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-namespace tolkmaps::render {
-
+namespace tolkmaps::headless {
 class HeadlessSurface;
 class MapSnapshot;
+}  // namespace tolkmaps::headless
+
+namespace tolkmaps::render {
+
 class RenderOptions;
 
 // tolkmaps-render as a function: parses the arguments, makes the headless
@@ -34,10 +37,10 @@ public:
 private:
     static int render(const RenderOptions& options, const std::string& cacheDir,
                       std::ostream& out, std::ostream& err);
-    static int draw(const RenderOptions& options, HeadlessSurface& surface,
-                    MapSnapshot& snapshot, std::ostream& out, std::ostream& err);
+    static int draw(const RenderOptions& options, headless::HeadlessSurface& surface,
+                    headless::MapSnapshot& snapshot, std::ostream& out, std::ostream& err);
     static bool knowsDesign(const std::string& designName, std::ostream& err);
-    static void reportMissing(MapSnapshot& snapshot, std::ostream& err);
+    static void reportMissing(headless::MapSnapshot& snapshot, std::ostream& err);
 };
 
 }  // namespace tolkmaps::render

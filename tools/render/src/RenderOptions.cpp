@@ -178,4 +178,20 @@ std::string RenderOptions::usage() {
            "image was written but tiles or labels were still missing at the time limit.\n";
 }
 
+qiv::EngineStartup::Options RenderOptions::startupOptions(const std::string& cacheDir) const {
+    qiv::EngineStartup::Options startup;
+    startup.configHost = configHost;
+    startup.loginHost = authDomain;
+    startup.consumerKey = consumerKey;
+    startup.consumerSecret = consumerSecret;
+    startup.caFile = caFile;
+    startup.mode = mode;
+    startup.dataPath = dataPath;
+    startup.cacheDir = cacheDir;
+    startup.userDesignPath = userDesignPath;
+    startup.dpi = density();
+    startup.proxy = proxy;
+    return startup;
+}
+
 }  // namespace tolkmaps::render

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineStartup.h"
+#include "MapSnapshot.h"
+
 namespace tolkmaps::render {
 
 // A command line the tool cannot run with; the message names the argument.
@@ -21,8 +24,7 @@ public:
 class RenderOptions {
 public:
     // The kit's label font as Debian installs it (fonts-noto-cjk).
-    static constexpr const char* kDefaultFontPath =
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    static constexpr const char* kDefaultFontPath = headless::MapSnapshot::kLabelFont;
 
     // Reads a variable of the environment; empty when unset.
     using Environment = std::function<std::string(const std::string& name)>;
@@ -75,6 +77,9 @@ public:
     int imageHeight() const { return height * scale; }
     // The display density the kit draws at.
     int density() const { return dpi > 0 ? dpi : kDensityPerScale * scale; }
+    // What the kit's start-up takes from these options, with `cacheDir` as
+    // its disk cache.
+    qiv::EngineStartup::Options startupOptions(const std::string& cacheDir) const;
 
     // Throws RenderUsageError for an unknown flag, a flag without its value,
     // a value out of range, an image larger than 8192 pixels a side or a

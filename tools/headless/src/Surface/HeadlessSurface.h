@@ -1,5 +1,5 @@
-#ifndef TOLKMAPS_RENDER_HEADLESSSURFACE_H
-#define TOLKMAPS_RENDER_HEADLESSSURFACE_H
+#ifndef TOLKMAPS_HEADLESS_HEADLESSSURFACE_H
+#define TOLKMAPS_HEADLESS_HEADLESSSURFACE_H
 
 #include <EGL/egl.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tolkmaps::render {
+namespace tolkmaps::headless {
 
 // An OpenGL ES 2.0 context on an EGL pbuffer (RGBA8, depth 24, stencil 8),
 // current on the thread that made it. Takes a GPU's EGL device when there is
@@ -42,6 +42,6 @@ private:
     std::string m_error;
 };
 
-}  // namespace tolkmaps::render
+}  // namespace tolkmaps::headless
 
 #endif

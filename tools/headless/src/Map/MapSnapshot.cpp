@@ -4,8 +4,9 @@
 #include <thread>
 
 #include "CacheController.h"
+#include "Initializer.h"
 
-namespace tolkmaps::render {
+namespace tolkmaps::headless {
 
 namespace {
 // Pause between incomplete frames, so that the workers get the processor.
@@ -42,7 +43,9 @@ MapSnapshot::Outcome MapSnapshot::drawUntilComplete(double timeoutSeconds) {
     return outcome;
 }
 
-std::vector<std::string> MapSnapshot::missingTiles(const std::string& serviceId) {
+std::vector<std::string> MapSnapshot::missingTiles() {
+    // Tiles are cached under the service id the login gave.
+    const std::string& serviceId = qiv::Initializer::m_cid;
     std::vector<std::string> missing;
     for (const std::string& key : m_engine.getVisibleQuadKeys()) {
         if (!qiv::CacheController::existMemory({serviceId, key})) missing.push_back(key);
@@ -50,4 +53,4 @@ std::vector<std::string> MapSnapshot::missingTiles(const std::string& serviceId)
     return missing;
 }
 
-}  // namespace tolkmaps::render
+}  // namespace tolkmaps::headless

@@ -7,7 +7,7 @@
 
 #include "HeadlessSurface.h"
 
-using namespace tolkmaps::render;
+using tolkmaps::headless::HeadlessSurface;
 
 namespace {
 

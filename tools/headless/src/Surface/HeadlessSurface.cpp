@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace tolkmaps::render {
+namespace tolkmaps::headless {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::vector<uint8_t> HeadlessSurface::readPixels() const {
     return topDown;
 }
 
-}  // namespace tolkmaps::render
+}  // namespace tolkmaps::headless
