@@ -12,7 +12,8 @@ static_assert(EngineStartup::kReady == Initializer::kReady &&
               "start-up results are the start-up sequence's own");
 
 namespace {
-// Start-up runs one at a time.
+// Start-up runs one at a time. Outermost in the lock order, like the view
+// layer's start-up lock (the two are never held together).
 Mutex s_startMutex;
 }  // namespace
 

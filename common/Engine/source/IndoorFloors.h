@@ -58,6 +58,8 @@ private:
     std::atomic<bool> m_enabled{true};
     // The one selected floor value, written by the view and by frames.
     std::atomic<int> m_selected{IndoorProc::kNoFloor};
+    // Guards the buildings read last. Innermost in the lock order: taken under
+    // the frame lock or alone, and takes no other lock while held.
     Mutex m_mutex;
     IndoorProc m_proc TM_GUARDED_BY(m_mutex);
     // The detail tiles m_proc was read from, held so that a tile compared

@@ -164,10 +164,12 @@ private:
     void reportOutOfArea(bool outOfArea) TM_REQUIRES(m_frameMutex);
 
     const std::string m_engineId;
-    /// Guards the camera model. Only start-up holds it together with the frame
-    /// lock, and takes it first.
+    /// Guards the camera model. Second in the lock order (docs/ARCHITECTURE.md):
+    /// only initializeMap holds it together with the frame lock, and takes it
+    /// first; a frame holds it only to copy the camera.
     Mutex m_cameraMutex;
-    /// Held for the drawing part of a frame.
+    /// Held for the drawing part of a frame. Third in the lock order: taken
+    /// after the camera lock, before every lock of the layers below.
     Mutex m_frameMutex;
     /// Name of the current design set; empty until set.
     std::string m_designName TM_GUARDED_BY(m_cameraMutex);

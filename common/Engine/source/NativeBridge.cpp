@@ -7,7 +7,8 @@
 namespace qiv {
 
 namespace {
-// The handlers the view installed, process-wide.
+// The handlers the view installed, process-wide. Innermost in the lock
+// order: let go before a handler runs.
 Mutex s_mutex;
 NativeBridge::OutOfAreaHandler s_outOfArea TM_GUARDED_BY(s_mutex);
 NativeBridge::FloorHandler s_floor TM_GUARDED_BY(s_mutex);

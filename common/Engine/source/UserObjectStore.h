@@ -154,6 +154,8 @@ private:
     GLPolygonBaseObject* findFilled(const std::string& id) TM_REQUIRES(m_mutex);
     std::map<std::string, std::string> fontPaths();
 
+    // Guards the objects. Fourth in the lock order: taken under the frame
+    // lock (or alone from the application's threads), before the GL lock.
     Mutex m_mutex;
     Objects m_objects TM_GUARDED_BY(m_mutex);
     std::vector<std::shared_ptr<GLObject>> m_retired TM_GUARDED_BY(m_mutex);

@@ -18,7 +18,7 @@ namespace {
 const QIVCameraPosition kWestOakland =
     QIVCameraPosition::cameraWithLatitude(37.8076, -122.3005, 17);
 // A run along 8th Street, one fix a second 12 m apart.
-const std::string kFixtures = std::string(TOLKMAPS_SOURCE_DIR) + "/tests/view/fixtures/nmea/";
+const std::string kFixtures = std::string(TOLKMAPS_SOURCE_DIR) + "/tests/qt/fixtures/nmea/";
 // Long enough for several fixes of a one-per-second log.
 constexpr int kFixMs = 5000;
 
