@@ -48,17 +48,17 @@ TEST(RenderOptionsTest, ReadsTheCameraImageAndServiceFlags) {
     EXPECT_EQ(options.fontPath, "f.otf");
     EXPECT_EQ(options.outputPath, "a.png");
     EXPECT_DOUBLE_EQ(options.timeoutSeconds, 2.5);
-    EXPECT_EQ(options.configHost, "127.0.0.1:9443");
-    EXPECT_EQ(options.authDomain, "auth:1");
-    EXPECT_EQ(options.consumerKey, "k");
-    EXPECT_EQ(options.consumerSecret, "s");
-    EXPECT_EQ(options.caFile, "ca.pem");
-    EXPECT_EQ(options.mode, 0);
-    EXPECT_EQ(options.dataPath, "/d");
-    EXPECT_EQ(options.cacheDir, "/c");
-    EXPECT_EQ(options.userDesignPath, "/u");
+    EXPECT_EQ(options.kit.configHost, "127.0.0.1:9443");
+    EXPECT_EQ(options.kit.loginHost, "auth:1");
+    EXPECT_EQ(options.kit.consumerKey, "k");
+    EXPECT_EQ(options.kit.consumerSecret, "s");
+    EXPECT_EQ(options.kit.caFile, "ca.pem");
+    EXPECT_EQ(options.kit.mode, 0);
+    EXPECT_EQ(options.kit.dataPath, "/d");
+    EXPECT_EQ(options.kit.cacheDir, "/c");
+    EXPECT_EQ(options.kit.userDesignPath, "/u");
     EXPECT_EQ(options.dpi, 320);
-    EXPECT_EQ(options.proxy, "http://p:3");
+    EXPECT_EQ(options.kit.proxy, "http://p:3");
     EXPECT_TRUE(options.verbose);
     EXPECT_FALSE(options.help);
 }
@@ -71,10 +71,10 @@ TEST(RenderOptionsTest, DefaultsDrawTheDaySetFromTheServiceAsA1xImage) {
     EXPECT_EQ(options.imageHeight(), 768);
     EXPECT_EQ(options.density(), 160);
     EXPECT_EQ(options.designName, "day");
-    EXPECT_EQ(options.mode, 1);
+    EXPECT_EQ(options.kit.mode, 1);
     EXPECT_GT(options.timeoutSeconds, 0);
-    EXPECT_TRUE(options.configHost.empty()) << "the kit's built-in host stays";
-    EXPECT_TRUE(options.cacheDir.empty()) << "a temporary cache";
+    EXPECT_TRUE(options.kit.configHost.empty()) << "the kit's built-in host stays";
+    EXPECT_TRUE(options.kit.cacheDir.empty()) << "a temporary cache";
 }
 
 TEST(RenderOptionsTest, ScaleMultipliesTheImageAndTheDensityUnlessTheDensityIsGiven) {
@@ -107,18 +107,18 @@ TEST(RenderOptionsTest, ServiceValuesComeFromTheEnvironmentUnlessGiven) {
                                             {"TOLKMAPS_CONSUMER_SECRET", "env-secret"},
                                             {"TOLKMAPS_CA_FILE", "env-ca.pem"}});
     const RenderOptions fromEnvironment = parse({"--out", "a.png"}, environment);
-    EXPECT_EQ(fromEnvironment.configHost, "env-host:1");
-    EXPECT_EQ(fromEnvironment.consumerKey, "env-key");
-    EXPECT_EQ(fromEnvironment.consumerSecret, "env-secret");
-    EXPECT_EQ(fromEnvironment.caFile, "env-ca.pem");
+    EXPECT_EQ(fromEnvironment.kit.configHost, "env-host:1");
+    EXPECT_EQ(fromEnvironment.kit.consumerKey, "env-key");
+    EXPECT_EQ(fromEnvironment.kit.consumerSecret, "env-secret");
+    EXPECT_EQ(fromEnvironment.kit.caFile, "env-ca.pem");
 
     const RenderOptions given =
         parse({"--out", "a.png", "--host", "h:2", "--key", "k", "--secret", "s", "--ca", "c"},
               environment);
-    EXPECT_EQ(given.configHost, "h:2");
-    EXPECT_EQ(given.consumerKey, "k");
-    EXPECT_EQ(given.consumerSecret, "s");
-    EXPECT_EQ(given.caFile, "c");
+    EXPECT_EQ(given.kit.configHost, "h:2");
+    EXPECT_EQ(given.kit.consumerKey, "k");
+    EXPECT_EQ(given.kit.consumerSecret, "s");
+    EXPECT_EQ(given.kit.caFile, "c");
 }
 
 TEST(RenderOptionsTest, HelpNeedsNothingElse) {

@@ -54,7 +54,7 @@ int RenderCommand::run(const std::vector<std::string>& arguments, std::ostream& 
         return kComplete;
     }
     Log::chkConsole = options.verbose;
-    if (!options.cacheDir.empty()) return render(options, options.cacheDir, out, err);
+    if (!options.kit.cacheDir.empty()) return render(options, options.kit.cacheDir, out, err);
     const TemporaryFolder cache("tolkmaps-render-cache");
     if (cache.path().empty()) {
         complain(err) << "cannot make a temporary cache folder (give one with --cache)\n";
@@ -74,7 +74,7 @@ int RenderCommand::render(const RenderOptions& options, const std::string& cache
     const int started = qiv::EngineStartup::start(options.startupOptions(cacheDir));
     if (started != 0) {
         complain(err) << "the kit did not start against the map service at "
-                      << (options.configHost.empty() ? "the built-in host" : options.configHost)
+                      << (options.kit.configHost.empty() ? "the built-in host" : options.kit.configHost)
                       << ": " << EngineStatusText::describe(started) << "\n";
         return kFailed;
     }

@@ -86,18 +86,18 @@ RenderOptions RenderOptions::parse(const std::vector<std::string>& arguments,
         {"--font", text(options.fontPath)},
         {"--out", text(options.outputPath)},
         {"--timeout", number(options.timeoutSeconds, 0.001, 86400)},
-        {"--host", text(options.configHost)},
-        {"--auth-domain", text(options.authDomain)},
-        {"--key", text(options.consumerKey)},
-        {"--secret", text(options.consumerSecret)},
-        {"--ca", text(options.caFile)},
-        {"--mode", wholeNumber(options.mode, 0, 1)},
-        {"--data", text(options.dataPath)},
-        {"--cache", text(options.cacheDir)},
-        {"--design-dir", text(options.userDesignPath)},
+        {"--host", text(options.kit.configHost)},
+        {"--auth-domain", text(options.kit.loginHost)},
+        {"--key", text(options.kit.consumerKey)},
+        {"--secret", text(options.kit.consumerSecret)},
+        {"--ca", text(options.kit.caFile)},
+        {"--mode", wholeNumber(options.kit.mode, 0, 1)},
+        {"--data", text(options.kit.dataPath)},
+        {"--cache", text(options.kit.cacheDir)},
+        {"--design-dir", text(options.kit.userDesignPath)},
         {"--scale", wholeNumber(options.scale, 1, 4)},
         {"--dpi", wholeNumber(options.dpi, 1, 2000)},
-        {"--proxy", text(options.proxy)},
+        {"--proxy", text(options.kit.proxy)},
     };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
@@ -119,14 +119,14 @@ RenderOptions RenderOptions::parse(const std::vector<std::string>& arguments,
         throw RenderUsageError("--size times --scale must stay within " + std::to_string(kLargestSide) +
                                " pixels a side");
     }
-    if (options.mode == 0 && options.dataPath.empty()) {
+    if (options.kit.mode == 0 && options.kit.dataPath.empty()) {
         throw RenderUsageError("--mode 0 draws installed files and needs --data");
     }
-    options.configHost = orEnvironment(options.configHost, environment, "TOLKMAPS_CONFIG_HOST");
-    options.consumerKey = orEnvironment(options.consumerKey, environment, "TOLKMAPS_CONSUMER_KEY");
-    options.consumerSecret =
-        orEnvironment(options.consumerSecret, environment, "TOLKMAPS_CONSUMER_SECRET");
-    options.caFile = orEnvironment(options.caFile, environment, "TOLKMAPS_CA_FILE");
+    options.kit.configHost = orEnvironment(options.kit.configHost, environment, "TOLKMAPS_CONFIG_HOST");
+    options.kit.consumerKey = orEnvironment(options.kit.consumerKey, environment, "TOLKMAPS_CONSUMER_KEY");
+    options.kit.consumerSecret =
+        orEnvironment(options.kit.consumerSecret, environment, "TOLKMAPS_CONSUMER_SECRET");
+    options.kit.caFile = orEnvironment(options.kit.caFile, environment, "TOLKMAPS_CA_FILE");
     return options;
 }
 
@@ -179,18 +179,9 @@ std::string RenderOptions::usage() {
 }
 
 qiv::EngineStartup::Options RenderOptions::startupOptions(const std::string& cacheDir) const {
-    qiv::EngineStartup::Options startup;
-    startup.configHost = configHost;
-    startup.loginHost = authDomain;
-    startup.consumerKey = consumerKey;
-    startup.consumerSecret = consumerSecret;
-    startup.caFile = caFile;
-    startup.mode = mode;
-    startup.dataPath = dataPath;
+    qiv::EngineStartup::Options startup = kit;
     startup.cacheDir = cacheDir;
-    startup.userDesignPath = userDesignPath;
     startup.dpi = density();
-    startup.proxy = proxy;
     return startup;
 }
 

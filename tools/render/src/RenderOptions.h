@@ -52,23 +52,14 @@ public:
     // Longest wait for a complete frame, in seconds.
     double timeoutSeconds = 60.0;
 
-    // Configuration host as host[:port]; empty keeps the kit's built-in one.
-    std::string configHost;
-    // Host of the login request; empty: the configuration host.
-    std::string authDomain;
-    std::string consumerKey;
-    std::string consumerSecret;
-    std::string caFile;
-    // 1: tiles from the map service; 0: installed files under dataPath.
-    int mode = 1;
-    std::string dataPath;
-    // Disk cache; empty: a temporary folder removed when the tool ends.
-    std::string cacheDir;
-    std::string userDesignPath;
+    // How the kit starts: the service, its account and certificate
+    // authority, the tile source and data folder, the disk cache (empty: a
+    // temporary folder removed when the tool ends), the application's design
+    // folder and the proxy. The density comes from density().
+    qiv::EngineStartup::Options kit;
     // Display density; 0: 160 times the scale. The design tables' widths
     // and sizes are pixels at 326, the density of a 2x display.
     int dpi = 0;
-    std::string proxy;
     // Engine log lines on standard output.
     bool verbose = false;
     bool help = false;
@@ -77,8 +68,7 @@ public:
     int imageHeight() const { return height * scale; }
     // The display density the kit draws at.
     int density() const { return dpi > 0 ? dpi : kDensityPerScale * scale; }
-    // What the kit's start-up takes from these options, with `cacheDir` as
-    // its disk cache.
+    // The kit's start-up options at this density, with `cacheDir` as the disk cache.
     qiv::EngineStartup::Options startupOptions(const std::string& cacheDir) const;
 
     // Throws RenderUsageError for an unknown flag, a flag without its value,
