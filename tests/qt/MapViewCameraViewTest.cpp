@@ -76,3 +76,26 @@ TEST_F(MapViewCameraViewTest, SlotsCallingIntoTheViewFromCallbacksDoNotDeadlock)
     EXPECT_EQ(calledBack, 1) << outOfArea.count();
     EXPECT_TRUE(waitForComplete(map));
 }
+
+TEST_F(MapViewCameraViewTest, FitWithUnequalInsetsCentresTheBoxInTheRoomTheInsetsLeave) {
+    QIVMapView* map = showMap(kMontevideo);
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    const QIVCoordinateBounds box(QGeoCoordinate(-34.92, -56.22), QGeoCoordinate(-34.89, -56.17));
+    const QMarginsF insets(260, 30, 20, 140);
+
+    map->moveCamera(QIVCameraUpdate::fitBounds(box, insets));
+    ASSERT_TRUE(waitForComplete(map));
+
+    const QRectF room = QRectF(QPointF(0, 0), QSizeF(map->size())).marginsRemoved(insets);
+    const QIVProjection projection = map->projection();
+    const QPointF southWest = projection.pointForCoordinate(box.southWest());
+    const QPointF northEast = projection.pointForCoordinate(box.northEast());
+    const QRectF shown = QRectF(southWest, northEast).normalized();
+    SCOPED_TRACE("room " + std::to_string(room.left()) + "," + std::to_string(room.top()) + " " +
+                 std::to_string(room.right()) + "," + std::to_string(room.bottom()) + "; box " +
+                 std::to_string(shown.left()) + "," + std::to_string(shown.top()) + " " +
+                 std::to_string(shown.right()) + "," + std::to_string(shown.bottom()));
+    EXPECT_TRUE(room.adjusted(-1, -1, 1, 1).contains(shown));
+    EXPECT_NEAR(shown.center().x(), room.center().x(), 2.0);
+    EXPECT_NEAR(shown.center().y(), room.center().y(), 2.0);
+}

@@ -106,8 +106,10 @@ qiv::CameraPosition CameraUpdateApplier::fit(const QIVCameraUpdate& update,
     // north up and untilted; the view's limits then apply.
     const qiv::CameraPosition fitted = m_engine.setPosition(box, int(width), int(height));
     camera = qiv::CameraPosition(fitted.target, limitZoom(fitted.zoom), 0.0, 0.0);
-    // Centred in the room the insets leave.
-    const double dx = m_view.scale * (insets.left() - insets.right()) / 2.0;
-    const double dy = m_view.scale * (insets.top() - insets.bottom()) / 2.0;
+    // Centred in the room the insets leave: a move by (dx, dy) pixels shifts
+    // the map's content the other way, so a larger left inset moves it by
+    // half the difference to the right.
+    const double dx = m_view.scale * (insets.right() - insets.left()) / 2.0;
+    const double dy = m_view.scale * (insets.bottom() - insets.top()) / 2.0;
     return place(camera, dx, dy);
 }
