@@ -1,6 +1,7 @@
 #include "QIVLabel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "KitResources.h"
@@ -10,21 +11,31 @@
 
 namespace {
 
+// A style value the engine can take: it holds each field within its own
+// range, but converting a double beyond int's or float's range is
+// undefined, so huge values stop at a bound far past every field's range
+// and NaN gives 0.
+double bounded(double value) {
+    constexpr double kBound = 1 << 24;
+    return std::isnan(value) ? 0.0 : std::clamp(value, -kBound, kBound);
+}
+
 // The label's text and its style as the engine draws it.
 qiv::UserDataController::TextStyle styleOf(const QIVLabel& label) {
     qiv::UserDataController::TextStyle style;
     style.text = label.text().toStdString();
     style.language = "jpn";
     style.fontPath = KitResources::labelFont().toStdString();
-    style.size = int(label.textSize());
+    style.size = int(bounded(label.textSize()));
     style.color = OverlayConversion::color(label.textColor());
     style.direction = int(label.textdirection());
     style.position = int(label.textposition());
-    style.cornerSize = float(label.cornerSize());
-    style.padding = {int(label.backgroundPadding().x()), int(label.backgroundPadding().y())};
-    style.edgeWidth = int(label.edgeWidth());
+    style.cornerSize = float(bounded(label.cornerSize()));
+    const QPointF padding = label.backgroundPadding();
+    style.padding = {int(bounded(padding.x())), int(bounded(padding.y()))};
+    style.edgeWidth = int(bounded(label.edgeWidth()));
     style.edgeColor = OverlayConversion::color(label.edgeColor());
-    style.strokeWidth = float(label.strokeWidth());
+    style.strokeWidth = float(bounded(label.strokeWidth()));
     style.strokeColor = OverlayConversion::color(label.strokeColor());
     style.backgroundColor = OverlayConversion::color(label.backgroundColor());
     return style;

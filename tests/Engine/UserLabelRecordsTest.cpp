@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 #include "DesignRecord.h"
 #include "K7DataAdp.h"
 #include "K7DataAnc.h"
@@ -70,6 +73,44 @@ TEST(UserLabelRecordsTest, EveryStyleFieldLandsInItsOwnRecord) {
     EXPECT_EQ(DesignRecord::value<K7DataLnw>(group, "lnw"), 1.5f);
     EXPECT_EQ(DesignRecord::value<K7DataLnc>(group, "lnc"), colour(13, 14, 15, 16));
     EXPECT_EQ(DesignRecord::value<K7DataPyc>(group, "pyc"), colour(17, 18, 19, 20)) << "components truncate";
+}
+
+TEST(UserLabelRecordsTest, ValuesPastAFieldsRangeStopAtItsEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int size;
+        int edgeWidth;
+        std::array<int, 2> padding;
+        UserDataController::Color color;
+        int wantSize;
+        int wantEdgeWidth;
+        int wantPaddingX;
+        int wantPaddingY;
+        _K7D_STR_COLOR wantColor;
+    };
+    const Case cases[] = {
+        {"within", 12, 3, {4, 5}, {10.5f, 20, 30, 40}, 12, 3, 4, 5, colour(10, 20, 30, 40)},
+        {"below", -3, -1, {-1, -70000}, {-1, -300, -0.5f, nan}, 0, 0, 0, 0, colour(0, 0, 0, 0)},
+        {"above", 70000, 300, {65536, 1 << 30}, {256, 1e9f, 3e38f, 255.9f}, 65535, 255, 65535, 65535,
+         colour(255, 255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDataController::TextStyle text;
+        text.size = c.size;
+        text.edgeWidth = c.edgeWidth;
+        text.padding = c.padding;
+        text.color = c.color;
+        const std::unique_ptr<K7DataCtg> style = UserLabelRecords::style(text);
+        EXPECT_EQ(DesignRecord::value<K7DataAns>(*style, "ans"), c.wantSize);
+        EXPECT_EQ(DesignRecord::value<K7DataRmw>(*style, "rmw"), c.wantEdgeWidth);
+        const auto padding = DesignRecord::value<K7DataMgn>(*style, "mgn");
+        ASSERT_TRUE(padding);
+        EXPECT_EQ(padding->x, c.wantPaddingX);
+        EXPECT_EQ(padding->y, c.wantPaddingY);
+        EXPECT_EQ(DesignRecord::value<K7DataAnc>(*style, "anc"), c.wantColor);
+    }
 }
 
 TEST(UserLabelRecordsTest, IconsBecomeFourSampleImagesInOrder) {

@@ -32,8 +32,19 @@ void append(K7DataCtg& group, const Value& value) {
     group.addContents(record);
 }
 
+// `value` held within what a record field of type Narrow stores: past an
+// end it takes that end (a plain conversion would wrap an integer and is
+// undefined for a float), NaN takes 0, and within, a fraction truncates.
+template <class Narrow, class Wide>
+Narrow within(Wide value) {
+    constexpr Narrow largest = std::numeric_limits<Narrow>::max();
+    if (!(value > 0)) return 0;
+    return value >= Wide(largest) ? largest : Narrow(value);
+}
+
 _K7D_STR_COLOR packed(const UserDataController::Color& color) {
-    return {uint8_t(color[0]), uint8_t(color[1]), uint8_t(color[2]), uint8_t(color[3])};
+    return {within<uint8_t>(color[0]), within<uint8_t>(color[1]), within<uint8_t>(color[2]),
+            within<uint8_t>(color[3])};
 }
 
 bool isIcon(const UserDataController::Icon& icon) {
@@ -46,19 +57,19 @@ bool isIcon(const UserDataController::Icon& icon) {
 
 std::unique_ptr<K7DataCtg> UserLabelRecords::style(const TextStyle& text) {
     auto style = std::make_unique<K7DataCtg>();
-    append<K7DataAns>(*style, uint16_t(text.size));
+    append<K7DataAns>(*style, within<uint16_t>(text.size));
     append<K7DataAnc>(*style, packed(text.color));
-    append<K7DataVtc>(*style, uint8_t(text.direction));
-    append<K7DataAdp>(*style, uint8_t(text.position));
+    append<K7DataVtc>(*style, within<uint8_t>(text.direction));
+    append<K7DataAdp>(*style, within<uint8_t>(text.position));
     append<K7DataAnt>(*style, text.text);
     append<K7DataLgt>(*style, text.language);
     append<K7DataFtn>(*style, text.fontPath);
     append<K7DataCnr>(*style, text.cornerSize);
     K7D_STR_POSITION<uint16_t> padding;
-    padding.x = uint16_t(text.padding[0]);
-    padding.y = uint16_t(text.padding[1]);
+    padding.x = within<uint16_t>(text.padding[0]);
+    padding.y = within<uint16_t>(text.padding[1]);
     append<K7DataMgn>(*style, padding);
-    append<K7DataRmw>(*style, uint8_t(text.edgeWidth));
+    append<K7DataRmw>(*style, within<uint8_t>(text.edgeWidth));
     append<K7DataRmc>(*style, packed(text.edgeColor));
     append<K7DataLnw>(*style, text.strokeWidth);
     append<K7DataLnc>(*style, packed(text.strokeColor));
