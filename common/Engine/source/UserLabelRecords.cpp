@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "DesignRecord.h"
 #include "K7DataAdp.h"
 #include "K7DataAnc.h"
 #include "K7DataAns.h"
@@ -25,26 +26,9 @@ namespace qiv {
 
 namespace {
 
-template <class Record, class Value>
-void append(K7DataCtg& group, const Value& value) {
-    auto* record = new Record();
-    record->editContents() = value;
-    group.addContents(record);
-}
-
-// `value` held within what a record field of type Narrow stores: past an
-// end it takes that end (a plain conversion would wrap an integer and is
-// undefined for a float), NaN takes 0, and within, a fraction truncates.
-template <class Narrow, class Wide>
-Narrow within(Wide value) {
-    constexpr Narrow largest = std::numeric_limits<Narrow>::max();
-    if (!(value > 0)) return 0;
-    return value >= Wide(largest) ? largest : Narrow(value);
-}
-
 _K7D_STR_COLOR packed(const UserDataController::Color& color) {
-    return {within<uint8_t>(color[0]), within<uint8_t>(color[1]), within<uint8_t>(color[2]),
-            within<uint8_t>(color[3])};
+    return {DesignRecord::toUint8(color[0]), DesignRecord::toUint8(color[1]),
+            DesignRecord::toUint8(color[2]), DesignRecord::toUint8(color[3])};
 }
 
 bool isIcon(const UserDataController::Icon& icon) {
@@ -57,23 +41,23 @@ bool isIcon(const UserDataController::Icon& icon) {
 
 std::unique_ptr<K7DataCtg> UserLabelRecords::style(const TextStyle& text) {
     auto style = std::make_unique<K7DataCtg>();
-    append<K7DataAns>(*style, within<uint16_t>(text.size));
-    append<K7DataAnc>(*style, packed(text.color));
-    append<K7DataVtc>(*style, within<uint8_t>(text.direction));
-    append<K7DataAdp>(*style, within<uint8_t>(text.position));
-    append<K7DataAnt>(*style, text.text);
-    append<K7DataLgt>(*style, text.language);
-    append<K7DataFtn>(*style, text.fontPath);
-    append<K7DataCnr>(*style, text.cornerSize);
+    DesignRecord::append<K7DataAns>(*style, DesignRecord::toUint16(float(text.size)));
+    DesignRecord::append<K7DataAnc>(*style, packed(text.color));
+    DesignRecord::append<K7DataVtc>(*style, DesignRecord::toUint8(float(text.direction)));
+    DesignRecord::append<K7DataAdp>(*style, DesignRecord::toUint8(float(text.position)));
+    DesignRecord::append<K7DataAnt>(*style, text.text);
+    DesignRecord::append<K7DataLgt>(*style, text.language);
+    DesignRecord::append<K7DataFtn>(*style, text.fontPath);
+    DesignRecord::append<K7DataCnr>(*style, text.cornerSize);
     K7D_STR_POSITION<uint16_t> padding;
-    padding.x = within<uint16_t>(text.padding[0]);
-    padding.y = within<uint16_t>(text.padding[1]);
-    append<K7DataMgn>(*style, padding);
-    append<K7DataRmw>(*style, within<uint8_t>(text.edgeWidth));
-    append<K7DataRmc>(*style, packed(text.edgeColor));
-    append<K7DataLnw>(*style, text.strokeWidth);
-    append<K7DataLnc>(*style, packed(text.strokeColor));
-    append<K7DataPyc>(*style, packed(text.backgroundColor));
+    padding.x = DesignRecord::toUint16(float(text.padding[0]));
+    padding.y = DesignRecord::toUint16(float(text.padding[1]));
+    DesignRecord::append<K7DataMgn>(*style, padding);
+    DesignRecord::append<K7DataRmw>(*style, DesignRecord::toUint8(float(text.edgeWidth)));
+    DesignRecord::append<K7DataRmc>(*style, packed(text.edgeColor));
+    DesignRecord::append<K7DataLnw>(*style, text.strokeWidth);
+    DesignRecord::append<K7DataLnc>(*style, packed(text.strokeColor));
+    DesignRecord::append<K7DataPyc>(*style, packed(text.backgroundColor));
     return style;
 }
 

@@ -31,6 +31,14 @@ public:
         return std::nullopt;
     }
 
+    // Appends a new `Record` holding `value` to `group`, which owns it.
+    template <typename Record, typename Value>
+    static void append(K7DataGroup& group, const Value& value) {
+        auto* record = new Record();
+        record->editContents() = value;
+        group.addContents(record);
+    }
+
     // The index-th child in content order if it is a group, else null.
     static K7DataGroup* child(K7DataGroup& group, size_t index) { return group.groupAt(index); }
     // The first "ctg" child if it is a group, else null.

@@ -23,15 +23,8 @@ namespace qiv {
 namespace {
 
 template <typename Record, typename Value>
-void addRecord(K7DataCtg& group, const Value& value) {
-    auto* record = new Record();
-    record->editContents() = value;
-    group.addContents(record);
-}
-
-template <typename Record, typename Value>
 void addOptional(K7DataCtg& group, const std::optional<Value>& value) {
-    if (value) addRecord<Record>(group, *value);
+    if (value) DesignRecord::append<Record>(group, *value);
 }
 
 }  // namespace
@@ -78,22 +71,22 @@ void TextDecorateDesign::readOptional(K7DataGroup& group) {
 
 K7DataCtg* TextDecorateDesign::rconvert() const {
     auto* group = new K7DataCtg();
-    addRecord<K7DataLgt>(*group, m_languageType);
-    addRecord<K7DataFtn>(*group, m_fontName);
-    addRecord<K7DataAnc>(*group, m_textColor);
-    addRecord<K7DataAns>(*group, m_textSize);
+    DesignRecord::append<K7DataLgt>(*group, m_languageType);
+    DesignRecord::append<K7DataFtn>(*group, m_fontName);
+    DesignRecord::append<K7DataAnc>(*group, m_textColor);
+    DesignRecord::append<K7DataAns>(*group, m_textSize);
     addOptional<K7DataPyc>(*group, m_plateColor);
     if (m_margin) {
         K7D_STR_POSITION<uint16_t> margin;
         margin.x = DesignRecord::toUint16((*m_margin)[0]);
         margin.y = DesignRecord::toUint16((*m_margin)[1]);
-        addRecord<K7DataMgn>(*group, margin);
+        DesignRecord::append<K7DataMgn>(*group, margin);
     }
     addOptional<K7DataCnr>(*group, m_cornerRadius);
     addOptional<K7DataLnc>(*group, m_frameLineColor);
-    if (m_frameLineWidth) addRecord<K7DataLnw>(*group, static_cast<float>(*m_frameLineWidth));
+    if (m_frameLineWidth) DesignRecord::append<K7DataLnw>(*group, static_cast<float>(*m_frameLineWidth));
     addOptional<K7DataRmc>(*group, m_borderColor);
-    if (m_borderWidth) addRecord<K7DataRmw>(*group, DesignRecord::toUint8(*m_borderWidth));
+    if (m_borderWidth) DesignRecord::append<K7DataRmw>(*group, DesignRecord::toUint8(*m_borderWidth));
     addOptional<K7DataVtc>(*group, m_writingDirection);
     addOptional<K7DataAdp>(*group, m_textPosition);
     addOptional<K7DataAsp>(*group, m_spread);
