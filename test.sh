@@ -7,7 +7,8 @@
 #
 # Steps (each tree is a preset of CMakePresets.json):
 #   main     the main tree: unit, integration, render tests, each benchmark once
-#   view     the view tests in a virtual X server (builds the main tree)
+#   view     the view tests in a virtual X server, at one and at two device
+#            pixels per point (builds the main tree)
 #   fuzz     the libFuzzer targets over their corpora (clang tree)
 #   locks    the layer libraries with clang's lock annotation check
 #   tsan     the concurrency tests under ThreadSanitizer
@@ -94,6 +95,9 @@ step_main() {
 step_view() {
     build_main
     run_tests view build xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset view
+    # Again on a HiDPI screen: two device pixels per point.
+    run_tests "view at 2x" build env QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1000x24" \
+        ctest --preset view -R '^qt[.]'
 }
 
 step_fuzz() {

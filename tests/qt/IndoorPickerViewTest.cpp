@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
 #include "ScratchDirectory.h"
+#include "TouchDriver.h"
 #include "ViewKit.h"
 
 namespace {
@@ -113,6 +115,35 @@ TEST_F(IndoorPickerViewTest, ChoosingARowSelectsItsFloorAndSignalsOnce) {
     m_map->update();
     QTest::qWait(500);
     EXPECT_EQ(floors.size(), 1);
+}
+
+// Touches reach the picker, not the map under it: a finger's drag scrolls
+// the rows with it and a tap on a row chooses that floor.
+TEST_F(IndoorPickerViewTest, AFingerScrollsTheRowsAndATapChoosesAFloorWithoutMovingTheMap) {
+    zoomTo(17);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return picker()->isVisible(); }, kWaitMs));
+    QSignalSpy floors(m_map, &QIVMapView::floorLevelChanged);
+    QSignalSpy mapTaps(m_map, &QIVMapView::didTapAtCoordinate);
+    QSignalSpy moves(m_map, &QIVMapView::willMove);
+    TouchDriver finger(picker()->viewport());
+
+    const QRect basement = picker()->visualItemRect(picker()->item(picker()->rowOf(-10)));
+    finger.tap({QPointF(basement.center())});
+    ASSERT_TRUE(floors.wait(kWaitMs)) << "a tapped row chooses its floor";
+    EXPECT_EQ(m_map->selectedFloor(), -10);
+
+    // Nine floors: seven rows show, the rest scroll.
+    const QList<int> nine{10, 20, 30, 40, 50, 60, 70, 80, 90};
+    picker()->setFloors(nine, 90);
+    ASSERT_EQ(picker()->verticalScrollBar()->value(), 0);
+    const QPointF start(IndoorFloorListView::kWidth / 2.0, 5 * IndoorFloorListView::kRowHeight);
+    finger.press({start});
+    finger.moveTo({start - QPointF(0, 50)}, 5);
+    finger.release();
+    EXPECT_NEAR(picker()->verticalScrollBar()->value(), 50, 1) << "the rows moved with the finger";
+    EXPECT_EQ(m_map->selectedFloor(), -10) << "a scroll chooses nothing";
+    EXPECT_EQ(moves.count(), 0) << "the map never moved";
+    EXPECT_EQ(mapTaps.count(), 0) << "the map saw no tap";
 }
 
 TEST_F(IndoorPickerViewTest, LeavingLevel17OrTurningIndoorOffHidesThePicker) {

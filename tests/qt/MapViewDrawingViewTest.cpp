@@ -16,8 +16,8 @@ struct ColouredPlace {
 };
 
 const ColouredPlace kPlaces[] = {
-    {"ocean in the Atlantic, level 3", QIVCameraPosition::cameraWithLatitude(30, -40, 3),
-     QGeoCoordinate(30, -40), "ocean", 3},
+    {"ocean in the Atlantic, level 3", QIVCameraPosition::cameraWithLatitude(30, -40, 3), QGeoCoordinate(30, -40),
+     "ocean", 3},
     {"land south of Lake Vaenern, level 6", QIVCameraPosition::cameraWithLatitude(58.4, 13.3, 6),
      QGeoCoordinate(58.4, 13.3), "land", 6},
 };
@@ -28,6 +28,12 @@ using MapViewDrawingViewTest = MapViewTest;
 
 TEST_F(MapViewDrawingViewTest, OceanAndLandShowTheirColoursOnceComplete) {
     QIVMapView* map = showMap(kPlaces[0].camera);
+    // The suite also runs with QT_SCALE_FACTOR=2: the map draws every
+    // device pixel there, and the colour checks read device pixels.
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    EXPECT_DOUBLE_EQ(map->devicePixelRatioF(), scale);
+    EXPECT_EQ(map->grabFramebuffer().size(), map->size() * scale);
     for (const ColouredPlace& expected : kPlaces) {
         SCOPED_TRACE(expected.what);
         map->moveCamera(QIVCameraUpdate::setCamera(expected.camera));

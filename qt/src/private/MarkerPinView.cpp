@@ -1,14 +1,17 @@
 #include "MarkerPinView.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
 
+#include "PressTracker.h"
 #include "QIVMarker.h"
 
 MarkerPinView::MarkerPinView(QWidget* map) : QWidget(map) {
     setAttribute(Qt::WA_TranslucentBackground);
+    auto* presses =
+        new PressTracker(this, QIVMarker::kTapMilliseconds, [this](const QPointF& point) { return hitsImage(point); });
+    connect(presses, &PressTracker::tapped, this, &MarkerPinView::tapped);
 }
 
 QSizeF MarkerPinView::imageSize() const {
@@ -86,19 +89,4 @@ bool MarkerPinView::hitsImage(const QPointF& widgetPoint) const {
     QTransform turn;
     turn.rotate(-m_rotation);
     return imageRect().contains(turn.map(widgetPoint - QPointF(width() / 2.0, height() / 2.0)));
-}
-
-void MarkerPinView::mousePressEvent(QMouseEvent* event) {
-    if (!hitsImage(event->position())) {
-        event->ignore();
-        return;
-    }
-    m_press = event->timestamp();
-    event->accept();
-}
-
-void MarkerPinView::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (m_press && event->timestamp() - *m_press <= quint64(QIVMarker::kTapMilliseconds)) emit tapped();
-    m_press.reset();
 }

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QWidget>
-#include <optional>
 
 // A marker's pin: the image turned about its ground anchor, which stands at
 // the widget's centre. Only presses on the image itself are taken; the
@@ -27,13 +26,11 @@ public:
     QSizeF imageSize() const;
 
 signals:
-    // A press and lift on the image within the tap time.
+    // A press and lift (mouse or finger) on the image within the tap time.
     void tapped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // The image rectangle relative to the ground anchor, before turning.
@@ -48,8 +45,6 @@ private:
     double m_rotation = 0.0;
     float m_opacity = 1.0f;
     QPixmap m_turned;
-    // Event time (milliseconds) of the press on the image.
-    std::optional<quint64> m_press;
 };
 
 #endif
