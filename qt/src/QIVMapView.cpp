@@ -122,7 +122,7 @@ QGeoCoordinate QIVMapView::coordinateForPoints(const QPointF& point) const {
 QIVProjection QIVMapView::projection() { return QIVProjection(this); }
 
 int QIVMapView::checkMapArea(const QGeoCoordinate& coordinate, float zoom) const {
-    return d->checkMapArea(coordinate, zoom);
+    return QIVMapViewPrivate::checkMapArea(coordinate, zoom);
 }
 
 bool QIVMapView::isReady() const { return d->isReady(); }

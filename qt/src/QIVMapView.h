@@ -137,8 +137,10 @@ public:
     ///@}
 
     /// 2 when the tile at `coordinate` and `zoom` holds map content, 1 when
-    /// it does not, 0 when unknown. Asks the service and waits for it: call
-    /// it from a worker thread while the view lives.
+    /// it does not, 0 when unknown (the kit has not started, or the tile
+    /// could not be fetched). Asks the service the kit started with and
+    /// waits for it: call it from a worker thread, also while the view
+    /// draws or goes.
     int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
 
     /// The map is ready: the kit started and the engine made.

@@ -1,6 +1,9 @@
 // A real map view draws the demo data: the design's colours where the
-// geodata says ocean and land are, read back from the widget's framebuffer.
+// geodata says ocean and land are, read back from the widget's framebuffer;
+// and whether a place holds map content.
 #include <gtest/gtest.h>
+
+#include <future>
 
 #include "MapViewTest.h"
 
@@ -56,4 +59,29 @@ TEST_F(MapViewDrawingViewTest, AttributionNamesTheSourcesOfWhatIsInView) {
     EXPECT_TRUE(oldTown.contains(openStreetMap)) << oldTown.join(" | ").toStdString();
     EXPECT_TRUE(oldTown.contains(naturalEarth)) << oldTown.join(" | ").toStdString();
     EXPECT_EQ(oldTown.size(), 2);
+}
+
+// The area question runs on a worker and asks the kit's service, so the
+// view may go while it waits; a tile the service lacks is unknown, never
+// "no content".
+TEST_F(MapViewDrawingViewTest, MapAreaAnswersFromAWorkerAlsoWhileTheViewGoes) {
+    QIVMapView* map = showMap(kPlaces[0].camera);
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    const struct {
+        const char* what;
+        QGeoCoordinate place;
+        float zoom;
+        int answer;
+    } cases[] = {
+        {"Montevideo's old town at 16", QGeoCoordinate(-34.906, -56.20), 16, 2},
+        {"the South Pacific at 16, beyond the demo data", QGeoCoordinate(-45, -130), 16, 0},
+    };
+    for (const auto& c : cases) {
+        std::future<int> answer = std::async(std::launch::async, [&] { return map->checkMapArea(c.place, c.zoom); });
+        EXPECT_EQ(answer.get(), c.answer) << c.what;
+    }
+    std::future<int> late =
+        std::async(std::launch::async, [map, &cases] { return map->checkMapArea(cases[0].place, cases[0].zoom); });
+    delete map;
+    EXPECT_EQ(late.get(), 2);
 }

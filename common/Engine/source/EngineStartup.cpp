@@ -1,5 +1,6 @@
 #include "EngineStartup.h"
 
+#include "DataSourceManager.h"
 #include "Initializer.h"
 #include "Mutex.h"
 
@@ -24,6 +25,15 @@ int EngineStartup::start(const Options& options) {
     return Initializer::initialize(loginHost, options.consumerKey, options.consumerSecret, options.dataPath,
                                    options.cacheDir, options.userDesignPath, options.caFile, options.dpi,
                                    options.mode, options.proxy);
+}
+
+int EngineStartup::checkMapArea(const LatLng& point, double level) {
+    const std::shared_ptr<const Initializer::Startup> startup = Initializer::current();
+    if (!startup) return -1;
+    const std::unique_ptr<IDataSource> source =
+        DataSourceManager::makeSource(startup->setting.mode, startup->setting, startup->cid, startup->div,
+                                      startup->lVersion, startup->gVersion);
+    return DataSourceManager::checkMapArea(*source, point, level);
 }
 
 }  // namespace qiv

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "CoordTypes.h"
+
 namespace qiv {
 
 /// Starts the kit for every map of the process, as an application does once
@@ -52,6 +54,12 @@ public:
     /// waits) and answers its result, which VeltarEngine::CheckStatus then
     /// reports. Not on a render thread: it waits for the service.
     static int start(const Options& options);
+
+    /// VeltarEngine::checkMapArea asked of the service the kit last started
+    /// with, without a map: 1, 0, or -1 when unknown (also before a
+    /// start-up succeeded). Waits for the service: any thread but a render
+    /// thread.
+    static int checkMapArea(const LatLng& point, double level);
 };
 
 }  // namespace qiv

@@ -207,8 +207,8 @@ void MapEngine::clearMemoryCache() {
     m_drawController->clearMemoryCache();
 }
 
-bool MapEngine::checkMapArea(const LatLng& point, double level) {
-    return m_dataSourceManager.checkMapArea(point, level) == 1;
+int MapEngine::checkMapArea(const LatLng& point, double level) {
+    return m_dataSourceManager.checkMapArea(point, level);
 }
 
 std::vector<std::pair<std::string, bool>> MapEngine::designCheck(const LatLng& point,

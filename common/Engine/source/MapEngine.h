@@ -54,7 +54,7 @@ public:
     void setDensity(int dpi);
     void setFontPath(const std::map<std::string, std::string>& fonts);
     void clearMemoryCache();
-    bool checkMapArea(const LatLng& point, double level);
+    int checkMapArea(const LatLng& point, double level);
     std::vector<std::pair<std::string, bool>> designCheck(const LatLng& point, double tolerancePixels);
 
     void setWindowSize(int width, int height);

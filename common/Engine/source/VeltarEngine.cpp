@@ -27,7 +27,7 @@ void VeltarEngine::setFontPath(const std::map<std::string, std::string>& fonts) 
 
 void VeltarEngine::clearMemoryCache() { m_engine->clearMemoryCache(); }
 
-bool VeltarEngine::checkMapArea(const LatLng& point, double level) { return m_engine->checkMapArea(point, level); }
+int VeltarEngine::checkMapArea(const LatLng& point, double level) { return m_engine->checkMapArea(point, level); }
 
 std::vector<std::pair<std::string, bool>> VeltarEngine::designCheck(const LatLng& point, double tolerancePixels) {
     return m_engine->designCheck(point, tolerancePixels);

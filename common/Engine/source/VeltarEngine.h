@@ -82,9 +82,11 @@ public:
     /// atlases of the current design. Render thread.
     void clearMemoryCache();
     /// Whether the tile at `point` on `level` holds map content in the
-    /// service's area. Asks the service and waits for it, so it must not run
-    /// on the render thread; any other thread, also while frames are drawn.
-    bool checkMapArea(const LatLng& point, double level);
+    /// service's area: 1 yes, 0 no, -1 unknown (the tile could not be
+    /// fetched or read). Asks the service and waits for it, so it must not
+    /// run on the render thread; any other thread, also while frames are
+    /// drawn.
+    int checkMapArea(const LatLng& point, double level);
     /// The design names of the map features within `tolerancePixels` of
     /// `point`, from the tile under it at the camera's whole level, each with
     /// whether the current design set styles that name at that level. Empty

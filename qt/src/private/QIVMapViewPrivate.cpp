@@ -10,6 +10,7 @@
 
 #include "CompassImageView.h"
 #include "EngineCallbackRouter.h"
+#include "EngineStartup.h"
 #include "IndoorFloorListView.h"
 #include "KitResources.h"
 #include "MapControls.h"
@@ -510,9 +511,17 @@ QGeoCoordinate QIVMapViewPrivate::coordinateForPoints(const QPointF& point) cons
     return QGeoCoordinate(at.latitude, at.longitude);
 }
 
-int QIVMapViewPrivate::checkMapArea(const QGeoCoordinate& coordinate, float zoom) const {
-    if (!m_engine) return 0;
-    return m_engine->checkMapArea(toLatLng(coordinate), zoom) ? 2 : 1;
+int QIVMapViewPrivate::checkMapArea(const QGeoCoordinate& coordinate, float zoom) {
+    // Asked of the kit, not of this view's engine, which the GUI thread may
+    // destroy meanwhile (a context loss).
+    switch (qiv::EngineStartup::checkMapArea(toLatLng(coordinate), zoom)) {
+        case 1:
+            return 2;
+        case 0:
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 QStringList QIVMapViewPrivate::attribution() const {

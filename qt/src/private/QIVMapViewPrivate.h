@@ -66,7 +66,7 @@ public:
     void setMapType(const QString& mapType);
     QPointF pointForCoordinate(const QGeoCoordinate& coordinate) const;
     QGeoCoordinate coordinateForPoints(const QPointF& point) const;
-    int checkMapArea(const QGeoCoordinate& coordinate, float zoom) const;
+    static int checkMapArea(const QGeoCoordinate& coordinate, float zoom);
     QStringList attribution() const;
 
     // Gestures move the engine camera as the user's fingers do: `camera`

@@ -240,8 +240,25 @@ std::string DataSourceManager::createLocalVersionPath(int kind) {
 }
 
 int DataSourceManager::checkMapArea(const LatLng& position, double zoom) {
-    const std::string key = UnitConvertor::LatLng2QuadKey(static_cast<int>(zoom), position);
-    return sourceSnapshot()->checkMapArea(key);
+    return checkMapArea(*sourceSnapshot(), position, zoom);
+}
+
+int DataSourceManager::checkMapArea(IDataSource& source, const LatLng& position, double zoom) {
+    return source.checkMapArea(UnitConvertor::LatLng2QuadKey(static_cast<int>(zoom), position));
+}
+
+std::unique_ptr<IDataSource> DataSourceManager::makeSource(int mode, const Settings& settings,
+                                                           const std::string& cid, int division,
+                                                           const std::string& localVersion,
+                                                           const std::string& globalVersion) {
+    if (mode == 0) {
+        auto local = std::make_unique<LocalDataSource>();
+        local->m_setting = settings;
+        return local;
+    }
+    auto server = std::make_unique<ServerDataSource>();
+    server->setParams(settings, cid, division, localVersion, globalVersion);
+    return server;
 }
 
 void DataSourceManager::getDetail(const std::vector<std::string>& keys,

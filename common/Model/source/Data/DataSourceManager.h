@@ -83,6 +83,13 @@ public:
     // which must not be the drawing thread; safe on any other thread while
     // frames are drawn, but not together with setInitParams.
     int checkMapArea(const LatLng& position, double zoom);
+    // The same question put to `source` (any thread but the drawing thread).
+    static int checkMapArea(IDataSource& source, const LatLng& position, double zoom);
+    // A source configured as setInitParams configures this manager's, for a
+    // question put outside any manager.
+    static std::unique_ptr<IDataSource> makeSource(int mode, const Settings& settings, const std::string& cid,
+                                                   int division, const std::string& localVersion,
+                                                   const std::string& globalVersion);
     // Detail data of `keys` from installed files into new records that the
     // caller owns; nothing is cached.
     void getDetail(const std::vector<std::string>& keys, std::map<std::string, K7DataCtg*>* tiles);
