@@ -103,6 +103,8 @@ bool QIVServices::initialize(const QString& dataPath, const QString& cacheDir,
                              const QString& userDesignPath, const QString& caPath, int dpi,
                              int mode, const QString& proxy) {
     QMutexLocker startupLock(&g_startupMutex);
+    // Started once for the process: the maps keep what that start-up found.
+    if (g_initialized) return true;
     // Without a domain of its own the login goes to the configuration host.
     std::string domain = getCertificateDomain().toStdString();
     if (domain.empty()) domain = qiv::Initializer::m_setting.configHost;

@@ -43,7 +43,8 @@ public:
     static bool isInitialized();
 
     /// The start-up itself: up to kStartupAttempts runs kStartupPauseMs
-    /// apart. True on success. Blocks; runs on any thread, one at a time.
+    /// apart. True on success, at once when the kit already started.
+    /// Blocks; runs on any thread, one at a time.
     /// `caPath` is the certificate bundle the kit's own connections trust,
     /// `dpi` the display density, `mode` 1 for tiles from the service.
     static bool initialize(const QString& dataPath, const QString& cacheDir,

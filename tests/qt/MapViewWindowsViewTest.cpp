@@ -1,11 +1,14 @@
 // Map views as widgets among others: two in one window, and one moved to
-// another window (its GL context goes and comes back).
+// another window (its GL context goes and comes back); the kit they share
+// starts once.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "Initializer.h"
 #include "MapViewTest.h"
+#include "QIVServices.h"
 
 namespace {
 const QGeoCoordinate kOcean(30, -40);
@@ -51,4 +54,17 @@ TEST_F(MapViewWindowsViewTest, KeepsDrawingInAnotherWindow) {
     EXPECT_TRUE(map->isReady());
     EXPECT_TRUE(near(colourAt(map, kOcean), dayArea("ocean", 3)));
     delete map;
+}
+
+// The kit starts once for the process: a second start-up, even with other
+// folders, answers success at once and keeps what the first one found.
+TEST_F(MapViewWindowsViewTest, AStartUpAfterTheKitStartedKeepsTheFirst) {
+    QIVMapView* map = showMap(QIVCameraPosition::cameraWithLatitude(30, -40, 3));
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    ASSERT_TRUE(QIVServices::isInitialized());
+    const auto first = qiv::Initializer::current();
+    EXPECT_TRUE(QIVServices::initialize("/nonexistent/data", "/nonexistent/cache", "", "/nonexistent/ca.pem", 160, 1,
+                                        "127.0.0.1:9"));
+    EXPECT_EQ(qiv::Initializer::current(), first);
+    EXPECT_EQ(QIVServices::sharedService()->startupStatus(), 0) << "no start-up ran against the closed port";
 }
