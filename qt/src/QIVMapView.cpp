@@ -266,6 +266,10 @@ void QIVMapView::didTapCoordinate(const QPointF& point) {
 
 void QIVMapView::setOverlayRegionsVisible(bool visible) { d->setOverlayRegionsVisible(visible); }
 
+void QIVMapView::clear() { d->m_overlays->releaseAll(); }
+
+void QIVMapView::releaseMemory() { d->releaseMemory(); }
+
 QList<int> QIVMapView::floors() const { return d->floors(); }
 
 int QIVMapView::selectedFloor() const { return d->selectedFloor(); }

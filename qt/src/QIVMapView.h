@@ -206,6 +206,13 @@ public:
     void didTapCoordinate(const QPointF& point);
     /// Outlines the hit area of every overlay drawn by the map (a diagnostic).
     void setOverlayRegionsVisible(bool visible);
+    /// Takes every overlay off this map: each one's map becomes null and the
+    /// map keeps none. GUI thread.
+    void clear();
+    /// Frees what the map can make again (label textures, tile drawables,
+    /// label atlases): call it when the platform warns of low memory. The
+    /// next frames make them again. GUI thread.
+    void releaseMemory();
 
     /// Floor values of the buildings focused at the map's centre, ascending,
     /// in tenths of a storey (10 the ground floor "1F", 20 "2F", -10 the

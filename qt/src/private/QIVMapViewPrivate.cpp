@@ -280,6 +280,14 @@ void QIVMapViewPrivate::setOverlayRegionsVisible(bool visible) {
     q->update();
 }
 
+void QIVMapViewPrivate::releaseMemory() {
+    if (!m_engine) return;
+    q->makeCurrent();
+    m_engine->clearMemoryCache();
+    q->doneCurrent();
+    requestFrame();
+}
+
 void QIVMapViewPrivate::requestFrame() {
     m_frameRequested = true;
     q->update();

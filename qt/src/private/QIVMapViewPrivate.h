@@ -107,6 +107,8 @@ public:
     // Null until the map is ready.
     qiv::VeltarEngine* engine() const { return m_engine.get(); }
     void setOverlayRegionsVisible(bool visible);
+    // Empties the engine's memory caches, with the GL context current.
+    void releaseMemory();
     // Indoor floors: the focused buildings' floor values (ascending, empty
     // when none is focused) and the selected floor, as the engine last
     // reported them; choosing a floor redraws the map with it.
