@@ -49,8 +49,8 @@ void QIVMarker::removeFromEngine(qiv::VeltarEngine&) {}
 
 void QIVMarker::mapChanged(QIVMapView* previous) {
     // The pin and balloon are children of the map they stand on: a marker
-    // that leaves a map takes them along, and gets new ones on the next.
-    if (previous != map() || !map()) dropWidgets();
+    // that leaves a map drops them and gets new ones on the next.
+    if (previous != map()) dropWidgets();
     if (!map()) return;
     makeMarkerImage();
     makeInfoImage();
