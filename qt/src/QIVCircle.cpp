@@ -25,29 +25,37 @@ QIVCircle::~QIVCircle() = default;
 QGeoCoordinate QIVCircle::position() const { return d->m_position; }
 
 void QIVCircle::setPosition(const QGeoCoordinate& position) {
+    if (position == d->m_position) return;
     d->m_position = position;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit positionChanged(position);
 }
 
 double QIVCircle::radius() const { return d->m_radius; }
 
 void QIVCircle::setRadius(double radius) {
+    if (radius == d->m_radius) return;
     d->m_radius = radius;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit radiusChanged(radius);
 }
 
 double QIVCircle::strokeWidth() const { return d->m_strokeWidth; }
 
 void QIVCircle::setStrokeWidth(double width) {
+    if (width == d->m_strokeWidth) return;
     d->m_strokeWidth = width;
     updateStroke();
+    emit strokeWidthChanged(width);
 }
 
 QColor QIVCircle::strokeColor() const { return d->m_strokeColor; }
 
 void QIVCircle::setStrokeColor(const QColor& color) {
+    if (color == d->m_strokeColor) return;
     d->m_strokeColor = color;
     updateStroke();
+    emit strokeColorChanged(color);
 }
 
 void QIVCircle::updateStroke() {
@@ -61,10 +69,12 @@ void QIVCircle::updateStroke() {
 QColor QIVCircle::fillColor() const { return d->m_fillColor; }
 
 void QIVCircle::setFillColor(const QColor& color) {
+    if (color == d->m_fillColor) return;
     d->m_fillColor = color;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserPolyColor(engineId(), OverlayConversion::color(d->m_fillColor));
     });
+    emit fillColorChanged(color);
 }
 
 void QIVCircle::addToEngine(qiv::VeltarEngine& engine) {

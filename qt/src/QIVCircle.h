@@ -12,6 +12,11 @@ class QIVCirclePrivate;
 /// A circle on the ground around a position, drawn by the map.
 class TOLKMAPS_QT_EXPORT QIVCircle : public QIVOverlay {
     Q_OBJECT
+    Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
 
 public:
     /// Null when the radius (metres) is not positive or the position is not
@@ -48,6 +53,16 @@ public:
     /// The colour inside the outline.
     QColor fillColor() const;
     void setFillColor(const QColor& color);
+    ///@}
+
+signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
+    void positionChanged(const QGeoCoordinate& position);
+    void radiusChanged(double radius);
+    void strokeWidthChanged(double width);
+    void strokeColorChanged(const QColor& color);
+    void fillColorChanged(const QColor& color);
     ///@}
 
 private:

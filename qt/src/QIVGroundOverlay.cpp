@@ -53,12 +53,13 @@ QIVGroundOverlay::~QIVGroundOverlay() = default;
 QImage QIVGroundOverlay::icon() const { return d->m_icon; }
 
 void QIVGroundOverlay::setIcon(const QImage& icon) {
-    if (icon.isNull()) return;
+    if (icon.isNull() || icon == d->m_icon) return;
     d->m_icon = icon;
-    updateEngine([this](qiv::VeltarEngine& engine) {
-        engine.getUserDataController().setUserImage(engineId(), d->m_icon.width(), d->m_icon.height(),
-                                                    OverlayConversion::rgbaRows(d->m_icon));
-    });
+    // Added anew rather than given the image: the engine has no object for
+    // an overlay that had no image yet, and a position-based box follows
+    // the image's size.
+    updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit iconChanged(icon);
 }
 
 void QIVGroundOverlay::storeBounds(const QIVCoordinateBounds& bounds) {
@@ -70,17 +71,18 @@ void QIVGroundOverlay::storeBounds(const QIVCoordinateBounds& bounds) {
 QIVCoordinateBounds QIVGroundOverlay::bounds() const { return d->m_bounds; }
 
 void QIVGroundOverlay::setBounds(const QIVCoordinateBounds& bounds) {
-    if (!bounds.isValid()) return;
+    if (!bounds.isValid() || bounds == d->m_bounds) return;
     storeBounds(bounds);
-    if (d->m_withPosition) return;
-    updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    if (!d->m_withPosition) updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit boundsChanged(bounds);
 }
 
 QGeoCoordinate QIVGroundOverlay::position() const { return d->m_position; }
 
 void QIVGroundOverlay::setPosition(const QGeoCoordinate& position) {
-    if (!position.isValid()) return;
-    if (!d->m_withPosition && d->m_bounds.isValid()) {
+    if (!position.isValid() || position == d->m_position) return;
+    const bool boxMoves = !d->m_withPosition && d->m_bounds.isValid();
+    if (boxMoves) {
         // The box moves with the position.
         const double dLatitude = position.latitude() - d->m_boundsCenter.latitude();
         const double dLongitude = position.longitude() - d->m_boundsCenter.longitude();
@@ -91,22 +93,29 @@ void QIVGroundOverlay::setPosition(const QGeoCoordinate& position) {
     }
     d->m_position = position;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit positionChanged(position);
+    if (boxMoves) emit boundsChanged(d->m_bounds);
 }
 
 QPointF QIVGroundOverlay::anchor() const { return d->m_anchor; }
 
 void QIVGroundOverlay::setAnchor(const QPointF& anchor) {
-    d->m_anchor = QPointF(std::clamp(anchor.x(), 0.0, 1.0), std::clamp(anchor.y(), 0.0, 1.0));
+    const QPointF limited(std::clamp(anchor.x(), 0.0, 1.0), std::clamp(anchor.y(), 0.0, 1.0));
+    if (limited == d->m_anchor) return;
+    d->m_anchor = limited;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit anchorChanged(limited);
 }
 
 double QIVGroundOverlay::bearing() const { return d->m_bearing; }
 
 void QIVGroundOverlay::setBearing(double bearing) {
+    if (bearing == d->m_bearing) return;
     d->m_bearing = bearing;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserBearing(engineId(), d->m_bearing);
     });
+    emit bearingChanged(bearing);
 }
 
 double QIVGroundOverlay::zoomLevel() const { return d->m_zoomLevel; }
@@ -119,9 +128,13 @@ void QIVGroundOverlay::calculateBounds(qiv::VeltarEngine& engine) {
     const std::array<double, 2> anchor = OverlayConversion::world(d->m_position);
     // World units per screen pixel now, scaled to the overlay's zoom level;
     // the plane's units keep the box exact at any zoom, tilt and bearing.
-    const double cameraZoom = map() ? map()->camera().zoom() : d->m_zoomLevel;
-    const double unitsNow = qiv::UnitConvertor::Meter2FourByte(d->m_position.latitude(), engine.getPixelDistance());
-    const double units = unitsNow * std::pow(2.0, cameraZoom - d->m_zoomLevel);
+    // The engine gives metres per pixel at the camera's target, so they are
+    // turned back into units there: a pixel covers the same units anywhere
+    // on the plane, but not the same metres.
+    const QIVCameraPosition camera = map()->camera();
+    const double metresPerUnit = qiv::UnitConvertor::FourByte2Meter(camera.target().latitude(), 1.0);
+    const double unitsNow = engine.getPixelDistance() / metresPerUnit;
+    const double units = unitsNow * std::pow(2.0, camera.zoom() - d->m_zoomLevel);
     const double width = d->m_icon.width() * units;
     const double height = d->m_icon.height() * units;
     const double west = anchor[0] - d->m_anchor.x() * width;
@@ -137,7 +150,7 @@ void QIVGroundOverlay::calculatePosition() {
 }
 
 void QIVGroundOverlay::addToEngine(qiv::VeltarEngine& engine) {
-    if (d->m_withPosition) {
+    if (d->m_withPosition && map()) {
         calculateBounds(engine);
     } else if (d->m_bounds.isValid()) {
         calculatePosition();

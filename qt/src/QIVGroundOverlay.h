@@ -16,6 +16,14 @@ class QIVGroundOverlayPrivate;
 /// that one level deeper), turned by a bearing about its anchor.
 class TOLKMAPS_QT_EXPORT QIVGroundOverlay : public QIVOverlay {
     Q_OBJECT
+    Q_PROPERTY(QImage icon READ icon WRITE setIcon NOTIFY iconChanged)
+    Q_PROPERTY(QIVCoordinateBounds bounds READ bounds WRITE setBounds NOTIFY boundsChanged)
+    Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
+    Q_PROPERTY(QPointF anchor READ anchor WRITE setAnchor NOTIFY anchorChanged)
+    Q_PROPERTY(double bearing READ bearing WRITE setBearing NOTIFY bearingChanged)
+    Q_PROPERTY(double zoomLevel READ zoomLevel CONSTANT)
+    Q_PROPERTY(bool withPosition READ withPosition CONSTANT)
+    Q_PROPERTY(QGeoCoordinate boundsCenter READ boundsCenter NOTIFY boundsChanged)
 
 public:
     /// Null unless both are given and the box's corners are valid
@@ -33,7 +41,8 @@ public:
     ///@{
     /// The image laid on the ground; only a 32-bit image is drawn.
     QImage icon() const;
-    /// A null image is ignored.
+    /// A null image is ignored. The map shows the new image at its next
+    /// frame, also when the overlay was put on it before it had one.
     void setIcon(const QImage& icon);
     ///@}
     ///@{
@@ -67,12 +76,24 @@ public:
     /// The mean of the box's corner latitudes and of its corner longitudes.
     QGeoCoordinate boundsCenter() const;
 
+signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value; a
+    /// box moved by a new position emits boundsChanged too.
+    void iconChanged(const QImage& icon);
+    void boundsChanged(const QIVCoordinateBounds& bounds);
+    void positionChanged(const QGeoCoordinate& position);
+    void anchorChanged(const QPointF& anchor);
+    void bearingChanged(double bearing);
+    ///@}
+
 private:
     void addToEngine(qiv::VeltarEngine& engine) override;
     void removeFromEngine(qiv::VeltarEngine& engine) override;
     void storeBounds(const QIVCoordinateBounds& bounds);
     /// The box of a position-based overlay, in world units, so that it is
-    /// exact at any zoom, tilt and bearing.
+    /// exact at any zoom, tilt and bearing and sized at the overlay's own
+    /// latitude.
     void calculateBounds(qiv::VeltarEngine& engine);
     /// The position of a box-based overlay from its box and anchor.
     void calculatePosition();

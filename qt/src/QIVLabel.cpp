@@ -41,6 +41,17 @@ qiv::UserDataController::TextStyle styleOf(const QIVLabel& label) {
     return style;
 }
 
+// Stores `value` in `field`; false when it held that value already.
+template <class Value>
+bool changes(Value& field, const Value& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+// A label there is not drawn.
+bool isOrigin(const QGeoCoordinate& anchor) { return anchor.latitude() == 0.0 && anchor.longitude() == 0.0; }
+
 bool is32Bit(const QImage& image) { return !image.isNull() && image.depth() == 32; }
 
 // The icons up to the first one that is not 32-bit colour.
@@ -55,7 +66,7 @@ std::vector<qiv::UserDataController::Icon> iconsOf(const QList<QImage>& images) 
 }  // namespace
 
 QIVLabel* QIVLabel::textWithText(const QString& text, const QGeoCoordinate& anchor, QObject* parent) {
-    if (anchor.latitude() == 0.0 && anchor.longitude() == 0.0) return nullptr;
+    if (isOrigin(anchor)) return nullptr;
     auto* label = new QIVLabel(parent);
     label->d->m_text = text;
     label->d->m_anchor = anchor;
@@ -69,123 +80,145 @@ QIVLabel::~QIVLabel() = default;
 QGeoCoordinate QIVLabel::anchor() const { return d->m_anchor; }
 
 void QIVLabel::setAnchor(const QGeoCoordinate& anchor) {
-    d->m_anchor = anchor;
-    updateEngine([this](qiv::VeltarEngine& engine) {
+    const bool wasAdded = !isOrigin(d->m_anchor);
+    if (!changes(d->m_anchor, anchor)) return;
+    updateEngine([this, wasAdded](qiv::VeltarEngine& engine) {
+        // A label at (0, 0) has no engine object to move.
+        if (!wasAdded || isOrigin(d->m_anchor)) {
+            addToEngine(engine);
+            return;
+        }
         const std::array<double, 2> position = OverlayConversion::world(d->m_anchor);
         engine.getUserDataController().setUserPosition(engineId(), position[0], position[1]);
     });
+    emit anchorChanged(d->m_anchor);
 }
 
 double QIVLabel::bearing() const { return d->m_bearing; }
 
 void QIVLabel::setBearing(double bearing) {
-    d->m_bearing = bearing;
+    if (!changes(d->m_bearing, bearing)) return;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserBearing(engineId(), d->m_bearing);
     });
+    emit bearingChanged(d->m_bearing);
 }
 
 QList<QImage> QIVLabel::icons() const { return d->m_icons; }
 
 void QIVLabel::setIcons(const QList<QImage>& icons) {
-    d->m_icons = icons;
+    if (!changes(d->m_icons, icons)) return;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserIcon(engineId(), iconsOf(d->m_icons));
     });
+    emit iconsChanged(d->m_icons);
 }
 
 qint64 QIVLabel::textposition() const { return d->m_textPosition; }
 
 void QIVLabel::setTextposition(qint64 position) {
-    d->m_textPosition = position;
+    if (!changes(d->m_textPosition, position)) return;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserDrawPosition(engineId(), int(d->m_textPosition));
     });
     updateText();
+    emit textpositionChanged(d->m_textPosition);
 }
 
 QString QIVLabel::text() const { return d->m_text; }
 
 void QIVLabel::setText(const QString& text) {
-    d->m_text = text;
+    if (!changes(d->m_text, text)) return;
     updateText();
+    emit textChanged(d->m_text);
 }
 
 double QIVLabel::textSize() const { return d->m_textSize; }
 
 void QIVLabel::setTextSize(double size) {
-    d->m_textSize = std::min(size, kLargestSize);
+    if (!changes(d->m_textSize, std::min(size, kLargestSize))) return;
     updateText();
+    emit textSizeChanged(d->m_textSize);
 }
 
 QColor QIVLabel::textColor() const { return d->m_textColor; }
 
 void QIVLabel::setTextColor(const QColor& color) {
-    d->m_textColor = color;
+    if (!changes(d->m_textColor, color)) return;
     updateText();
+    emit textColorChanged(d->m_textColor);
 }
 
 QColor QIVLabel::backgroundColor() const { return d->m_backgroundColor; }
 
 void QIVLabel::setBackgroundColor(const QColor& color) {
-    d->m_backgroundColor = color;
+    if (!changes(d->m_backgroundColor, color)) return;
     updateText();
+    emit backgroundColorChanged(d->m_backgroundColor);
 }
 
 QColor QIVLabel::strokeColor() const { return d->m_strokeColor; }
 
 void QIVLabel::setStrokeColor(const QColor& color) {
-    d->m_strokeColor = color;
+    if (!changes(d->m_strokeColor, color)) return;
     updateText();
+    emit strokeColorChanged(d->m_strokeColor);
 }
 
 double QIVLabel::strokeWidth() const { return d->m_strokeWidth; }
 
 void QIVLabel::setStrokeWidth(double width) {
-    d->m_strokeWidth = std::min(width, kLargestSize);
+    if (!changes(d->m_strokeWidth, std::min(width, kLargestSize))) return;
     updateText();
+    emit strokeWidthChanged(d->m_strokeWidth);
 }
 
 QColor QIVLabel::edgeColor() const { return d->m_edgeColor; }
 
 void QIVLabel::setEdgeColor(const QColor& color) {
-    d->m_edgeColor = color;
+    if (!changes(d->m_edgeColor, color)) return;
     updateText();
+    emit edgeColorChanged(d->m_edgeColor);
 }
 
 double QIVLabel::edgeWidth() const { return d->m_edgeWidth; }
 
 void QIVLabel::setEdgeWidth(double width) {
-    d->m_edgeWidth = width;
+    if (!changes(d->m_edgeWidth, width)) return;
     updateText();
+    emit edgeWidthChanged(d->m_edgeWidth);
 }
 
 double QIVLabel::cornerSize() const { return d->m_cornerSize; }
 
 void QIVLabel::setCornerSize(double size) {
-    d->m_cornerSize = size;
+    if (!changes(d->m_cornerSize, size)) return;
     updateText();
+    emit cornerSizeChanged(d->m_cornerSize);
 }
 
 QPointF QIVLabel::backgroundPadding() const { return d->m_backgroundPadding; }
 
 void QIVLabel::setBackgroundPadding(const QPointF& padding) {
-    d->m_backgroundPadding = padding;
+    if (!changes(d->m_backgroundPadding, padding)) return;
     updateText();
+    emit backgroundPaddingChanged(d->m_backgroundPadding);
 }
 
 qint64 QIVLabel::textdirection() const { return d->m_textDirection; }
 
 void QIVLabel::setTextdirection(qint64 direction) {
-    d->m_textDirection = direction;
+    if (!changes(d->m_textDirection, direction)) return;
     updateText();
+    emit textdirectionChanged(d->m_textDirection);
 }
 
 bool QIVLabel::force() const { return d->m_force; }
 
 void QIVLabel::setForce(bool force) {
-    d->m_force = force;
+    if (!changes(d->m_force, force)) return;
     updateText();
+    emit forceChanged(d->m_force);
 }
 
 void QIVLabel::updateText() {
@@ -197,7 +230,10 @@ void QIVLabel::updateText() {
 }
 
 void QIVLabel::addToEngine(qiv::VeltarEngine& engine) {
-    if (d->m_anchor.latitude() == 0.0 && d->m_anchor.longitude() == 0.0) return;
+    if (isOrigin(d->m_anchor)) {
+        removeFromEngine(engine);
+        return;
+    }
     qiv::UserDataController::Label label;
     label.position = OverlayConversion::world(d->m_anchor);
     label.textPosition = int(d->m_textPosition);

@@ -17,6 +17,22 @@ class QIVLabelPrivate;
 /// its own labels; unless forced it gives way where it would overlap another.
 class TOLKMAPS_QT_EXPORT QIVLabel : public QIVOverlay {
     Q_OBJECT
+    Q_PROPERTY(QGeoCoordinate anchor READ anchor WRITE setAnchor NOTIFY anchorChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(double textSize READ textSize WRITE setTextSize NOTIFY textSizeChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(QColor edgeColor READ edgeColor WRITE setEdgeColor NOTIFY edgeColorChanged)
+    Q_PROPERTY(double edgeWidth READ edgeWidth WRITE setEdgeWidth NOTIFY edgeWidthChanged)
+    Q_PROPERTY(double cornerSize READ cornerSize WRITE setCornerSize NOTIFY cornerSizeChanged)
+    Q_PROPERTY(QPointF backgroundPadding READ backgroundPadding WRITE setBackgroundPadding NOTIFY backgroundPaddingChanged)
+    Q_PROPERTY(double bearing READ bearing WRITE setBearing NOTIFY bearingChanged)
+    Q_PROPERTY(qint64 textposition READ textposition WRITE setTextposition NOTIFY textpositionChanged)
+    Q_PROPERTY(qint64 textdirection READ textdirection WRITE setTextdirection NOTIFY textdirectionChanged)
+    Q_PROPERTY(QList<QImage> icons READ icons WRITE setIcons NOTIFY iconsChanged)
+    Q_PROPERTY(bool force READ force WRITE setForce NOTIFY forceChanged)
 
 public:
     /// Text positions beside the icons.
@@ -119,6 +135,27 @@ public:
     /// Shown even where it overlaps other labels. Default: false.
     bool force() const;
     void setForce(bool force);
+    ///@}
+
+signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
+    void anchorChanged(const QGeoCoordinate& anchor);
+    void textChanged(const QString& text);
+    void textSizeChanged(double textSize);
+    void textColorChanged(const QColor& textColor);
+    void backgroundColorChanged(const QColor& backgroundColor);
+    void strokeColorChanged(const QColor& strokeColor);
+    void strokeWidthChanged(double strokeWidth);
+    void edgeColorChanged(const QColor& edgeColor);
+    void edgeWidthChanged(double edgeWidth);
+    void cornerSizeChanged(double cornerSize);
+    void backgroundPaddingChanged(const QPointF& backgroundPadding);
+    void bearingChanged(double bearing);
+    void textpositionChanged(qint64 textposition);
+    void textdirectionChanged(qint64 textdirection);
+    void iconsChanged(const QList<QImage>& icons);
+    void forceChanged(bool force);
     ///@}
 
 private:

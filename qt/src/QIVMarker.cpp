@@ -48,66 +48,86 @@ void QIVMarker::addToEngine(qiv::VeltarEngine&) {}
 void QIVMarker::removeFromEngine(qiv::VeltarEngine&) {}
 
 void QIVMarker::mapChanged(QIVMapView* previous) {
-    (void)previous;
-    if (!map()) {
-        dropWidgets();
-        return;
-    }
+    // The pin and balloon are children of the map they stand on: a marker
+    // that leaves a map drops them and gets new ones on the next.
+    if (previous != map()) dropWidgets();
+    if (!map()) return;
     makeMarkerImage();
     makeInfoImage();
 }
 
 QGeoCoordinate QIVMarker::position() const { return d->m_position; }
 
-void QIVMarker::setPosition(const QGeoCoordinate& position) { d->m_position = position; }
+void QIVMarker::setPosition(const QGeoCoordinate& position) {
+    if (position == d->m_position) return;
+    d->m_position = position;
+    updateDrawPoint();
+    emit positionChanged(position);
+}
 
 QString QIVMarker::Snipett() const { return d->m_snippet; }
 
 void QIVMarker::setSnipett(const QString& snippet) {
+    if (snippet == d->m_snippet) return;
     d->m_snippet = snippet;
     makeInfoImage();
+    emit SnipettChanged(snippet);
 }
 
 QImage QIVMarker::icon() const { return d->m_icon; }
 
 void QIVMarker::setIcon(const QImage& icon) {
+    if (icon == d->m_icon) return;
     d->m_icon = icon;
     makeMarkerImage();
+    emit iconChanged(icon);
 }
 
 QPointF QIVMarker::groundAnchor() const { return d->m_groundAnchor; }
 
 void QIVMarker::setGroundAnchor(const QPointF& anchor) {
+    if (limited(anchor) == d->m_groundAnchor) return;
     d->m_groundAnchor = limited(anchor);
     if (d->m_pin) d->m_pin->setGroundAnchor(d->m_groundAnchor);
     updateDrawPoint();
+    emit groundAnchorChanged(d->m_groundAnchor);
 }
 
 QPointF QIVMarker::infoWindowAnchor() const { return d->m_infoWindowAnchor; }
 
 void QIVMarker::setInfoWindowAnchor(const QPointF& anchor) {
+    if (limited(anchor) == d->m_infoWindowAnchor) return;
     d->m_infoWindowAnchor = limited(anchor);
     updateDrawPoint();
+    emit infoWindowAnchorChanged(d->m_infoWindowAnchor);
 }
 
 double QIVMarker::rotation() const { return d->m_rotation; }
 
 void QIVMarker::setRotation(double rotation) {
+    if (rotation == d->m_rotation) return;
     d->m_rotation = rotation;
     if (d->m_pin) d->m_pin->setRotation(rotation);
     updateDrawPoint();
+    emit rotationChanged(rotation);
 }
 
 float QIVMarker::opacity() const { return d->m_opacity; }
 
 void QIVMarker::setOpacity(float opacity) {
+    if (opacity == d->m_opacity) return;
     d->m_opacity = opacity;
     if (d->m_pin) d->m_pin->setOpacity(opacity);
+    emit opacityChanged(opacity);
 }
 
 QVariant QIVMarker::userData() const { return d->m_userData; }
 
-void QIVMarker::setUserData(const QVariant& data) { d->m_userData = data; }
+void QIVMarker::setUserData(const QVariant& data) {
+    if (data == d->m_userData) return;
+    d->m_userData = data;
+    emit userDataChanged(data);
+}
 
 bool QIVMarker::isSelecting() const { return d->m_selecting; }
 
@@ -161,7 +181,7 @@ void QIVMarker::makeMarkerImage() {
         d->m_pin = new MarkerPinView(map());
         connect(d->m_pin, &MarkerPinView::tapped, this, &QIVMarker::pinTapped);
     }
-    d->m_pin->setImage(d->m_icon);
+    d->m_pin->setImage(MarkerImages::pinImage(d->m_icon));
     d->m_pin->setGroundAnchor(d->m_groundAnchor);
     d->m_pin->setRotation(d->m_rotation);
     d->m_pin->setOpacity(d->m_opacity);

@@ -21,7 +21,14 @@ class QWidget;
 /// taps and long presses on the info window of a tappable marker are reported.
 class TOLKMAPS_QT_EXPORT QIVMarker : public QIVOverlay {
     Q_OBJECT
-    Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition)
+    Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
+    Q_PROPERTY(QString Snipett READ Snipett WRITE setSnipett NOTIFY SnipettChanged)
+    Q_PROPERTY(QImage icon READ icon WRITE setIcon NOTIFY iconChanged)
+    Q_PROPERTY(QPointF groundAnchor READ groundAnchor WRITE setGroundAnchor NOTIFY groundAnchorChanged)
+    Q_PROPERTY(QPointF infoWindowAnchor READ infoWindowAnchor WRITE setInfoWindowAnchor NOTIFY infoWindowAnchorChanged)
+    Q_PROPERTY(double rotation READ rotation WRITE setRotation NOTIFY rotationChanged)
+    Q_PROPERTY(float opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(QVariant userData READ userData WRITE setUserData NOTIFY userDataChanged)
     Q_PROPERTY(bool selecting READ isSelecting WRITE setSelecting NOTIFY selectingChanged)
 
 public:
@@ -37,7 +44,7 @@ public:
 
     ///@{
     /// The coordinate the pin stands on (WGS 84 degrees). A new position
-    /// moves the pin at the map's next frame.
+    /// moves the pin at once.
     QGeoCoordinate position() const;
     void setPosition(const QGeoCoordinate& position);
     ///@}
@@ -48,8 +55,10 @@ public:
     void setSnipett(const QString& snippet);
     ///@}
     ///@{
-    /// The pin image, drawn at half its pixel size in view points; the
-    /// default pin once the marker is on a map without one.
+    /// The pin image, drawn at half its pixel size in view points (as an
+    /// image for a display of twice the density), whatever device pixel
+    /// ratio it carries; the default pin once the marker is on a map
+    /// without one.
     QImage icon() const;
     void setIcon(const QImage& icon);
     ///@}
@@ -107,6 +116,17 @@ public:
 signals:
     /// The info window was shown (true) or hidden (false).
     void selectingChanged(bool selecting);
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
+    void positionChanged(const QGeoCoordinate& position);
+    void SnipettChanged(const QString& snippet);
+    void iconChanged(const QImage& icon);
+    void groundAnchorChanged(const QPointF& anchor);
+    void infoWindowAnchorChanged(const QPointF& anchor);
+    void rotationChanged(double rotation);
+    void opacityChanged(float opacity);
+    void userDataChanged(const QVariant& data);
+    ///@}
 
 protected:
     /// Turns presses and releases on the info window into its tap (at most

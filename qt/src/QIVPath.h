@@ -3,6 +3,7 @@
 
 #include <QGeoCoordinate>
 #include <QList>
+#include <QMetaType>
 #include <QSharedDataPointer>
 
 #include "TolkMapsQtExport.h"
@@ -45,5 +46,7 @@ protected:
     /// The coordinates, in order; a change detaches them from the copies.
     QSharedDataPointer<QIVPathPrivate> d;
 };
+
+Q_DECLARE_METATYPE(QIVPath)
 
 #endif

@@ -14,6 +14,11 @@ class QIVPolygonPrivate;
 /// while its path has at least three coordinates; holes of fewer are left out.
 class TOLKMAPS_QT_EXPORT QIVPolygon : public QIVOverlay {
     Q_OBJECT
+    Q_PROPERTY(QIVPath path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(QList<QIVPath> holes READ holes WRITE setHoles NOTIFY holesChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
 
 public:
     /// The width, in points, of the outline of a new polygon.
@@ -50,6 +55,16 @@ public:
     /// The colour inside the outer ring and outside the holes.
     QColor fillColor() const;
     void setFillColor(const QColor& color);
+    ///@}
+
+signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
+    void pathChanged(const QIVPath& path);
+    void holesChanged(const QList<QIVPath>& holes);
+    void strokeWidthChanged(double width);
+    void strokeColorChanged(const QColor& color);
+    void fillColorChanged(const QColor& color);
     ///@}
 
 private:

@@ -19,26 +19,32 @@ QIVPolyline::~QIVPolyline() = default;
 const QIVPath& QIVPolyline::path() const { return d->m_path; }
 
 void QIVPolyline::setPath(const QIVPath& path) {
+    if (path == d->m_path) return;
     d->m_path = path;
     updateEngine([this](qiv::VeltarEngine& engine) { addToEngine(engine); });
+    emit pathChanged(path);
 }
 
 double QIVPolyline::strokeWidth() const { return d->m_strokeWidth; }
 
 void QIVPolyline::setStrokeWidth(double width) {
+    if (std::abs(width) == d->m_strokeWidth) return;
     d->m_strokeWidth = std::abs(width);
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserLineWidth(engineId(), float(d->m_strokeWidth));
     });
+    emit strokeWidthChanged(d->m_strokeWidth);
 }
 
 QColor QIVPolyline::strokeColor() const { return d->m_strokeColor; }
 
 void QIVPolyline::setStrokeColor(const QColor& color) {
+    if (color == d->m_strokeColor) return;
     d->m_strokeColor = color;
     updateEngine([this](qiv::VeltarEngine& engine) {
         engine.getUserDataController().setUserLineColor(engineId(), OverlayConversion::color(d->m_strokeColor));
     });
+    emit strokeColorChanged(color);
 }
 
 void QIVPolyline::addToEngine(qiv::VeltarEngine& engine) {

@@ -13,6 +13,9 @@ class QIVPolylinePrivate;
 /// while its path has at least two coordinates.
 class TOLKMAPS_QT_EXPORT QIVPolyline : public QIVOverlay {
     Q_OBJECT
+    Q_PROPERTY(QIVPath path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeColorChanged)
 
 public:
     /// The width, in points, that a new polyline has.
@@ -38,6 +41,14 @@ public:
     /// The colour of the line.
     QColor strokeColor() const;
     void setStrokeColor(const QColor& color);
+    ///@}
+
+signals:
+    ///@{
+    /// Emitted by the setter when the value changed, with the new value.
+    void pathChanged(const QIVPath& path);
+    void strokeWidthChanged(double width);
+    void strokeColorChanged(const QColor& color);
     ///@}
 
 private:

@@ -124,6 +124,33 @@ TEST(UserObjectsTest, MalformedInputIsRefusedAndNothingStored) {
     EXPECT_EQ(controller.getUserObjectID(0, 0, 1), Ids{"line"}) << "a refused change keeps the line";
 }
 
+TEST(UserObjectsTest, ARefusedPolygonChangeLeavesThePolygonAsItWas) {
+    const struct {
+        const char* what;
+        std::vector<double> outline;
+        std::vector<std::vector<double>> holes;
+    } refused[] = {
+        {"odd outline", {0, 0, 10, 0, 10}, {}},
+        {"odd hole", square(500, 500, 100), {{510, 510, 520}}},
+        {"a hole that cannot be cut, after a good outline", square(500, 500, 100), {{510, 510, 520, 520}}},
+    };
+    for (const auto& change : refused) {
+        SCOPED_TRACE(change.what);
+        UserObjectStore controller;
+        ASSERT_TRUE(controller.addPolygon("p", square(0, 0, 100), {square(40, 40, 20)}, kRed, 1, kRed, 1, true));
+        EXPECT_FALSE(controller.setUserPolygon("p", change.outline, change.holes));
+        EXPECT_EQ(controller.getUserObjectID(10, 10, 1), Ids{"p"}) << "still where it was";
+        EXPECT_TRUE(controller.getUserObjectID(50, 50, 1).empty()) << "with its hole";
+        EXPECT_TRUE(controller.getUserObjectID(550, 550, 1).empty()) << "and not where the refused rings lie";
+    }
+    UserObjectStore controller;
+    ASSERT_TRUE(controller.addPolygon("p", square(0, 0, 100), {}, kRed, 1, kRed, 1, true));
+    EXPECT_TRUE(controller.setUserPolygon("p", square(500, 500, 100), {square(540, 540, 20)}));
+    EXPECT_EQ(controller.getUserObjectID(510, 510, 1), Ids{"p"}) << "an accepted change moves it";
+    EXPECT_TRUE(controller.getUserObjectID(550, 550, 1).empty());
+    EXPECT_TRUE(controller.setUserPolygon("unknown", {1}, {})) << "nothing to change under an unknown id";
+}
+
 TEST(UserObjectsTest, AnAddReplacesTheObjectOfItsKindInOneStepAndRetiresTheOld) {
     UserObjectStore controller;
     ASSERT_TRUE(controller.addPolyline("a", kRed, {0, 0, 10, 0}, 4, 1, true));

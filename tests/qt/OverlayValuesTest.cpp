@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
 
 #include "OverlayConversion.h"
 #include "QIVCircle.h"
@@ -72,4 +76,76 @@ TEST(OverlayValuesTest, ColoursAreTruncatedComponentsAndImagesTightRows) {
     ASSERT_EQ(rows.size(), 3u * 2u * 4u);
     EXPECT_EQ(std::vector<unsigned char>(rows.begin(), rows.begin() + 4), (std::vector<unsigned char>{10, 20, 30, 255}));
     EXPECT_EQ(std::vector<unsigned char>(rows.end() - 4, rows.end()), (std::vector<unsigned char>{40, 50, 60, 255}));
+}
+
+namespace {
+
+// Every kind of overlay, each made by its own factory.
+std::vector<std::unique_ptr<QIVOverlay>> everyKind() {
+    QIVMutablePath triangle;
+    triangle.addLatitude(1, 1);
+    triangle.addLatitude(2, 1);
+    triangle.addLatitude(2, 2);
+    const QImage image(2, 2, QImage::Format_ARGB32);
+    std::vector<std::unique_ptr<QIVOverlay>> overlays;
+    overlays.emplace_back(new QIVMarker(QGeoCoordinate(1, 1)));
+    overlays.emplace_back(QIVPolyline::polylineWithPath(triangle));
+    overlays.emplace_back(QIVPolygon::polygonWithPath(triangle));
+    overlays.emplace_back(QIVCircle::circleWithPosition(QGeoCoordinate(1, 1), 10));
+    overlays.emplace_back(QIVGroundOverlay::groundOverlayWithPosition(QGeoCoordinate(1, 1), image, 10));
+    overlays.emplace_back(QIVLabel::textWithText("x", QGeoCoordinate(1, 1)));
+    return overlays;
+}
+
+// A value of the property's type that differs from `current`.
+QVariant another(const QMetaProperty& property, const QVariant& current) {
+    QIVMutablePath path;
+    path.addLatitude(5, 6);
+    path.addLatitude(7, 8);
+    QImage image(3, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QMetaType type = property.metaType();
+    if (type == QMetaType::fromType<double>()) return current.toDouble() + 0.5;
+    if (type == QMetaType::fromType<float>()) return current.toFloat() + 0.5f;
+    if (type == QMetaType::fromType<bool>()) return !current.toBool();
+    if (type == QMetaType::fromType<qint64>()) return current.toLongLong() + 1;
+    if (type == QMetaType::fromType<QString>()) return current.toString() + "+";
+    if (type == QMetaType::fromType<QColor>()) return QColor(1, 2, 3);
+    if (type == QMetaType::fromType<QPointF>()) return QPointF(0.25, 0.75);
+    if (type == QMetaType::fromType<QGeoCoordinate>()) return QVariant::fromValue(QGeoCoordinate(3, 4));
+    if (type == QMetaType::fromType<QImage>()) return image;
+    if (type == QMetaType::fromType<QList<QImage>>()) return QVariant::fromValue(QList<QImage>{image});
+    if (type == QMetaType::fromType<QIVPath>()) return QVariant::fromValue(QIVPath(path));
+    if (type == QMetaType::fromType<QList<QIVPath>>()) return QVariant::fromValue(QList<QIVPath>{path});
+    if (type == QMetaType::fromType<QIVCoordinateBounds>()) {
+        return QVariant::fromValue(QIVCoordinateBounds(QGeoCoordinate(1, 1), QGeoCoordinate(2, 2)));
+    }
+    if (type == QMetaType::fromType<QVariant>()) return QVariant(42);
+    return QVariant();
+}
+
+}  // namespace
+
+TEST(OverlayValuesTest, EveryWritablePropertyNotifiesOnceWhenItChangesAndNotWhenItDoesNot) {
+    for (const std::unique_ptr<QIVOverlay>& overlay : everyKind()) {
+        ASSERT_TRUE(overlay);
+        const QMetaObject* meta = overlay->metaObject();
+        for (int index = QObject::staticMetaObject.propertyCount(); index < meta->propertyCount(); ++index) {
+            const QMetaProperty property = meta->property(index);
+            SCOPED_TRACE(std::string(meta->className()) + "::" + property.name());
+            if (!property.isWritable()) {
+                EXPECT_TRUE(property.isConstant() || property.hasNotifySignal()) << "read-only values say when they change";
+                continue;
+            }
+            ASSERT_TRUE(property.hasNotifySignal());
+            const QVariant value = another(property, property.read(overlay.get()));
+            ASSERT_TRUE(value.isValid()) << "the test knows no other value of " << property.typeName();
+            QSignalSpy notified(overlay.get(), property.notifySignal());
+            ASSERT_TRUE(property.write(overlay.get(), value));
+            EXPECT_EQ(notified.count(), 1);
+            EXPECT_EQ(property.read(overlay.get()), value) << "the written value is read back";
+            ASSERT_TRUE(property.write(overlay.get(), value));
+            EXPECT_EQ(notified.count(), 1) << "the same value again is no change";
+        }
+    }
 }

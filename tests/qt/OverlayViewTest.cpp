@@ -10,7 +10,9 @@
 #include <QTransform>
 #include <memory>
 
-#include "MapViewTest.h"
+#include "InfoWindowView.h"
+#include "MarkerPinView.h"
+#include "OverlayMapTest.h"
 #include "QIVCircle.h"
 #include "QIVGroundOverlay.h"
 #include "QIVMarker.h"
@@ -18,40 +20,7 @@
 #include "QIVPolygon.h"
 #include "QIVPolyline.h"
 
-namespace {
-
-class OverlayViewTest : public MapViewTest {
-protected:
-    // The sea the overlays are drawn over, at the map's level.
-    static QColor ocean() { return dayArea("ocean", 6); }
-    void SetUp() override {
-        MapViewTest::SetUp();
-        if (IsSkipped()) return;
-        m_map = showMap(QIVCameraPosition::cameraWithLatitude(30, -40, 6));
-        ASSERT_TRUE(waitForComplete(m_map)) << m_map->errorString().toStdString();
-    }
-
-    // The coordinate under a view point (dx, dy) from the centre.
-    QGeoCoordinate at(double dx, double dy) const {
-        return m_map->coordinateForPoints(QPointF(kWidth / 2.0 + dx, kHeight / 2.0 + dy));
-    }
-    QIVPath square(double dx, double dy, double half) const {
-        QIVMutablePath path;
-        for (const QPointF& corner : {QPointF(-half, -half), QPointF(half, -half), QPointF(half, half),
-                                      QPointF(-half, half)}) {
-            path.addCoordinate(at(dx + corner.x(), dy + corner.y()));
-        }
-        return path;
-    }
-    QColor seenAt(double dx, double dy) { return colourAt(m_map, at(dx, dy)); }
-    void click(double dx, double dy) {
-        QTest::mouseClick(m_map, Qt::LeftButton, {}, QPoint(int(kWidth / 2.0 + dx), int(kHeight / 2.0 + dy)));
-    }
-
-    QIVMapView* m_map = nullptr;
-};
-
-}  // namespace
+using OverlayViewTest = OverlayMapTest;
 
 TEST_F(OverlayViewTest, EachKindShowsItsColourWhereTheViewPutsIt) {
     QIVMutablePath route;
@@ -203,4 +172,104 @@ TEST_F(OverlayViewTest, AGroundImageAtAPositionDoublesPerZoomLevelAboveItsOwn) {
     EXPECT_TRUE(near(seenAt(0, -(half - 3)), Qt::yellow, 3));
     EXPECT_TRUE(near(seenAt(half + 3, 0), ocean(), 3)) << seenAt(half + 3, 0).name().toStdString();
     EXPECT_TRUE(near(seenAt(0, half + 3), ocean(), 3));
+}
+
+TEST_F(OverlayViewTest, APropertyWrittenOnAnOverlayOnAMapShowsInTheNextFrame) {
+    std::unique_ptr<QIVPolygon> area(QIVPolygon::polygonWithPath(square(0, 0, 40)));
+    area->setFillColor(Qt::green);
+    area->setMap(m_map);
+    ASSERT_TRUE(waitForComplete(m_map));
+    ASSERT_TRUE(near(seenAt(0, 0), Qt::green, 3));
+
+    QSignalSpy notified(area.get(), &QIVPolygon::fillColorChanged);
+    ASSERT_TRUE(area->setProperty("fillColor", QColor(Qt::blue)));
+    ASSERT_TRUE(area->setProperty("fillColor", QColor(Qt::blue)));
+    EXPECT_EQ(notified.count(), 1) << "one change, one notification";
+    ASSERT_TRUE(waitForComplete(m_map));
+    EXPECT_TRUE(near(seenAt(0, 0), Qt::blue, 3)) << seenAt(0, 0).name().toStdString();
+}
+
+TEST_F(OverlayViewTest, AGroundOverlayPutOnAMapBeforeItHasAnImageShowsTheImageOnceSet) {
+    QIVGroundOverlay overlay;
+    overlay.setBounds(QIVCoordinateBounds(at(-30, 30), at(30, -30)));
+    overlay.setMap(m_map);
+    ASSERT_TRUE(waitForComplete(m_map));
+    ASSERT_TRUE(near(seenAt(0, 0), ocean(), 3)) << "nothing to draw yet";
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    overlay.setIcon(image);
+    ASSERT_TRUE(waitForComplete(m_map));
+    EXPECT_TRUE(near(seenAt(0, 0), Qt::yellow, 3)) << seenAt(0, 0).name().toStdString();
+}
+
+TEST_F(OverlayViewTest, AGroundImageAtAPositionHasItsSizeAtItsOwnLatitudeWhereverTheCameraIs) {
+    // Put on the map from 45 degrees north, seen at 60: 40 pixels at the
+    // view's level cover 40 pixels there.
+    m_map->moveCamera(QIVCameraUpdate::setCamera(QIVCameraPosition::cameraWithLatitude(45, -30, 6)));
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    const QGeoCoordinate north(60, -30);
+    std::unique_ptr<QIVGroundOverlay> overlay(QIVGroundOverlay::groundOverlayWithPosition(north, image, 6));
+    overlay->setMap(m_map);
+    m_map->moveCamera(QIVCameraUpdate::setCamera(QIVCameraPosition::cameraWithLatitude(60, -30, 6)));
+    ASSERT_TRUE(waitForComplete(m_map));
+
+    const double half = 20.0 / m_map->devicePixelRatioF();
+    const QPointF southWest = m_map->pointForCoordinate(overlay->bounds().southWest());
+    const QPointF northEast = m_map->pointForCoordinate(overlay->bounds().northEast());
+    EXPECT_NEAR(northEast.x() - southWest.x(), 2 * half, 1.0);
+    EXPECT_NEAR(southWest.y() - northEast.y(), 2 * half, 1.0);
+    const QColor sea = dayArea("ocean", 6);
+    EXPECT_TRUE(near(seenAt(half - 3, 0), Qt::yellow, 3)) << seenAt(half - 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(half + 3, 0), sea, 3)) << seenAt(half + 3, 0).name().toStdString();
+    EXPECT_TRUE(near(seenAt(0, half + 3), sea, 3)) << seenAt(0, half + 3).name().toStdString();
+}
+
+TEST_F(OverlayViewTest, AMarkerMovedToAnotherMapTakesItsPinAndLeavesTheFirstMapsSelection) {
+    QIVMapView* other = showMap(QIVCameraPosition::cameraWithLatitude(30, -40, 6), QSize(240, 180));
+    QIVMarker marker(at(0, 0));
+    marker.setTitle("Moving");
+    marker.setMap(m_map);
+    marker.selectedMarker();
+    ASSERT_EQ(m_map->selectedMarker(), &marker);
+    ASSERT_EQ(marker.pinView()->parentWidget(), m_map);
+
+    marker.setMap(other);
+    EXPECT_TRUE(m_map->findChildren<MarkerPinView*>().isEmpty()) << "no pin left on the first map";
+    EXPECT_TRUE(m_map->findChildren<InfoWindowView*>().isEmpty()) << "nor its balloon";
+    EXPECT_EQ(m_map->selectedMarker(), nullptr);
+    EXPECT_TRUE(m_map->markers().isEmpty());
+    ASSERT_TRUE(marker.pinView());
+    EXPECT_EQ(marker.pinView()->parentWidget(), other);
+    EXPECT_EQ(other->findChildren<MarkerPinView*>().size(), 1);
+    EXPECT_EQ(other->markers(), QList<QIVMarker*>{&marker});
+}
+
+TEST_F(OverlayViewTest, AnApplicationPinIsDrawnAtHalfItsPixelSizeLikeTheKitsOwn) {
+    QImage icon(40, 40, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    QIVMarker custom(at(-60, 0));
+    custom.setIcon(icon);
+    custom.setMap(m_map);
+    QIVMarker plain(at(60, 0));
+    plain.setMap(m_map);
+    ASSERT_TRUE(waitForComplete(m_map));
+
+    // The box of the opaque pixels the pin widget paints, in points.
+    const auto paintedBox = [](QWidget* pin) {
+        const QImage drawn = pin->grab().toImage();
+        QRect box;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixelColor(x, y).alpha() > 128) box |= QRect(x, y, 1, 1);
+            }
+        }
+        const qreal ratio = drawn.devicePixelRatio();
+        return QSizeF(box.width() / ratio, box.height() / ratio);
+    };
+    EXPECT_EQ(paintedBox(custom.pinView()), QSizeF(20, 20));
+    EXPECT_EQ(custom.icon().size(), QSize(40, 40)) << "the application's image as given";
+    const QSizeF kitPin = paintedBox(plain.pinView());
+    EXPECT_NEAR(kitPin.height(), 32, 1.5) << "the kit's pin, 44 x 64 pixels, stands 22 x 32 points";
+    EXPECT_LE(kitPin.width(), 22);
 }

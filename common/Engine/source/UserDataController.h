@@ -194,7 +194,7 @@ public:
     ///@}
     ///@{
     /// Replaces a polygon's outline and holes, or a polyline's coordinates.
-    /// False when they are refused; a refused polygon is removed.
+    /// False when they are refused; the object then stays as it was.
     virtual bool setUserPolygon(const std::string& id, const Coordinates& outline,
                                 const std::vector<Coordinates>& holes) = 0;
     virtual bool setUserLine(const std::string& id, const Coordinates& coordinates) = 0;

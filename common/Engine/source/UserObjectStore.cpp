@@ -491,17 +491,20 @@ bool UserObjectStore::setUserPolygon(const std::string& id, const Coordinates& o
                                         const std::vector<Coordinates>& holes) {
     bool valid = isCoordinateList(outline, id, "polygon");
     for (const Coordinates& hole : holes) valid = valid && isCoordinateList(hole, id, "polygon hole");
-    {
-        MutexLock lock(m_mutex);
-        auto* polygon = find(m_objects.polygons, id);
-        if (!polygon) return true;
-        if (valid && polygon->setUserVertices(outline) && polygon->setUserInnerPolygons(holes)) {
-            polygon->updateUserStroke();
-            return true;
-        }
+    MutexLock lock(m_mutex);
+    auto* polygon = find(m_objects.polygons, id);
+    if (!polygon) return true;
+    // Refused rings leave the polygon as it was: the outline is put back
+    // when the holes cannot be cut (it was taken before, so it is again).
+    if (!valid) return false;
+    const Coordinates previousOutline = polygon->getUserOutline();
+    if (!polygon->setUserVertices(outline)) return false;
+    if (!polygon->setUserInnerPolygons(holes)) {
+        polygon->setUserVertices(previousOutline);
+        return false;
     }
-    removePolygon(id);
-    return false;
+    polygon->updateUserStroke();
+    return true;
 }
 
 bool UserObjectStore::setUserLine(const std::string& id, const Coordinates& coordinates) {

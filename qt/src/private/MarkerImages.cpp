@@ -34,3 +34,9 @@ QImage MarkerImages::defaultPin() {
     image.setDevicePixelRatio(kPixelRatio);
     return image;
 }
+
+QImage MarkerImages::pinImage(const QImage& icon) {
+    QImage image = icon;
+    image.setDevicePixelRatio(kPixelRatio);
+    return image;
+}

@@ -10,6 +10,9 @@ public:
     // 22 x 32 points, its tip at the bottom centre (drawn at twice the
     // resolution).
     static QImage defaultPin();
+    // A pin image as the pin view draws it: at half its pixel size in
+    // points, the density the kit's own pins are drawn at.
+    static QImage pinImage(const QImage& icon);
 };
 
 #endif

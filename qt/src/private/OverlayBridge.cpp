@@ -31,6 +31,7 @@ void OverlayBridge::detach(QIVOverlay* overlay) {
     if (qiv::VeltarEngine* map = engine()) overlay->removeFromEngine(*map);
     m_overlays.remove(overlay->objectID());
     m_markers.removeAll(qobject_cast<QIVMarker*>(overlay));
+    if (m_selected == overlay) m_selected = nullptr;
     m_view->update();
 }
 
