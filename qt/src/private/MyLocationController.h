@@ -12,7 +12,6 @@ namespace qiv {
 class UserDataController;
 }
 class MapControls;
-class QIVCameraPosition;
 class QIVMapView;
 class QIVMapViewPrivate;
 
