@@ -165,6 +165,10 @@ void QIVMapView::followMyLocation() { d->location()->buttonTapped(); }
 
 bool QIVMapView::isFollowingMyLocation() const { return d->location()->isFollowing(); }
 
+void QIVMapView::setAnimateMyLocation(bool animate, int milliseconds) {
+    d->location()->setAnimateFollow(animate, milliseconds / 1000.0);
+}
+
 bool QIVMapView::replayNmeaLog(const QString& path) {
     return d->location()->manager().replayNmeaLog(path);
 }

@@ -180,6 +180,10 @@ public:
     void followMyLocation();
     bool isFollowingMyLocation() const;
     ///@}
+    /// While following, the camera flies to each new position in
+    /// `milliseconds` when `animate`, else it moves at once (the default).
+    /// Heading-up moves it at once either way.
+    void setAnimateMyLocation(bool animate, int milliseconds = 1000);
     /// Takes positions from an NMEA log, replayed at the pace of its
     /// timestamps, instead of the system's location service (demos, tests);
     /// false when the file cannot be read.

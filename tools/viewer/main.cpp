@@ -23,8 +23,13 @@ void takeScreenshot(QApplication& app, ViewerWindow& window, const ViewerOptions
         app.exit(status);
     };
     // Queued, so that the window's last layout changes (the credits) are in.
+    // With a replayed position, the map waits for its first fix.
+    const bool waitForPosition = !options.nmea.isEmpty();
     QObject::connect(window.map(), &QIVMapView::idleAtCameraPosition, &window,
-                     [&window, write] { QTimer::singleShot(0, &window, [write] { write(0); }); });
+                     [&window, write, waitForPosition] {
+                         if (waitForPosition && !window.map()->myLocation().isValid()) return;
+                         QTimer::singleShot(0, &window, [write] { write(0); });
+                     });
     QObject::connect(window.map(), &QIVMapView::failed, &window, [&app](const QString& reason) {
         std::fprintf(stderr, "tolkmaps-viewer: %s\n", qPrintable(reason));
         app.exit(1);
@@ -50,7 +55,10 @@ int main(int argc, char** argv) {
     QIVServices::sharedService()->setCertificateAuthority(options.caFile);
     if (!options.data.isEmpty()) QIVServices::sharedService()->setDataDirectory(options.data);
 
-    ViewerWindow window(DemoPlace::named(options.place).camera);
+    QIVCameraPosition camera = DemoPlace::named(options.place).camera;
+    // Past the public camera's 30 degrees: the engine tilts up to 60.
+    if (options.tilt >= 0) camera.setViewingAngle(options.tilt);
+    ViewerWindow window(camera);
     if (!options.design.isEmpty()) window.map()->setMapType(options.design);
     if (!options.nmea.isEmpty() && !window.replayNmea(options.nmea)) {
         std::fprintf(stderr, "tolkmaps-viewer: cannot read %s\n", qPrintable(options.nmea));

@@ -205,10 +205,12 @@ public:
 
     ///@{
     /// My location: icon and accuracy circle visibility, the icon image and
-    /// its scale, the circle's colour, position (degrees) with bearing and
-    /// accuracy (metres; a NaN or negative accuracy hides the circle), and the
-    /// bearing alone. An image whose size and bytes do not match is ignored
-    /// (logged).
+    /// its scale (the icon's pixels are drawn for a 326-dpi screen, divided
+    /// by the scale), the circle's colour, position (degrees) with the icon's
+    /// bearing (degrees clockwise on the screen) and accuracy (metres: the
+    /// circle lies on the ground around the position, kept current while it
+    /// is hidden; a NaN or negative accuracy hides it), and the bearing alone.
+    /// An image whose size and bytes do not match is ignored (logged).
     virtual void setMyLocationEnable(bool iconVisible, bool circleVisible) = 0;
     virtual void setMyLocationImage(const Icon& image, float scale) = 0;
     virtual void setMyLocationAccuracyColor(const Color& color) = 0;

@@ -585,7 +585,9 @@ void UserObjectStore::setMyLocation(const LatLng& position, double bearing, doub
     m_objects.myLocationIcon->setUserAnchor(x, y);
     m_objects.myLocationIcon->setAngle(static_cast<float>(bearing));
     m_accuracyValid = valid;
-    if (valid && m_accuracyShown) m_objects.accuracyCircle->setUserVerticesCircle(rim);
+    // Kept current while hidden too, so that a circle shown again lies
+    // around the latest position, not an old one.
+    if (valid) m_objects.accuracyCircle->setUserVerticesCircle(rim);
     m_objects.accuracyCircle->setUserVisible(m_accuracyShown && valid);
 }
 

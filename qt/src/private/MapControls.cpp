@@ -5,7 +5,6 @@
 #include "ControlLayout.h"
 #include "IndoorFloorListView.h"
 #include "MyLocationImageView.h"
-#include "MyLocationLayer.h"
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
 #include "ScaleBarView.h"
@@ -21,8 +20,6 @@ MapControls::MapControls(QIVMapView* view, QIVUISettings* settings)
     : QObject(view),
       m_view(view),
       m_settings(settings),
-      // The position lies on the map, under the controls.
-      m_myLocationLayer(new MyLocationLayer(view)),
       m_scaleBar(new ScaleBarView(view)),
       m_compass(new CompassImageView(view)),
       m_myLocationButton(new MyLocationImageView(view)),
@@ -48,9 +45,6 @@ void MapControls::connectSettings() {
     connect(s, &QIVUISettings::MyLocationButtonCornerChanged, this,
             &MapControls::placeMyLocationButton);
     connect(s, &QIVUISettings::buttonTypeChanged, this, &MapControls::applyButtonType);
-    connect(s, &QIVUISettings::myLocationMarkerChanged, this, [this](const QImage& marker) {
-        if (!marker.isNull()) m_myLocationLayer->setDot(marker);
-    });
     // The picker may stand above the my-location button.
     connect(s, &QIVUISettings::myLocationButtonChanged, this, &MapControls::placeFloorPicker);
     connect(s, &QIVUISettings::MyLocationButtonPadChanged, this, &MapControls::placeFloorPicker);
@@ -62,7 +56,6 @@ void MapControls::connectSettings() {
 }
 
 void MapControls::place() {
-    m_myLocationLayer->setGeometry(m_view->rect());
     placeCompass();
     placeScaleBar();
     placeMyLocationButton();
@@ -127,18 +120,13 @@ void MapControls::showScaleBar() {
 }
 
 void MapControls::showMyLocationButton() {
-    // The button and the position it shows go together.
     m_myLocationButton->setVisible(m_settings->myLocationButton());
-    m_myLocationLayer->setVisible(m_settings->myLocationButton());
 }
 
 void MapControls::applyButtonType() {
     const int set = ControlImages::setFor(m_settings->buttonType());
     m_compass->initializeButtonType(set);
     m_myLocationButton->initializeButtonType(set);
-    // The set's dot replaces the application's, as a new image set does.
-    m_myLocationLayer->setDot(
-        ControlImages::image(QStringLiteral("icon_current"), set, m_view->devicePixelRatioF()));
 }
 
 void MapControls::follow(double bearing, double metresPerPoint) {

@@ -7,15 +7,13 @@
 class CompassImageView;
 class IndoorFloorListView;
 class MyLocationImageView;
-class MyLocationLayer;
 class QIVMapView;
 class QIVUISettings;
 class ScaleBarView;
 
-// The controls over a map view: the compass, the scale bar, the
-// my-location button and the layer with the device's position. It shows,
-// hides, places and restyles them as the view's settings and padding say.
-// GUI thread.
+// The controls over a map view: the compass, the scale bar and the
+// my-location button. It shows, hides, places and restyles them as the
+// view's settings and padding say. GUI thread.
 class MapControls : public QObject {
     Q_OBJECT
 
@@ -37,7 +35,6 @@ public:
     IndoorFloorListView* floorPicker() const { return m_floorPicker; }
     ScaleBarView* scaleBar() const { return m_scaleBar; }
     MyLocationImageView* myLocationButton() const { return m_myLocationButton; }
-    MyLocationLayer* myLocationLayer() const { return m_myLocationLayer; }
 
 private:
     void connectSettings();
@@ -53,7 +50,6 @@ private:
 
     QIVMapView* m_view;
     QIVUISettings* m_settings;
-    MyLocationLayer* m_myLocationLayer;
     ScaleBarView* m_scaleBar;
     CompassImageView* m_compass;
     MyLocationImageView* m_myLocationButton;

@@ -267,7 +267,6 @@ void QIVMapViewPrivate::frameSwapped() {
 
 void QIVMapViewPrivate::followFrame() {
     m_controls->follow(m_camera.bearing(), metresPerPoint());
-    m_location->refreshDot();
 }
 
 double QIVMapViewPrivate::metresPerPoint() const {
@@ -383,6 +382,10 @@ void QIVMapViewPrivate::animateTo(const QIVCameraPosition& target, double second
         moveCamera(QIVCameraUpdate::setCamera(target), false);
         return;
     }
+    startFlight(target, seconds);
+}
+
+void QIVMapViewPrivate::startFlight(const QIVCameraPosition& target, double seconds) {
     m_flight.emplace(m_camera, target, bestZoom(m_camera, target));
     m_task = new AnimateTask(
         seconds, [this](double rate) { animationStep(rate); },
@@ -440,11 +443,15 @@ void QIVMapViewPrivate::cancelAnimation() {
 
 void QIVMapViewPrivate::stopGestureMotion() { m_gestures->stopMotion(); }
 
-void QIVMapViewPrivate::followCamera(const QIVCameraPosition& camera) {
+void QIVMapViewPrivate::followCamera(const QIVCameraPosition& camera, double seconds) {
     cancelAnimation();
     if (!m_engine) {
         m_pendingUpdates.clear();
         storeCamera(camera);
+        return;
+    }
+    if (seconds > 0.0) {
+        startFlight(camera, seconds);
         return;
     }
     moveCameraCore(QIVCameraUpdate::setCamera(camera), true, false);
@@ -462,9 +469,15 @@ void QIVMapViewPrivate::setZoomLimits(float minZoom, float maxZoom) {
     m_minZoom = minZoom;
     m_maxZoom = maxZoom;
     emit q->zoomLimitsChanged(m_minZoom, m_maxZoom);
-    // The camera comes into the new limits (not clamped by the old ones).
+    // The camera comes into the new limits (not clamped by the old ones),
+    // still following the position and turning with the heading.
     const float zoom = std::clamp(m_camera.zoom(), minZoom, maxZoom);
-    if (zoom != m_camera.zoom()) moveCamera(QIVCameraUpdate::zoomTo(zoom), false);
+    if (zoom == m_camera.zoom()) return;
+    if (!m_engine) {
+        m_pendingUpdates.push_back(QIVCameraUpdate::zoomTo(zoom));
+        return;
+    }
+    moveCameraCore(QIVCameraUpdate::zoomTo(zoom), true, false);
 }
 
 void QIVMapViewPrivate::setPadding(const QMarginsF& padding) {

@@ -84,8 +84,9 @@ public:
     QIVUISettings* settings() const { return m_settings; }
     MapControls* controls() const { return m_controls; }
     MyLocationController* location() const { return m_location; }
-    // Moves the camera for the device's position, without ending a follow.
-    void followCamera(const QIVCameraPosition& camera);
+    // Moves the camera for the device's position, without ending a follow:
+    // at once, or in a flight of `seconds` when that is above 0.
+    void followCamera(const QIVCameraPosition& camera, double seconds = 0.0);
     // The map turns north (the compass's tap); heading-up ends.
     void northReset();
     // Metres on the ground per view point at the camera target; 0 before
@@ -141,6 +142,8 @@ private:
     void storeCamera(const QIVCameraPosition& camera);
     QIVCameraPosition publicCamera() const;
     double bestZoom(const QIVCameraPosition& start, const QIVCameraPosition& end) const;
+    // Flies from the public camera to `target`; nothing else is stopped.
+    void startFlight(const QIVCameraPosition& target, double seconds);
     void animationStep(double rate);
     void animationEnded(bool cancelled);
     void requestFrame();

@@ -40,10 +40,11 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
                                      "SECONDS", "120");
     const QCommandLineOption nmea(
         "nmea", "Replay an NMEA log as the device's position and follow it.", "FILE");
+    const QCommandLineOption tilt("tilt", "Start tilted this many degrees (0 .. 60).", "DEGREES");
     const QCommandLineOption objects("objects", "Show the sample objects over West Oakland.");
     const QCommandLineOption data("data", "Data folder of the kit (indoor floors in detail/).", "FOLDER");
     const QCommandLineOption indoor("indoor", "Start over West Oakland's post office with its floors.");
-    parser.addOptions({place, design, size, screenshot, timeout, nmea, objects, data, indoor});
+    parser.addOptions({place, design, size, screenshot, timeout, nmea, tilt, objects, data, indoor});
 
     ViewerOptions options;
     if (!parser.parse(arguments)) {
@@ -63,6 +64,10 @@ ViewerOptions ViewerOptions::parse(const QStringList& arguments, QString* error)
     options.timeoutSeconds = parser.value(timeout).toDouble(&number);
     if (!number || options.timeoutSeconds <= 0) *error = "--timeout takes a positive number";
     if (!readSize(parser.value(size), &options.size)) *error = "--size takes WIDTHxHEIGHT";
+    if (parser.isSet(tilt)) {
+        options.tilt = parser.value(tilt).toDouble(&number);
+        if (!number || options.tilt < 0 || options.tilt > 60) *error = "--tilt takes 0 .. 60 degrees";
+    }
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     options.configHost = environment.value("TOLKMAPS_CONFIG_HOST");

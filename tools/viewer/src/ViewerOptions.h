@@ -21,6 +21,8 @@ struct ViewerOptions {
     double timeoutSeconds = 120.0;
     // Replay this NMEA log as the device's position and follow it.
     QString nmea;
+    // Degrees of tilt to start with instead of the place's; below 0: the place's.
+    double tilt = -1.0;
     // The kit's data folder (indoor detail files under "detail/"); empty:
     // the kit's own.
     QString data;
