@@ -135,8 +135,10 @@ void QIVGroundOverlay::calculateBounds(qiv::VeltarEngine& engine) {
     const double metresPerUnit = qiv::UnitConvertor::FourByte2Meter(camera.target().latitude(), 1.0);
     const double unitsNow = engine.getPixelDistance() / metresPerUnit;
     const double units = unitsNow * std::pow(2.0, camera.zoom() - d->m_zoomLevel);
-    const double width = d->m_icon.width() * units;
-    const double height = d->m_icon.height() * units;
+    // The image's natural size: its points, in the screen's pixels.
+    const double pixelsPerImagePixel = map()->devicePixelRatioF() / d->m_icon.devicePixelRatio();
+    const double width = d->m_icon.width() * pixelsPerImagePixel * units;
+    const double height = d->m_icon.height() * pixelsPerImagePixel * units;
     const double west = anchor[0] - d->m_anchor.x() * width;
     const double north = anchor[1] + d->m_anchor.y() * height;
     storeBounds(QIVCoordinateBounds(fromWorld(west, north - height), fromWorld(west + width, north)));

@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace {
 
 const QIVCameraPosition kStart = QIVCameraPosition::cameraWithLatitude(-34.906, -56.20, 14);
 const QIVCameraPosition kTarget(QGeoCoordinate(-34.89, -56.17), 15.0f, 30.0, 10.0);
+// Long enough for several steps on a software renderer.
+constexpr double kSeconds = 1.0;
 
 void expectAt(const QIVCameraPosition& seen, const QIVCameraPosition& expected) {
     EXPECT_NEAR(seen.target().latitude(), expected.target().latitude(), 1e-9);
@@ -93,4 +97,95 @@ TEST_F(MapViewAnimationViewTest, NoDurationMovesAtOnce) {
 
     EXPECT_FALSE(map->isAnimating());
     expectAt(map->camera(), kTarget);
+}
+
+// Each animation form, from one start camera, checked by the camera it ends
+// at and by what the cameras on its way show: the bearing's short way
+// round, and the zoom-out profile of long moves only.
+TEST_F(MapViewAnimationViewTest, EachFormEndsAtItsCameraTheShortWayRound) {
+    const QGeoCoordinate montevideo(-34.906, -56.20);
+    const QGeoCoordinate astana(51.128, 71.43);
+    const QIVCameraPosition turned(montevideo, 14, 350, 20);
+    struct Case {
+        const char* what;
+        QIVCameraPosition start;
+        std::function<void(QIVMapView*)> animate;
+        QIVCameraPosition end;
+        // The level a long move zooms out to on its way, if it flies the
+        // zoom-out profile.
+        std::optional<float> bestZoom;
+        // A bearing the way passes through, if any.
+        std::optional<double> passesBearing;
+    };
+    const Case cases[] = {
+        {"to a camera, bearing 350 to 10 through north", turned,
+         [&](QIVMapView* map) { map->animateToCameraPosition(QIVCameraPosition(montevideo, 14, 10, 20), kSeconds); },
+         QIVCameraPosition(montevideo, 14, 10, 20), std::nullopt, 0.0},
+        {"to a location: bearing and tilt back to 0", turned,
+         [&](QIVMapView* map) { map->animateToLocation(QGeoCoordinate(-34.89, -56.17), kSeconds); },
+         QIVCameraPosition(QGeoCoordinate(-34.89, -56.17), 14, 0, 0), std::nullopt, std::nullopt},
+        {"to a zoom: bearing and tilt back to 0", turned, [&](QIVMapView* map) { map->animateToZoom(16, kSeconds); },
+         QIVCameraPosition(montevideo, 16, 0, 0), std::nullopt, std::nullopt},
+        {"to a bearing, keeping the tilt", turned, [&](QIVMapView* map) { map->animateToBearing(200, kSeconds); },
+         QIVCameraPosition(montevideo, 14, 200, 20), std::nullopt, 270.0},
+        {"to a viewing angle, keeping the bearing", turned,
+         [&](QIVMapView* map) { map->animateToViewingAngle(5, kSeconds); }, QIVCameraPosition(montevideo, 14, 350, 5),
+         std::nullopt, std::nullopt},
+        {"with an update that sets target and zoom", QIVCameraPosition(montevideo, 14, 0, 0),
+         [&](QIVMapView* map) {
+             map->animateWithCameraUpdate(QIVCameraUpdate::setTarget(QGeoCoordinate(-34.9, -56.19), 15), kSeconds);
+         },
+         QIVCameraPosition(QGeoCoordinate(-34.9, -56.19), 15, 0, 0), std::nullopt, std::nullopt},
+        {"across the world: out to a level where both ends are near, then in", QIVCameraPosition(montevideo, 14, 0, 0),
+         [&](QIVMapView* map) { map->animateToCameraPosition(QIVCameraPosition(astana, 14, 0, 0), kSeconds); },
+         QIVCameraPosition(astana, 14, 0, 0), 2.0f, std::nullopt},
+        {"a long move due north only: no zoom-out profile", QIVCameraPosition(QGeoCoordinate(-30, -56.2), 10, 0, 0),
+         [&](QIVMapView* map) {
+             map->animateToCameraPosition(QIVCameraPosition(QGeoCoordinate(30, -56.2), 12, 0, 0), kSeconds);
+         },
+         QIVCameraPosition(QGeoCoordinate(30, -56.2), 12, 0, 0), std::nullopt, std::nullopt},
+    };
+    QIVMapView* map = showMap(kStart);
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->moveCamera(QIVCameraUpdate::setCamera(c.start));
+        std::vector<QIVCameraPosition> way;
+        const QMetaObject::Connection watching = QObject::connect(
+            map, &QIVMapView::cameraChanged, map, [&way](const QIVCameraPosition& camera) { way.push_back(camera); });
+        QSignalSpy idle(map, &QIVMapView::idleAtCameraPosition);
+        c.animate(map);
+        ASSERT_TRUE(idle.wait(kCompleteMs));
+        QObject::disconnect(watching);
+
+        expectAt(map->camera(), c.end);
+        ASSERT_GT(way.size(), 2u) << "the camera moved in steps";
+        const auto lowest =
+            std::min_element(way.begin(), way.end(), [](const auto& a, const auto& b) { return a.zoom() < b.zoom(); });
+        if (c.bestZoom) {
+            EXPECT_FLOAT_EQ(lowest->zoom(), *c.bestZoom) << "zoomed out to where both ends are near";
+        } else {
+            EXPECT_GE(lowest->zoom(), std::min(c.start.zoom(), c.end.zoom()) - 1e-3) << "no zoom-out on the way";
+        }
+        for (const QIVCameraPosition& step : way) EXPECT_LE(step.viewingAngle(), 30.0);
+        if (c.passesBearing) {
+            const bool passed = std::any_of(way.begin(), way.end(), [&](const QIVCameraPosition& step) {
+                const double off = std::fmod(std::abs(step.bearing() - *c.passesBearing), 360.0);
+                return std::min(off, 360.0 - off) < 8.0;
+            });
+            EXPECT_TRUE(passed) << "the bearing turned the short way, through " << *c.passesBearing;
+        }
+    }
+}
+
+// An update with a zoom step is changed into the zoom it leads to.
+TEST_F(MapViewAnimationViewTest, AnAnimatedZoomStepIsAnsweredAsTheZoomItLeadsTo) {
+    QIVMapView* map = showMap(kStart);
+    ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
+    QSignalSpy idle(map, &QIVMapView::idleAtCameraPosition);
+    const QIVCameraUpdate answered = map->animateWithCameraUpdate(QIVCameraUpdate::zoomIn(), kSeconds);
+    EXPECT_EQ(answered.delta, 0.0);
+    EXPECT_FLOAT_EQ(float(answered.zoom), kStart.zoom() + 1);
+    ASSERT_TRUE(idle.wait(kCompleteMs));
+    EXPECT_FLOAT_EQ(map->camera().zoom(), kStart.zoom() + 1);
 }

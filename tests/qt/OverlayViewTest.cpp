@@ -160,14 +160,15 @@ TEST_F(OverlayViewTest, ShortAndLongTouchesOnAnInfoWindowAreTapsAndLongPresses) 
 }
 
 TEST_F(OverlayViewTest, AGroundImageAtAPositionDoublesPerZoomLevelAboveItsOwn) {
-    // 20 x 20 pixels at one level above the view: 40 x 40 points here.
+    // 20 x 20 pixels at one level above the view: 40 x 40 points here, on
+    // any screen (an image's natural size is its pixels as points).
     QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(Qt::yellow);
     std::unique_ptr<QIVGroundOverlay> overlay(
         QIVGroundOverlay::groundOverlayWithPosition(at(0, 0), image, m_map->camera().zoom() - 1));
     overlay->setMap(m_map);
     ASSERT_TRUE(waitForComplete(m_map));
-    const double half = 20.0 / m_map->devicePixelRatioF();
+    const double half = 20.0;
     EXPECT_TRUE(near(seenAt(half - 3, 0), Qt::yellow, 3)) << seenAt(half - 3, 0).name().toStdString();
     EXPECT_TRUE(near(seenAt(0, -(half - 3)), Qt::yellow, 3));
     EXPECT_TRUE(near(seenAt(half + 3, 0), ocean(), 3)) << seenAt(half + 3, 0).name().toStdString();
@@ -214,7 +215,7 @@ TEST_F(OverlayViewTest, AGroundImageAtAPositionHasItsSizeAtItsOwnLatitudeWhereve
     m_map->moveCamera(QIVCameraUpdate::setCamera(QIVCameraPosition::cameraWithLatitude(60, -30, 6)));
     ASSERT_TRUE(waitForComplete(m_map));
 
-    const double half = 20.0 / m_map->devicePixelRatioF();
+    const double half = 20.0;
     const QPointF southWest = m_map->pointForCoordinate(overlay->bounds().southWest());
     const QPointF northEast = m_map->pointForCoordinate(overlay->bounds().northEast());
     EXPECT_NEAR(northEast.x() - southWest.x(), 2 * half, 1.0);
