@@ -1,7 +1,5 @@
 #include "QIVMarker.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "MarkerImages.h"
 #include "MarkerPinView.h"
 #include "OverlayBridge.h"
+#include "PressTracker.h"
 #include "QIVMapView.h"
 #include "QIVMapViewDelegate.h"
 #include "QIVMarkerPrivate.h"
@@ -194,11 +193,11 @@ void QIVMarker::makeInfoImage() {
     delete d->m_balloon;
     if (d->m_customInfoWindow) {
         d->m_customInfoWindow->setParent(map());
-        d->m_customInfoWindow->installEventFilter(this);
+        watchInfoWindow(d->m_customInfoWindow);
         if (d->m_customInfoWindow->size().isEmpty()) d->m_customInfoWindow->adjustSize();
     } else if (!title().isEmpty() || !d->m_snippet.isEmpty()) {
         d->m_balloon = new InfoWindowView(title(), d->m_snippet, map());
-        d->m_balloon->installEventFilter(this);
+        watchInfoWindow(d->m_balloon);
     }
     updateShown();
     updateDrawPoint();
@@ -245,23 +244,19 @@ void QIVMarker::pinTapped() {
     emit view->didTapMarker(this);
 }
 
-bool QIVMarker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != placedInfoWindow() || !map()) return QIVOverlay::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        d->m_infoWindowPress = static_cast<QMouseEvent*>(event)->timestamp();
-        return true;
+void QIVMarker::watchInfoWindow(QWidget* window) {
+    // Once per widget: a custom window is placed again at every selection.
+    if (window->findChild<PressTracker*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    auto* presses = new PressTracker(window, kTapMilliseconds);
+    connect(presses, &PressTracker::tapped, this, [this, window] { infoWindowPressed(window, true); });
+    connect(presses, &PressTracker::longPressed, this, [this, window] { infoWindowPressed(window, false); });
+}
+
+void QIVMarker::infoWindowPressed(QWidget* window, bool tap) {
+    if (window != placedInfoWindow() || !map() || !isTappable()) return;
+    if (tap) {
+        emit map()->didTapInfoWindowOfMarker(this);
+    } else {
+        emit map()->didLongPressInfoWindowOfMarker(this);
     }
-    if (event->type() == QEvent::MouseButtonRelease && d->m_infoWindowPress) {
-        // Event times, so that a touch lasts as long as the user held it.
-        const bool tap = static_cast<QMouseEvent*>(event)->timestamp() - *d->m_infoWindowPress <= kTapMilliseconds;
-        d->m_infoWindowPress.reset();
-        if (!isTappable()) return true;
-        if (tap) {
-            emit map()->didTapInfoWindowOfMarker(this);
-        } else {
-            emit map()->didLongPressInfoWindowOfMarker(this);
-        }
-        return true;
-    }
-    return QIVOverlay::eventFilter(watched, event);
 }

@@ -128,11 +128,6 @@ signals:
     void userDataChanged(const QVariant& data);
     ///@}
 
-protected:
-    /// Turns presses and releases on the info window into its tap (at most
-    /// kTapMilliseconds) and long-press signals of the map.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     friend class OverlayBridge;
     void addToEngine(qiv::VeltarEngine& engine) override;
@@ -151,6 +146,10 @@ private:
     QPointF infoWindowTip(const QPointF& ground) const;
     QWidget* placedInfoWindow() const;
     void pinTapped();
+    /// Turns presses on an info window, by the mouse or a finger, into the
+    /// map's tap (at most kTapMilliseconds) and long-press signals.
+    void watchInfoWindow(QWidget* window);
+    void infoWindowPressed(QWidget* window, bool tap);
     void dropWidgets();
 
     std::unique_ptr<QIVMarkerPrivate> d;

@@ -1,5 +1,5 @@
-// Fingers on a real map view's markers: a tap on a pin is the marker's, not
-// the map's, and a drag that starts on the map goes on panning when it
+// Fingers on a real map view's markers: a tap on a pin or its info window
+// is the marker's, not the map's, and a drag that starts on the map goes on panning when it
 // passes under a pin.
 #include <gtest/gtest.h>
 
@@ -59,6 +59,29 @@ TEST_F(MarkerTouchViewTest, AFingerTapOnAPinSelectsItsMarkerAndIsNoMapTap) {
     QTest::qWait(kTapSettleMs);
     EXPECT_EQ(markerTaps.count(), 1);
     EXPECT_EQ(mapTaps.count(), 1);
+}
+
+TEST_F(MarkerTouchViewTest, FingersOnAnInfoWindowTapOrLongPressItAndNeverTheMap) {
+    qRegisterMetaType<QIVMarker*>();
+    m_marker->selectedMarker();
+    QWidget* window = m_marker->infoWindowView();
+    ASSERT_TRUE(window && window->isVisible());
+    QSignalSpy taps(m_map, &QIVMapView::didTapInfoWindowOfMarker);
+    QSignalSpy longPresses(m_map, &QIVMapView::didLongPressInfoWindowOfMarker);
+    QSignalSpy mapTaps(m_map, &QIVMapView::didTapAtCoordinate);
+    QSignalSpy mapLongPresses(m_map, &QIVMapView::didLongPressAtCoordinate);
+    const QPointF inside = QPointF(window->geometry().center().x(), window->geometry().top() + 8);
+    TouchDriver finger(m_map);
+    finger.tap({inside});
+    finger.press({inside});
+    QTest::qWait(int(QIVMarker::kTapMilliseconds) + 200);
+    finger.release();
+    QTest::qWait(kTapSettleMs);
+    ASSERT_EQ(taps.count(), 1);
+    EXPECT_EQ(taps.at(0).at(0).value<QIVMarker*>(), m_marker.get());
+    EXPECT_EQ(longPresses.count(), 1);
+    EXPECT_EQ(mapTaps.count(), 0);
+    EXPECT_EQ(mapLongPresses.count(), 0);
 }
 
 TEST_F(MarkerTouchViewTest, ADragFromTheMapPansOnUnderAPin) {

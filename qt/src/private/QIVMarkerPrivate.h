@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <optional>
 
 #include "InfoWindowView.h"
 #include "MarkerPinView.h"
@@ -29,8 +28,6 @@ public:
     QPointer<QWidget> m_customInfoWindow;
     QPointer<MarkerPinView> m_pin;
     QPointer<InfoWindowView> m_balloon;
-    // Event time (milliseconds) of the press on the info window.
-    std::optional<quint64> m_infoWindowPress;
 };
 
 #endif
