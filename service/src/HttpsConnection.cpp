@@ -13,6 +13,10 @@ namespace {
 const size_t kRequestLineExtra = 64;
 // Bytes read at a time while a keep-alive connection waits for a request.
 const size_t kFirstRead = 2048;
+// What a chunked body may spend on its chunk lines and trailer beyond the
+// header's own allowance: plenty for any client that sends its body in
+// chunks of a sensible size.
+const size_t kChunkFramingBytes = 16 * 1024;
 // A closing connection's TLS goodbye gets at most this long.
 const std::chrono::milliseconds kShutdownDeadline{1000};
 // After its last answer, a connection reads and drops what the client still
@@ -28,7 +32,11 @@ HttpsConnection::HttpsConnection(Socket socket, boost::asio::ssl::context& tls, 
       m_handlers(handlers),
       m_limits(limits),
       m_ticket(std::move(ticket)),
-      m_remoteAddress(std::move(remoteAddress)) {}
+      m_remoteAddress(std::move(remoteAddress)),
+      // Room for a whole header and a first read: a header, chunk line or
+      // trailer that does not fit has broken a limit, and the buffer stops
+      // growing there.
+      m_buffer(headerLimit(limits) + kFirstRead) {}
 
 void HttpsConnection::start() {
     beast::get_lowest_layer(m_stream).expires_after(m_limits.handshake);
@@ -61,16 +69,23 @@ void HttpsConnection::onRequestBegun(beast::error_code error, size_t bytes) {
 
 void HttpsConnection::readHeader() {
     m_requestBegan = Clock::now();
+    m_requestBytes = 0;
     m_parser.emplace();
-    m_parser->header_limit(static_cast<std::uint32_t>(m_limits.targetBytes + m_limits.headerBytes +
-                                                      kRequestLineExtra));
+    m_parser->header_limit(static_cast<std::uint32_t>(headerLimit(m_limits)));
     m_parser->body_limit(m_limits.bodyBytes);
     beast::get_lowest_layer(m_stream).expires_after(m_limits.header);
     http::async_read_header(m_stream, m_buffer, *m_parser,
-                            [self = shared_from_this()](beast::error_code error, size_t) { self->onHeader(error); });
+                            [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                                self->onHeader(error, bytes);
+                            });
 }
 
-void HttpsConnection::onHeader(beast::error_code error) {
+size_t HttpsConnection::headerLimit(const ConnectionLimits& limits) {
+    return limits.targetBytes + limits.headerBytes + kRequestLineExtra;
+}
+
+void HttpsConnection::onHeader(beast::error_code error, size_t bytes) {
+    m_requestBytes += bytes;
     if (error) {
         onReadFailed(error);
         return;
@@ -88,16 +103,34 @@ void HttpsConnection::onHeader(beast::error_code error) {
         return;
     }
     beast::get_lowest_layer(m_stream).expires_after(m_limits.body);
-    http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](beast::error_code error, size_t) { self->onBody(error); });
+    readBody();
 }
 
-void HttpsConnection::onBody(beast::error_code error) {
+// The body is read piece by piece, so that the bytes spent on framing are
+// counted as they come: chunk lines and trailers are bounded like the body.
+void HttpsConnection::readBody() {
+    http::async_read_some(m_stream, m_buffer, *m_parser,
+                          [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                              self->onBody(error, bytes);
+                          });
+}
+
+void HttpsConnection::onBody(beast::error_code error, size_t bytes) {
+    m_requestBytes += bytes;
     if (error) {
         onReadFailed(error);
-        return;
+    } else if (framingTooLong()) {
+        refuse(413, "request framing too long");
+    } else if (m_parser->is_done()) {
+        respond();
+    } else {
+        readBody();
     }
-    respond();
+}
+
+bool HttpsConnection::framingTooLong() const {
+    const size_t bodyBytes = m_parser->get().body().size();
+    return m_requestBytes > bodyBytes && m_requestBytes - bodyBytes > headerLimit(m_limits) + kChunkFramingBytes;
 }
 
 void HttpsConnection::onReadFailed(beast::error_code error) {
@@ -105,6 +138,13 @@ void HttpsConnection::onReadFailed(beast::error_code error) {
         refuse(431, "request header too long");
     } else if (error == http::error::body_limit) {
         refuse(413, "request body too long");
+    } else if (error == http::error::buffer_overflow) {
+        // A header, chunk line or trailer that outgrew the read buffer.
+        if (m_parser->is_header_done()) {
+            refuse(413, "request framing too long");
+        } else {
+            refuse(431, "request header too long");
+        }
     } else if (error == beast::error::timeout) {
         // Too slow to send its request: closed without an answer, which it
         // would be as slow to take.
@@ -190,6 +230,7 @@ void HttpsConnection::linger() {
 }
 
 void HttpsConnection::drain() {
+    m_buffer.clear();  // what the client still sends is dropped, and the buffer has room
     beast::get_lowest_layer(m_stream).async_read_some(
         m_buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error, size_t) {
             if (!error) self->drain();

@@ -1,13 +1,16 @@
-// The map service under clients that hold connections open or send slowly:
-// everyone else is still answered while they are held, and the held ones
-// are closed at their deadlines. Caps on connections answer 503.
+// The map service under clients that hold connections open, send slowly or
+// send without end: everyone else is still answered while they are held, the
+// held ones are closed at their deadlines, and what they send costs the
+// server bounded memory. Caps on connections answer 503.
 
 #include "HeldConnections.h"
 #include "MapServiceFixture.h"
+#include "RawTlsConnection.h"
 #include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -33,6 +36,15 @@ MapServiceFixture::Options shortDeadlines(std::vector<std::string> more = {}) {
 std::string tileQuery() {
     return std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId + "&data=" +
            MapServiceFixture::kLocalVersion + "&quad=00&quad=0123";
+}
+
+// The resident memory of a process in KiB (VmRSS), 0 when unknown.
+size_t residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6));
+    return 0;
 }
 
 const char* kindName(HeldConnections::Kind kind) {
@@ -128,6 +140,50 @@ TEST(HostileClientsIntegrationTest, RequestsBeyondTheLimitsOrMalformedAreRefused
             << c.request.substr(0, 60);
     }
     EXPECT_EQ(HeldConnections::requestStatus(service.port(), "127.0.0.1", kConfigRequest), 200);
+}
+
+TEST(HostileClientsIntegrationTest, EndlessChunkFramingIsRefusedWithinBoundedBytesAndMemory) {
+    // A body deadline far beyond the test: the refusal must come from the
+    // bytes sent, not from the clock.
+    MapServiceFixture::Options options;
+    options.threads = 2;
+    options.extraArguments = {"--body-timeout", "120"};
+    MapServiceFixture service(options);
+    const std::string header =
+        "POST /Veltar/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string extensions;
+    while (extensions.size() < 4096) extensions += ";name=value";
+    struct Case {
+        const char* name;
+        std::string start;
+        std::string piece;  // sent again and again
+    };
+    const std::vector<Case> cases{
+        {"a chunk line with endless extensions", header + "1", extensions},
+        {"an endless trailer", header + "1\r\nx\r\n0\r\n", "X-Trailer: " + std::string(4000, 't') + "\r\n"},
+        {"endless small chunks with long extensions", header, "1" + extensions + "\r\nx\r\n"},
+    };
+    const size_t mostSent = 256u << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t residentBefore = residentKiB(service.pid());
+        RawTlsConnection client(service.port());
+        size_t sent = 0;
+        bool open = client.send(c.start);
+        while (open && client.status() == 0 && sent < mostSent) {
+            open = client.send(c.piece) && client.receive(std::chrono::milliseconds(0));
+            sent += c.piece.size();
+        }
+        client.receiveAll(std::chrono::seconds(5));
+        EXPECT_EQ(client.status(), 413) << client.received().substr(0, 80);
+        EXPECT_LT(sent, 8u << 20) << "the refusal came only after this many bytes";
+        const size_t residentAfter = residentKiB(service.pid());
+        EXPECT_LT(residentAfter, residentBefore + 16 * 1024)
+            << "resident KiB before " << residentBefore << ", after " << residentAfter;
+        std::printf("%s: %zu bytes sent, server resident %zu KiB before, %zu KiB after\n", c.name, sent,
+                    residentBefore, residentAfter);
+    }
+    EXPECT_EQ(service.get("/Veltar/config.json").status, 200);
 }
 
 }  // namespace

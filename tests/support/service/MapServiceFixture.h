@@ -79,6 +79,8 @@ public:
     std::string serverOutput() const;
     // Whether the server process is still running.
     bool serverRunning();
+    // The server's process id, -1 once it has ended.
+    pid_t pid() const { return m_pid; }
     // Stops the server with SIGTERM (SIGKILL after 10 s); answers its exit
     // status, -1 when it did not exit by itself or was not running.
     int stop();
