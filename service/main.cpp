@@ -138,7 +138,9 @@ int serve(const ServiceOptions& options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     server.join();
-    printf("tolkmaps-server: stopped on signal %d\n", received);
+    // On standard error: standard output may be a pipe nobody reads, and
+    // flushing it at exit would then never end.
+    fprintf(stderr, "tolkmaps-server: stopped on signal %d\n", received);
     return 0;
 }
 
