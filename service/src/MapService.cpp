@@ -183,7 +183,7 @@ ServiceAnswer MapService::handleTiles(const ServiceRequest& request) {
     std::vector<std::string_view> records;
     size_t recordBytes = 0;
     for (const std::string& key : tiles.quadKeys()) {
-        if (auto tile = m_tiles.get(key)) {
+        if (auto tile = tileOrStandIn(key)) {
             records.push_back(tile->record);
             recordBytes += tile->record.size();
             found.push_back(std::move(tile));
@@ -199,6 +199,20 @@ ServiceAnswer MapService::handleTiles(const ServiceRequest& request) {
         answer.gzipBody = Gzip::join(segments);
     }
     return answerFrom(request, std::move(answer));
+}
+
+std::shared_ptr<const TileCache::Tile> MapService::tileOrStandIn(const std::string& quadKey) {
+    try {
+        return m_tiles.get(quadKey);
+    } catch (const TileStoreError& error) {
+        // One tile that cannot be read fails only itself: the answer keeps
+        // its other tiles and marks this one as damaged.
+        K7D_LOG_ERROR("tile answered as damaged:", error.what());
+        auto standIn = std::make_shared<TileCache::Tile>();
+        standIn->record = TileContainer::damagedTile(quadKey);
+        standIn->gzip = Gzip::segment(standIn->record, m_settings.gzipLevel);
+        return standIn;
+    }
 }
 
 ServiceAnswer MapService::answerWith(const ServiceRequest& request, int status, const std::string& contentType,

@@ -28,7 +28,9 @@ class HttpsServer;
 // for as long as that version is served, and say so to caches.
 // Every answer carries a Date header and is gzip-encoded when the client
 // accepts it (the global data and background map are gzip streams of their
-// own). Refused requests get a 4xx answer; every answer gets one access-log
+// own). A tile that cannot be read spoils only itself: its answer carries
+// the other tiles and a damaged-tile stand-in for it (TileContainer).
+// Refused requests get a 4xx answer; every answer gets one access-log
 // line. Nothing a client sends stops the service. Logins are refused with
 // 503 while the nonce store cannot be reached; everything else is served.
 class MapService {
@@ -80,6 +82,9 @@ private:
     ServiceAnswer handleLogin(const ServiceRequest& request);
     ServiceAnswer handleFile(const ServiceRequest& request);
     ServiceAnswer handleTiles(const ServiceRequest& request);
+    // The cached or stored tile of a key, null when the store has none, or
+    // the damaged-tile stand-in when it cannot be read.
+    std::shared_ptr<const TileCache::Tile> tileOrStandIn(const std::string& quadKey);
     // An answer made for this request, gzip-encoded when worth it and accepted.
     ServiceAnswer answerWith(const ServiceRequest& request, int status, const std::string& contentType,
                              const std::string& body);

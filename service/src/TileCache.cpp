@@ -27,7 +27,8 @@ std::shared_ptr<const TileCache::Tile> TileCache::load(const std::string& quadKe
     std::optional<std::string> record = m_store.tile(quadKey);
     if (!record) return nullptr;
     // Leaving a damaged tile out would tell clients that there is no tile
-    // here, which they remember; failing the request lets them ask again.
+    // here, which they remember; the error lets the caller answer it as
+    // damaged, and it is read again next time.
     if (!TileContainer::isTileRecord(*record))
         throw TileStoreError("stored tile " + quadKey + " is not one tile record");
     auto tile = std::make_shared<Tile>();

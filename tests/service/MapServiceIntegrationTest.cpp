@@ -6,10 +6,12 @@
 #include "MapServiceFixture.h"
 #include "SampleTiles.h"
 #include "ScratchDirectory.h"
+#include "ServerDataSource.h"
 #include "TileStore.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
+#include <sqlite3.h>
 
 #include <ctime>
 #include <fstream>
@@ -183,6 +185,42 @@ TEST_F(MapServiceIntegrationTest, TileAnswerHoldsTheStoredBytesOfTheKeysFoundInR
     EXPECT_EQ(tiles[0], service().storedTile("0123"));
     EXPECT_EQ(tiles[1], service().storedTile("33"));
     EXPECT_EQ(tiles[2], service().storedTile("01230123"));
+}
+
+TEST(MapServiceDamagedTileIntegrationTest, ADamagedTileSpoilsOnlyItselfAndTheKitKeepsItsNeighbours) {
+    ScratchDirectory folder;
+    MapServiceFixture::Options options;
+    options.storeFile = folder.file("tiles.sqlite");
+    SampleTiles::writeStore(options.storeFile, MapServiceFixture::kServiceId, MapServiceFixture::kGlobalVersion,
+                            MapServiceFixture::kLocalVersion, {"00", "01", "02"}, 2, 10);
+    // Damaged behind the store's back: the store refuses to write such bytes.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(options.storeFile.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "UPDATE tiles SET data = x'63746705' WHERE quad = '01'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    MapServiceFixture service(options);
+    const std::string query = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId +
+                              "&data=" + MapServiceFixture::kLocalVersion + "&quad=00&quad=01&quad=02";
+    for (auto encoding : {MapServiceFixture::Encoding::Identity, MapServiceFixture::Encoding::GzipDecoded}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the second time from the cache
+            auto response = service.get(query, encoding);
+            ASSERT_EQ(response.status, 200);
+            // Split and decoded the way the kit takes fetched tiles.
+            qiv::ReceivedTiles parts;
+            ASSERT_TRUE(qiv::ServerDataSource::dataSplit(response.body.data(), response.body.size(), &parts));
+            std::map<std::string, std::string> received;
+            for (const auto& [key, part] : parts) received[key] = std::string(part.first, part.second);
+            qiv::IDataSource::freeReceived(&parts);
+            ASSERT_EQ(received.size(), 3u);
+            EXPECT_EQ(received["00"], service.storedTile("00"));
+            EXPECT_EQ(received["02"], service.storedTile("02"));
+            K7DataCtg damaged;
+            EXPECT_FALSE(damaged.setBinaryBounded(received["01"].data(), received["01"].size()))
+                << "the kit would keep the damaged tile";
+        }
+    }
 }
 
 TEST_F(MapServiceIntegrationTest, AnswerWithoutStoredTilesIsTheEmptyContainer) {
