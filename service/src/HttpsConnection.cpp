@@ -3,6 +3,8 @@
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/write.hpp>
 
+#include <vector>
+
 namespace tolkmaps::service {
 
 namespace beast = boost::beast;
@@ -175,39 +177,50 @@ void HttpsConnection::send(ServiceAnswer answer, bool keepAlive) {
     const bool headerRead = m_parser && m_parser->is_header_done();
     const std::string method = headerRead ? std::string(m_parser->get().method_string()) : "-";
     const std::string target = headerRead ? std::string(m_parser->get().target()) : "-";
-    m_handlers.log(m_remoteAddress, method, target, answer.status, answer.body.size(),
+    m_handlers.log(m_remoteAddress, method, target, answer.status, answer.bodySize(),
                    millisecondsSinceRequestBegan());
 
     const unsigned version = headerRead ? m_parser->get().version() : 11;
-    m_output = serialized(answer, version, keepAlive);
+    m_head = serializedHead(answer, version, keepAlive);
+    m_body = std::move(answer.body);
+    releaseRequest();
+    // A vector, not a two-element array: asio steps past a vector's written
+    // buffers, while the array form hands the TLS layer an empty first
+    // buffer once the head is written, which ends the write there.
+    std::vector<boost::asio::const_buffer> output{boost::asio::buffer(m_head)};
+    if (m_body) output.push_back(boost::asio::buffer(*m_body));
     beast::get_lowest_layer(m_stream).expires_after(m_limits.write);
-    boost::asio::async_write(m_stream, boost::asio::buffer(m_output),
+    boost::asio::async_write(m_stream, output,
                              [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
                                  self->onWritten(error, keepAlive);
                              });
 }
 
-std::string HttpsConnection::serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive) {
+void HttpsConnection::releaseRequest() {
+    m_parser.reset();
+    if (m_buffer.size() == 0) m_buffer.shrink_to_fit();
+}
+
+std::string HttpsConnection::serializedHead(const ServiceAnswer& answer, unsigned version, bool keepAlive) {
     const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(answer.status));
     std::string output;
-    output.reserve(256 + answer.body.size());
     output += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
     output += std::to_string(answer.status);
     output += ' ';
     output.append(reason.data(), reason.size());
     output += "\r\nContent-Type: " + answer.contentType;
     for (const auto& [name, value] : answer.headers) output += "\r\n" + name + ": " + value;
-    output += "\r\nContent-Length: " + std::to_string(answer.body.size());
+    output += "\r\nContent-Length: " + std::to_string(answer.bodySize());
     if (!keepAlive) output += "\r\nConnection: close";
     if (keepAlive && version == 10) output += "\r\nConnection: keep-alive";
     output += "\r\n\r\n";
-    output += answer.body;
     return output;
 }
 
 void HttpsConnection::onWritten(beast::error_code error, bool keepAlive) {
     // A connection waiting for its next request keeps no answer's memory.
-    m_output = std::string();
+    m_head = std::string();
+    m_body.reset();
     if (error) return;
     if (keepAlive) {
         awaitRequest();

@@ -67,8 +67,11 @@ private:
     // Whether the request's bytes beyond its body (start line, header, chunk
     // lines and trailer) exceed what the limits allow.
     bool framingTooLong() const;
-    // The answer as sent: status line, header lines, blank line and body.
-    static std::string serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive);
+    // The answer's status line, header lines and blank line.
+    static std::string serializedHead(const ServiceAnswer& answer, unsigned version, bool keepAlive);
+    // Lets go of the request just answered, and of read buffer room, so
+    // that a connection between requests holds little.
+    void releaseRequest();
     ServiceRequest serviceRequest() const;
     double millisecondsSinceRequestBegan() const;
 
@@ -80,7 +83,8 @@ private:
     boost::beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
     size_t m_requestBytes = 0;  // read of the current request so far, framing and body
-    std::string m_output;  // the answer being written, header and body
+    std::string m_head;  // the head of the answer being written
+    SharedBody m_body;   // its body, shared with the service and other connections
     Clock::time_point m_requestBegan;
 };
 

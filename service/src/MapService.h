@@ -63,11 +63,12 @@ public:
     void stop();
 
 private:
-    // A ready answer: its content type, body and, when worth it, gzip body.
+    // A ready answer: its content type, body and, when worth it, gzip body
+    // (else null).
     struct Answer {
         std::string contentType;
-        std::string body;
-        std::string gzipBody;
+        SharedBody body;
+        SharedBody gzipBody;
     };
     using Handler = ServiceAnswer (MapService::*)(const ServiceRequest&);
 
@@ -88,10 +89,8 @@ private:
     // An answer made for this request, gzip-encoded when worth it and accepted.
     ServiceAnswer answerWith(const ServiceRequest& request, int status, const std::string& contentType,
                              const std::string& body);
-    // A ready answer in the encoding the request accepts; a temporary one's
-    // body is moved, not copied.
+    // A ready answer in the encoding the request accepts, sharing its body.
     static ServiceAnswer answerFrom(const ServiceRequest& request, const Answer& answer);
-    static ServiceAnswer answerFrom(const ServiceRequest& request, Answer&& answer);
     static bool answersGzip(const ServiceRequest& request, const Answer& answer);
     static ServiceAnswer answerWithoutBody(const std::string& contentType, bool gzip);
     ServiceAnswer refusal(const ServiceRequest& request, int status, const std::string& reason);
