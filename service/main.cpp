@@ -96,7 +96,9 @@ int serve(const ServiceOptions& options) {
     std::unique_ptr<MapService> service;
     const std::string publicHost = options.effectivePublicHost();
     try {
-        store = std::make_unique<TileStore>(options.storePath, TileStore::Mode::ReadOnly);
+        // One connection per serving thread, each of which runs one query at a time.
+        store = std::make_unique<TileStore>(options.storePath, TileStore::Mode::ReadOnly,
+                                            static_cast<size_t>(options.effectiveThreads()));
         if (store->serviceId().empty()) return fail(options.storePath + " names no service id");
         accounts = std::make_unique<AccountStore>(AccountStore::load(options.accountsPath));
         certificates = std::make_unique<CertificateAuthority>(options.stateDir, certificateHosts(publicHost));

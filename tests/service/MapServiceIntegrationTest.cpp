@@ -13,9 +13,12 @@
 #include <picojson.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace tolkmaps::service;
 
@@ -221,6 +224,59 @@ TEST(MapServiceDamagedTileIntegrationTest, ADamagedTileSpoilsOnlyItselfAndTheKit
                 << "the kit would keep the damaged tile";
         }
     }
+}
+
+TEST(MapServiceStoreReplacedIntegrationTest, AStoreFileReplacedWhileServingIsNotMixedIn) {
+    ScratchDirectory folder;
+    MapServiceFixture::Options options;
+    options.threads = 4;
+    options.quadNum = 4;
+    options.storeFile = folder.file("tiles.sqlite");
+    const std::vector<std::string> keys = SampleTiles::keysOfLevel(4);
+    struct Version {
+        const char* name;
+        int lines;
+        int points;
+    };
+    const Version served{"served", 1, 2};
+    const Version replacement{"replacement", 2, 3};
+    for (const auto& [version, path] : {std::make_pair(served, options.storeFile),
+                                        std::make_pair(replacement, folder.file("next.sqlite"))})
+        SampleTiles::writeStore(path, MapServiceFixture::kServiceId, MapServiceFixture::kGlobalVersion,
+                                version.name, keys, version.lines, version.points);
+    MapServiceFixture service(options);
+    // The next data version is put in place while the server runs, before
+    // it has read a single tile.
+    ASSERT_EQ(std::rename(folder.file("next.sqlite").c_str(), options.storeFile.c_str()), 0);
+
+    const std::string announced = MapServiceFixture::kServiceId + std::string(".lvs");
+    EXPECT_EQ(service.get("/local/" + announced).body, served.name);
+    std::atomic<size_t> answers{0};
+    std::atomic<size_t> foreign{0};
+    std::vector<std::thread> clients;
+    const size_t clientCount = 4;
+    for (size_t client = 0; client < clientCount; ++client) {
+        clients.emplace_back([&, client] {
+            for (size_t first = client * 4; first < keys.size(); first += clientCount * 4) {
+                std::string query = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId +
+                                    "&data=" + served.name;
+                for (size_t i = first; i < first + 4; ++i) query += "&quad=" + keys[i];
+                const auto response = service.get(query);
+                qiv::ReceivedTiles parts;
+                if (response.status == 200 &&
+                    qiv::ServerDataSource::dataSplit(response.body.data(), response.body.size(), &parts))
+                    ++answers;
+                for (const auto& [key, part] : parts)
+                    if (std::string(part.first, part.second) != SampleTiles::tile(key, served.lines, served.points))
+                        ++foreign;
+                qiv::IDataSource::freeReceived(&parts);
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    EXPECT_EQ(answers, keys.size() / 4);
+    EXPECT_EQ(foreign, 0u) << "tiles of the replacement were served as the announced version";
+    EXPECT_EQ(service.get("/local/" + announced).body, served.name);
 }
 
 TEST_F(MapServiceIntegrationTest, AnswerWithoutStoredTilesIsTheEmptyContainer) {
