@@ -116,7 +116,8 @@ TEST(ServerCommandIntegrationTest, HelpDescribesEveryFlag) {
     std::string output;
     ASSERT_EQ(MapServiceFixture::runServerCommand({"--help"}, output), 0);
     for (const char* flag : {"--listen", "--port", "--store", "--accounts", "--state", "--threads", "--nonce-store",
-                             "--max-connections", "--max-connections-per-address", "--handshake-timeout",
+                             "--max-connections", "--max-connections-per-address", "--ipv4-prefix",
+                             "--ipv6-prefix", "--handshake-timeout",
                              "--header-timeout", "--body-timeout", "--idle-timeout", "--write-timeout",
                              "--max-target-bytes", "--max-header-bytes"})
         EXPECT_NE(output.find(flag), std::string::npos) << flag;
