@@ -96,7 +96,9 @@ int serve(const ServiceOptions& options) {
     std::unique_ptr<MapService> service;
     const std::string publicHost = options.effectivePublicHost();
     try {
-        store = std::make_unique<TileStore>(options.storePath, TileStore::Mode::ReadOnly);
+        // One connection per serving thread, each of which runs one query at a time.
+        store = std::make_unique<TileStore>(options.storePath, TileStore::Mode::ReadOnly,
+                                            static_cast<size_t>(options.effectiveThreads()));
         if (store->serviceId().empty()) return fail(options.storePath + " names no service id");
         accounts = std::make_unique<AccountStore>(AccountStore::load(options.accountsPath));
         certificates = std::make_unique<CertificateAuthority>(options.stateDir, certificateHosts(publicHost));
@@ -138,7 +140,9 @@ int serve(const ServiceOptions& options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     server.join();
-    printf("tolkmaps-server: stopped on signal %d\n", received);
+    // On standard error: standard output may be a pipe nobody reads, and
+    // flushing it at exit would then never end.
+    fprintf(stderr, "tolkmaps-server: stopped on signal %d\n", received);
     return 0;
 }
 

@@ -62,9 +62,7 @@ void AccessLog::write(const std::string& remote, const std::string& method,
     char timing[32];
     snprintf(timing, sizeof timing, " %.2fms\n", milliseconds);
     line += timing;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    fputs(line.c_str(), m_stream);
-    fflush(m_stream);
+    m_writer.write(line);
 }
 
 }  // namespace tolkmaps::service

@@ -1,8 +1,9 @@
 #ifndef TOLKMAPS_SERVICE_ACCESSLOG_H
 #define TOLKMAPS_SERVICE_ACCESSLOG_H
 
+#include "LineWriter.h"
+
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace tolkmaps::service {
@@ -12,10 +13,14 @@ namespace tolkmaps::service {
 // Values of login parameters (consumer key, nonce, signature) are replaced by
 // "-", so that no credential reaches the log; long targets are cut (the
 // full length follows as "...(5001B)") and blanks and unprintable bytes
-// escaped, so that a line always has its seven fields. Any thread may write.
+// escaped, so that a line always has its seven fields. Any thread may write,
+// and never waits for the stream: lines go out on the log's own thread, and
+// are dropped (and counted) while the stream takes none (LineWriter).
 class AccessLog {
 public:
-    explicit AccessLog(FILE* stream) : m_stream(stream) {}
+    // The stream's descriptor is written to directly; the stream must stay
+    // open while the log lives.
+    explicit AccessLog(FILE* stream) : m_writer(fileno(stream)) {}
 
     void write(const std::string& remote, const std::string& method, const std::string& target,
                int status, size_t bytes, double milliseconds);
@@ -26,9 +31,7 @@ public:
 private:
     static std::string printable(const std::string& text);
 
-    FILE* m_stream;
-    // Keeps each line whole on the stream. Taken alone.
-    std::mutex m_mutex;
+    LineWriter m_writer;
 };
 
 }  // namespace tolkmaps::service

@@ -9,7 +9,9 @@
 
 namespace tolkmaps::service {
 
-// Counts the open connections in total and per client address and decides
+// Counts the open connections in total and per client (the prefix of its
+// address that the limits name, so that one IPv6 subscriber's /64 is one
+// client however many addresses it uses) and decides
 // for each new one: served, refused (answered 503 and closed) once a cap is
 // reached, or dropped at once when even the few refused connections it keeps
 // are used up, so that a flood costs nothing beyond the caps. Any thread may
@@ -44,18 +46,28 @@ public:
     // At most this many refused connections are kept open to be answered.
     static constexpr size_t kMostRefused = 128;
 
-    ConnectionCounter(size_t total, size_t perAddress) : m_total(total), m_perAddress(perAddress) {}
+    // Caps of `total` connections and `perAddress` per client address
+    // prefix of the given lengths (at most 32 and 128 bits).
+    ConnectionCounter(size_t total, size_t perAddress, unsigned ipv4PrefixBits = 32, unsigned ipv6PrefixBits = 64)
+        : m_total(total), m_perAddress(perAddress), m_ipv4PrefixBits(ipv4PrefixBits), m_ipv6PrefixBits(ipv6PrefixBits) {}
     ConnectionCounter(const ConnectionCounter&) = delete;
     ConnectionCounter& operator=(const ConnectionCounter&) = delete;
 
-    Ticket admit(const std::string& address);
+    // Admits a connection from `remoteAddress` (IPv4, IPv6 or IPv4-mapped IPv6
+    // text; anything else counts as a client of its own).
+    Ticket admit(const std::string& remoteAddress);
     size_t served() const;
+    // The client an address counts as: its prefix, as "2001:db8:1:2::/64"
+    // or "10.1.2.0/24"; text that is no address as it is.
+    std::string clientOf(const std::string& address) const;
 
 private:
     void release(const std::string& address, Admission admission);
 
     const size_t m_total;
     const size_t m_perAddress;
+    const unsigned m_ipv4PrefixBits;
+    const unsigned m_ipv6PrefixBits;
     // Guards the counts. Taken alone.
     mutable qiv::Mutex m_mutex;
     size_t m_served TM_GUARDED_BY(m_mutex) = 0;

@@ -8,7 +8,7 @@ namespace tolkmaps::service {
 
 // What one client connection may take: a deadline for each phase, the sizes
 // of what it sends, and how many connections are served at once in total
-// and from one client address.
+// and from one client address (an address prefix).
 struct ConnectionLimits {
     using Duration = std::chrono::milliseconds;
 
@@ -22,6 +22,13 @@ struct ConnectionLimits {
     size_t bodyBytes = 64 * 1024;  // longest request body (413 beyond)
     size_t connections = 10000;            // served at once in total
     size_t connectionsPerAddress = 256;    // served at once from one client address
+    // What counts as one client address for that cap: the leading bits of
+    // the address. IPv6 hands a subscriber a /64, so any address of it is
+    // the same client; an IPv4 address is often one household or a NAT of
+    // many, so by default each counts alone (an operator flooded from one
+    // block may group it, 24 say).
+    unsigned ipv4PrefixBits = 32;
+    unsigned ipv6PrefixBits = 64;
 };
 
 }  // namespace tolkmaps::service

@@ -3,6 +3,8 @@
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/write.hpp>
 
+#include <vector>
+
 namespace tolkmaps::service {
 
 namespace beast = boost::beast;
@@ -13,6 +15,10 @@ namespace {
 const size_t kRequestLineExtra = 64;
 // Bytes read at a time while a keep-alive connection waits for a request.
 const size_t kFirstRead = 2048;
+// What a chunked body may spend on its chunk lines and trailer beyond the
+// header's own allowance: plenty for any client that sends its body in
+// chunks of a sensible size.
+const size_t kChunkFramingBytes = 16 * 1024;
 // A closing connection's TLS goodbye gets at most this long.
 const std::chrono::milliseconds kShutdownDeadline{1000};
 // After its last answer, a connection reads and drops what the client still
@@ -28,7 +34,11 @@ HttpsConnection::HttpsConnection(Socket socket, boost::asio::ssl::context& tls, 
       m_handlers(handlers),
       m_limits(limits),
       m_ticket(std::move(ticket)),
-      m_remoteAddress(std::move(remoteAddress)) {}
+      m_remoteAddress(std::move(remoteAddress)),
+      // Room for a whole header and a first read: a header, chunk line or
+      // trailer that does not fit has broken a limit, and the buffer stops
+      // growing there.
+      m_buffer(headerLimit(limits) + kFirstRead) {}
 
 void HttpsConnection::start() {
     beast::get_lowest_layer(m_stream).expires_after(m_limits.handshake);
@@ -61,16 +71,23 @@ void HttpsConnection::onRequestBegun(beast::error_code error, size_t bytes) {
 
 void HttpsConnection::readHeader() {
     m_requestBegan = Clock::now();
+    m_requestBytes = 0;
     m_parser.emplace();
-    m_parser->header_limit(static_cast<std::uint32_t>(m_limits.targetBytes + m_limits.headerBytes +
-                                                      kRequestLineExtra));
+    m_parser->header_limit(static_cast<std::uint32_t>(headerLimit(m_limits)));
     m_parser->body_limit(m_limits.bodyBytes);
     beast::get_lowest_layer(m_stream).expires_after(m_limits.header);
     http::async_read_header(m_stream, m_buffer, *m_parser,
-                            [self = shared_from_this()](beast::error_code error, size_t) { self->onHeader(error); });
+                            [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                                self->onHeader(error, bytes);
+                            });
 }
 
-void HttpsConnection::onHeader(beast::error_code error) {
+size_t HttpsConnection::headerLimit(const ConnectionLimits& limits) {
+    return limits.targetBytes + limits.headerBytes + kRequestLineExtra;
+}
+
+void HttpsConnection::onHeader(beast::error_code error, size_t bytes) {
+    m_requestBytes += bytes;
     if (error) {
         onReadFailed(error);
         return;
@@ -88,16 +105,34 @@ void HttpsConnection::onHeader(beast::error_code error) {
         return;
     }
     beast::get_lowest_layer(m_stream).expires_after(m_limits.body);
-    http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](beast::error_code error, size_t) { self->onBody(error); });
+    readBody();
 }
 
-void HttpsConnection::onBody(beast::error_code error) {
+// The body is read piece by piece, so that the bytes spent on framing are
+// counted as they come: chunk lines and trailers are bounded like the body.
+void HttpsConnection::readBody() {
+    http::async_read_some(m_stream, m_buffer, *m_parser,
+                          [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                              self->onBody(error, bytes);
+                          });
+}
+
+void HttpsConnection::onBody(beast::error_code error, size_t bytes) {
+    m_requestBytes += bytes;
     if (error) {
         onReadFailed(error);
-        return;
+    } else if (framingTooLong()) {
+        refuse(413, "request framing too long");
+    } else if (m_parser->is_done()) {
+        respond();
+    } else {
+        readBody();
     }
-    respond();
+}
+
+bool HttpsConnection::framingTooLong() const {
+    const size_t bodyBytes = m_parser->get().body().size();
+    return m_requestBytes > bodyBytes && m_requestBytes - bodyBytes > headerLimit(m_limits) + kChunkFramingBytes;
 }
 
 void HttpsConnection::onReadFailed(beast::error_code error) {
@@ -105,6 +140,13 @@ void HttpsConnection::onReadFailed(beast::error_code error) {
         refuse(431, "request header too long");
     } else if (error == http::error::body_limit) {
         refuse(413, "request body too long");
+    } else if (error == http::error::buffer_overflow) {
+        // A header, chunk line or trailer that outgrew the read buffer.
+        if (m_parser->is_header_done()) {
+            refuse(413, "request framing too long");
+        } else {
+            refuse(431, "request header too long");
+        }
     } else if (error == beast::error::timeout) {
         // Too slow to send its request: closed without an answer, which it
         // would be as slow to take.
@@ -135,39 +177,50 @@ void HttpsConnection::send(ServiceAnswer answer, bool keepAlive) {
     const bool headerRead = m_parser && m_parser->is_header_done();
     const std::string method = headerRead ? std::string(m_parser->get().method_string()) : "-";
     const std::string target = headerRead ? std::string(m_parser->get().target()) : "-";
-    m_handlers.log(m_remoteAddress, method, target, answer.status, answer.body.size(),
+    m_handlers.log(m_remoteAddress, method, target, answer.status, answer.bodySize(),
                    millisecondsSinceRequestBegan());
 
     const unsigned version = headerRead ? m_parser->get().version() : 11;
-    m_output = serialized(answer, version, keepAlive);
+    m_head = serializedHead(answer, version, keepAlive);
+    m_body = std::move(answer.body);
+    releaseRequest();
+    // A vector, not a two-element array: asio steps past a vector's written
+    // buffers, while the array form hands the TLS layer an empty first
+    // buffer once the head is written, which ends the write there.
+    std::vector<boost::asio::const_buffer> output{boost::asio::buffer(m_head)};
+    if (m_body) output.push_back(boost::asio::buffer(*m_body));
     beast::get_lowest_layer(m_stream).expires_after(m_limits.write);
-    boost::asio::async_write(m_stream, boost::asio::buffer(m_output),
+    boost::asio::async_write(m_stream, output,
                              [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
                                  self->onWritten(error, keepAlive);
                              });
 }
 
-std::string HttpsConnection::serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive) {
+void HttpsConnection::releaseRequest() {
+    m_parser.reset();
+    if (m_buffer.size() == 0) m_buffer.shrink_to_fit();
+}
+
+std::string HttpsConnection::serializedHead(const ServiceAnswer& answer, unsigned version, bool keepAlive) {
     const beast::string_view reason = http::obsolete_reason(static_cast<http::status>(answer.status));
     std::string output;
-    output.reserve(256 + answer.body.size());
     output += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
     output += std::to_string(answer.status);
     output += ' ';
     output.append(reason.data(), reason.size());
     output += "\r\nContent-Type: " + answer.contentType;
     for (const auto& [name, value] : answer.headers) output += "\r\n" + name + ": " + value;
-    output += "\r\nContent-Length: " + std::to_string(answer.body.size());
+    output += "\r\nContent-Length: " + std::to_string(answer.bodySize());
     if (!keepAlive) output += "\r\nConnection: close";
     if (keepAlive && version == 10) output += "\r\nConnection: keep-alive";
     output += "\r\n\r\n";
-    output += answer.body;
     return output;
 }
 
 void HttpsConnection::onWritten(beast::error_code error, bool keepAlive) {
     // A connection waiting for its next request keeps no answer's memory.
-    m_output = std::string();
+    m_head = std::string();
+    m_body.reset();
     if (error) return;
     if (keepAlive) {
         awaitRequest();
@@ -190,6 +243,7 @@ void HttpsConnection::linger() {
 }
 
 void HttpsConnection::drain() {
+    m_buffer.clear();  // what the client still sends is dropped, and the buffer has room
     beast::get_lowest_layer(m_stream).async_read_some(
         m_buffer.prepare(kFirstRead), [self = shared_from_this()](beast::error_code error, size_t) {
             if (!error) self->drain();

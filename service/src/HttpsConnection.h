@@ -23,7 +23,9 @@ namespace tolkmaps::service {
 // other on keep-alive, each phase under its deadline from the limits. A
 // connection that misses a deadline, sends too much or breaks the protocol
 // is closed (after an answer where HTTP has one for it); nothing it does
-// touches other connections. A connection admitted as refused is answered
+// touches other connections. What a request may send is bounded in bytes:
+// its header, its body, and a chunked body's chunk lines and trailer, so that
+// one connection's read buffer stays small. A connection admitted as refused is answered
 // 503 after its request header and closed. It keeps itself alive through
 // its pending operations, which all run on the one thread of its I/O
 // context; start() must be called there too.
@@ -46,8 +48,9 @@ private:
     void awaitRequest();
     void onRequestBegun(boost::beast::error_code error, size_t bytes);
     void readHeader();
-    void onHeader(boost::beast::error_code error);
-    void onBody(boost::beast::error_code error);
+    void onHeader(boost::beast::error_code error, size_t bytes);
+    void readBody();
+    void onBody(boost::beast::error_code error, size_t bytes);
     void onReadFailed(boost::beast::error_code error);
     void respond();
     void refuse(int status, const std::string& reason);
@@ -58,8 +61,17 @@ private:
     void drain();
     // The size of the request's header lines, start line excluded.
     size_t headerBytes() const;
-    // The answer as sent: status line, header lines, blank line and body.
-    static std::string serialized(const ServiceAnswer& answer, unsigned version, bool keepAlive);
+    // The longest request line and header lines the limits allow, the line
+    // ends included.
+    static size_t headerLimit(const ConnectionLimits& limits);
+    // Whether the request's bytes beyond its body (start line, header, chunk
+    // lines and trailer) exceed what the limits allow.
+    bool framingTooLong() const;
+    // The answer's status line, header lines and blank line.
+    static std::string serializedHead(const ServiceAnswer& answer, unsigned version, bool keepAlive);
+    // Lets go of the request just answered, and of read buffer room, so
+    // that a connection between requests holds little.
+    void releaseRequest();
     ServiceRequest serviceRequest() const;
     double millisecondsSinceRequestBegan() const;
 
@@ -70,7 +82,9 @@ private:
     std::string m_remoteAddress;
     boost::beast::flat_buffer m_buffer;
     std::optional<Parser> m_parser;
-    std::string m_output;  // the answer being written, header and body
+    size_t m_requestBytes = 0;  // read of the current request so far, framing and body
+    std::string m_head;  // the head of the answer being written
+    SharedBody m_body;   // its body, shared with the service and other connections
     Clock::time_point m_requestBegan;
 };
 

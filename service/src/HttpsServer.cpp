@@ -32,7 +32,7 @@ HttpsServer::HttpsServer(const std::string& certificateFile, const std::string& 
                          const ConnectionLimits& limits, int threads, ServiceHandlers handlers)
     : m_limits(limits),
       m_handlers(std::move(handlers)),
-      m_counter(limits.connections, limits.connectionsPerAddress),
+      m_counter(limits.connections, limits.connectionsPerAddress, limits.ipv4PrefixBits, limits.ipv6PrefixBits),
       m_tls(asio::ssl::context::tls_server),
       m_contexts(makeContexts(threads)),
       m_acceptor(*m_contexts.front()),

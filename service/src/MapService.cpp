@@ -69,8 +69,8 @@ MapService::~MapService() = default;
 
 MapService::Answer MapService::prepared(const std::string& contentType, const std::string& body,
                                        bool compressible) {
-    Answer answer{contentType, body, std::string()};
-    if (compressible && body.size() >= kSmallestCompressed) answer.gzipBody = Gzip::compress(body, 9);
+    Answer answer{contentType, sharedBody(body), nullptr};
+    if (compressible && body.size() >= kSmallestCompressed) answer.gzipBody = sharedBody(Gzip::compress(body, 9));
     return answer;
 }
 
@@ -90,9 +90,10 @@ void MapService::addStaticAnswers(const CertificateAuthority& certificates) {
     addStatic(globalBase + config.globalVersionExt, kBinary, m_globalVersion, true);
     addStatic(localBase + config.localExt, kBinary, m_localVersion, true);
     addStatic(localBase + config.localVersionExt, kBinary, m_localVersion, true);
-    m_files[globalBase + config.globalDataExt] = {kGzipFile, Gzip::compress(m_store.globalData(), 9), ""};
-    m_files[config.globalPath + "background.map.gz"] = {kGzipFile,
-                                                        Gzip::compress(m_store.backgroundMap(), 9), ""};
+    m_files[globalBase + config.globalDataExt] = {
+        kGzipFile, sharedBody(Gzip::compress(m_store.globalData(), 9)), nullptr};
+    m_files[config.globalPath + "background.map.gz"] = {
+        kGzipFile, sharedBody(Gzip::compress(m_store.backgroundMap(), 9)), nullptr};
     // A store written without attributions has none to show: an empty list.
     const std::string attribution = m_store.attribution();
     m_files[globalBase + ServiceConfig::kAttributionExt] =
@@ -183,30 +184,44 @@ ServiceAnswer MapService::handleTiles(const ServiceRequest& request) {
     std::vector<std::string_view> records;
     size_t recordBytes = 0;
     for (const std::string& key : tiles.quadKeys()) {
-        if (auto tile = m_tiles.get(key)) {
+        if (auto tile = tileOrStandIn(key)) {
             records.push_back(tile->record);
             recordBytes += tile->record.size();
             found.push_back(std::move(tile));
         }
     }
-    Answer answer{kBinary, TileContainer::encode(records), std::string()};
+    Answer answer{kBinary, sharedBody(TileContainer::encode(records)), nullptr};
     // The gzip answer joins the container header, compressed here, with the
     // tiles' segments compressed when they were first served.
     if (!found.empty() && Gzip::accepted(request.header("Accept-Encoding"))) {
-        Gzip::Segment header = Gzip::storedSegment(answer.body.substr(0, answer.body.size() - recordBytes));
+        Gzip::Segment header = Gzip::storedSegment(answer.body->substr(0, answer.body->size() - recordBytes));
         std::vector<const Gzip::Segment*> segments{&header};
         for (const auto& tile : found) segments.push_back(&tile->gzip);
-        answer.gzipBody = Gzip::join(segments);
+        answer.gzipBody = sharedBody(Gzip::join(segments));
     }
-    return answerFrom(request, std::move(answer));
+    return answerFrom(request, answer);
+}
+
+std::shared_ptr<const TileCache::Tile> MapService::tileOrStandIn(const std::string& quadKey) {
+    try {
+        return m_tiles.get(quadKey);
+    } catch (const TileStoreError& error) {
+        // One tile that cannot be read fails only itself: the answer keeps
+        // its other tiles and marks this one as damaged.
+        K7D_LOG_ERROR("tile answered as damaged:", error.what());
+        auto standIn = std::make_shared<TileCache::Tile>();
+        standIn->record = TileContainer::damagedTile(quadKey);
+        standIn->gzip = Gzip::segment(standIn->record, m_settings.gzipLevel);
+        return standIn;
+    }
 }
 
 ServiceAnswer MapService::answerWith(const ServiceRequest& request, int status, const std::string& contentType,
                                      const std::string& body) {
-    Answer answer{contentType, body, std::string()};
+    Answer answer{contentType, sharedBody(body), nullptr};
     if (body.size() >= kSmallestCompressed && Gzip::accepted(request.header("Accept-Encoding")))
-        answer.gzipBody = Gzip::compress(body, m_settings.gzipLevel);
-    ServiceAnswer sent = answerFrom(request, std::move(answer));
+        answer.gzipBody = sharedBody(Gzip::compress(body, m_settings.gzipLevel));
+    ServiceAnswer sent = answerFrom(request, answer);
     sent.status = status;
     return sent;
 }
@@ -218,15 +233,8 @@ ServiceAnswer MapService::answerFrom(const ServiceRequest& request, const Answer
     return sent;
 }
 
-ServiceAnswer MapService::answerFrom(const ServiceRequest& request, Answer&& answer) {
-    const bool gzip = answersGzip(request, answer);
-    ServiceAnswer sent = answerWithoutBody(answer.contentType, gzip);
-    sent.body = gzip ? std::move(answer.gzipBody) : std::move(answer.body);
-    return sent;
-}
-
 bool MapService::answersGzip(const ServiceRequest& request, const Answer& answer) {
-    return !answer.gzipBody.empty() && Gzip::accepted(request.header("Accept-Encoding"));
+    return answer.gzipBody && Gzip::accepted(request.header("Accept-Encoding"));
 }
 
 ServiceAnswer MapService::answerWithoutBody(const std::string& contentType, bool gzip) {

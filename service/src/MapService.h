@@ -28,7 +28,9 @@ class HttpsServer;
 // for as long as that version is served, and say so to caches.
 // Every answer carries a Date header and is gzip-encoded when the client
 // accepts it (the global data and background map are gzip streams of their
-// own). Refused requests get a 4xx answer; every answer gets one access-log
+// own). A tile that cannot be read spoils only itself: its answer carries
+// the other tiles and a damaged-tile stand-in for it (TileContainer).
+// Refused requests get a 4xx answer; every answer gets one access-log
 // line. Nothing a client sends stops the service. Logins are refused with
 // 503 while the nonce store cannot be reached; everything else is served.
 class MapService {
@@ -61,11 +63,12 @@ public:
     void stop();
 
 private:
-    // A ready answer: its content type, body and, when worth it, gzip body.
+    // A ready answer: its content type, body and, when worth it, gzip body
+    // (else null).
     struct Answer {
         std::string contentType;
-        std::string body;
-        std::string gzipBody;
+        SharedBody body;
+        SharedBody gzipBody;
     };
     using Handler = ServiceAnswer (MapService::*)(const ServiceRequest&);
 
@@ -80,13 +83,14 @@ private:
     ServiceAnswer handleLogin(const ServiceRequest& request);
     ServiceAnswer handleFile(const ServiceRequest& request);
     ServiceAnswer handleTiles(const ServiceRequest& request);
+    // The cached or stored tile of a key, null when the store has none, or
+    // the damaged-tile stand-in when it cannot be read.
+    std::shared_ptr<const TileCache::Tile> tileOrStandIn(const std::string& quadKey);
     // An answer made for this request, gzip-encoded when worth it and accepted.
     ServiceAnswer answerWith(const ServiceRequest& request, int status, const std::string& contentType,
                              const std::string& body);
-    // A ready answer in the encoding the request accepts; a temporary one's
-    // body is moved, not copied.
+    // A ready answer in the encoding the request accepts, sharing its body.
     static ServiceAnswer answerFrom(const ServiceRequest& request, const Answer& answer);
-    static ServiceAnswer answerFrom(const ServiceRequest& request, Answer&& answer);
     static bool answersGzip(const ServiceRequest& request, const Answer& answer);
     static ServiceAnswer answerWithoutBody(const std::string& contentType, bool gzip);
     ServiceAnswer refusal(const ServiceRequest& request, int status, const std::string& reason);

@@ -2,6 +2,7 @@
 #define TOLKMAPS_SERVICE_SERVICEEXCHANGE_H
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,12 +21,22 @@ struct ServiceRequest {
     std::string header(const std::string& name) const;
 };
 
-// One answer: status, content type, body and any further header lines.
+// An answer body: immutable and shared by every answer that sends it, so
+// that a connection holds a reference while it writes, not a copy.
+using SharedBody = std::shared_ptr<const std::string>;
+
+// Makes a body of bytes.
+inline SharedBody sharedBody(std::string bytes) { return std::make_shared<const std::string>(std::move(bytes)); }
+
+// One answer: status, content type, body (null: none) and any further header
+// lines.
 struct ServiceAnswer {
     int status = 200;
     std::string contentType;
-    std::string body;
+    SharedBody body;
     std::vector<std::pair<std::string, std::string>> headers;
+
+    size_t bodySize() const { return body ? body->size() : 0; }
 };
 
 // What a connection asks of the service: the answer to a request, the answer

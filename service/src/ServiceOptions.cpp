@@ -85,6 +85,8 @@ ServiceOptions ServiceOptions::parse(const std::vector<std::string>& arguments) 
         {"--nonce-store", [&](const std::string& f, const std::string& v) { options.nonceStore = toRedisAddress(f, v); }},
         {"--max-connections", [&](const std::string& f, const std::string& v) { options.limits.connections = toInt(f, v, 1, 1 << 20); }},
         {"--max-connections-per-address", [&](const std::string& f, const std::string& v) { options.limits.connectionsPerAddress = toInt(f, v, 1, 1 << 20); }},
+        {"--ipv4-prefix", [&](const std::string& f, const std::string& v) { options.limits.ipv4PrefixBits = toInt(f, v, 8, 32); }},
+        {"--ipv6-prefix", [&](const std::string& f, const std::string& v) { options.limits.ipv6PrefixBits = toInt(f, v, 16, 128); }},
         {"--handshake-timeout", [&](const std::string& f, const std::string& v) { options.limits.handshake = toDuration(f, v); }},
         {"--header-timeout", [&](const std::string& f, const std::string& v) { options.limits.header = toDuration(f, v); }},
         {"--body-timeout", [&](const std::string& f, const std::string& v) { options.limits.body = toDuration(f, v); }},
@@ -153,6 +155,9 @@ std::string ServiceOptions::usage() {
            "  --max-connections-per-address N\n"
            "                        connections served at once from one client address\n"
            "                        (default 256); beyond either cap a client is answered 503\n"
+           "  --ipv4-prefix BITS    IPv4 addresses sharing this many leading bits count as one\n"
+           "                        address for that cap (default 32: each alone)\n"
+           "  --ipv6-prefix BITS    likewise for IPv6 (default 64: a subscriber's network)\n"
            "  --handshake-timeout SECS  for the TLS handshake (default 10)\n"
            "  --header-timeout SECS     for a request header (default 10)\n"
            "  --body-timeout SECS       for a request body (default 10)\n"

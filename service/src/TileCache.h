@@ -4,9 +4,10 @@
 #include "Gzip.h"
 #include "TileStore.h"
 
+#include "Mutex.h"
+
 #include <list>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -14,9 +15,12 @@ namespace tolkmaps::service {
 
 // Recently served tiles of a read-only store, each with its bytes and its
 // ready gzip segment, so that a tile answer neither reads the store nor
-// compresses a tile it sent before. Keys the store lacks are remembered too.
-// Least recently used tiles go once the cache holds more than its budget.
-// Safe to use from several threads.
+// compresses a tile it sent before. Keys the store lacks are remembered too,
+// apart: they may take at most 1/kAbsentShare of the budget, so that asking
+// for many keys that have no tile neither evicts tiles nor outgrows the
+// budget; tiles take the rest. Every entry is charged what it costs in
+// memory, bookkeeping included. In each part the least recently used go
+// first. Safe to use from several threads.
 class TileCache {
 public:
     struct Tile {
@@ -24,7 +28,10 @@ public:
         Gzip::Segment gzip;
     };
 
-    // The store must outlive the cache.
+    static constexpr size_t kAbsentShare = 8;
+
+    // The store must outlive the cache. `byteBudget` bounds the memory of
+    // the cached tiles and absent keys together.
     TileCache(const TileStore& store, size_t byteBudget, int gzipLevel);
 
     // The tile of a key, or null when the store has none. Throws
@@ -34,20 +41,26 @@ public:
 private:
     struct Entry {
         std::string quadKey;
-        std::shared_ptr<const Tile> tile;
+        std::shared_ptr<const Tile> tile;  // null: the store has none
+    };
+    // Entries of one kind, most recent first, with their cost and budget.
+    struct Part {
+        std::list<Entry> recent;
+        size_t bytes = 0;
+        size_t budget = 0;
     };
     std::shared_ptr<const Tile> load(const std::string& quadKey) const;
     void insert(const std::string& quadKey, std::shared_ptr<const Tile> tile);
+    Part& partOf(const Entry& entry) TM_REQUIRES(m_mutex);
     static size_t costOf(const Entry& entry);
 
     const TileStore& m_store;
-    size_t m_byteBudget;
     int m_gzipLevel;
-    // Guards the recent tiles and their cost; tiles are loaded outside it. Taken alone.
-    std::mutex m_mutex;
-    std::list<Entry> m_recent;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
-    size_t m_bytes = 0;
+    // Guards both parts and the index; tiles are loaded outside it. Taken alone.
+    qiv::Mutex m_mutex;
+    Part m_tiles TM_GUARDED_BY(m_mutex);
+    Part m_absent TM_GUARDED_BY(m_mutex);
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index TM_GUARDED_BY(m_mutex);
 };
 
 }  // namespace tolkmaps::service

@@ -2,6 +2,7 @@
 
 #include "EncodedRecord.h"
 #include "K7DataCtg.h"
+#include "K7DataRecordHeader.h"
 #include "K7DataTile.h"
 
 #include <stdexcept>
@@ -35,6 +36,19 @@ std::string TileContainer::quadKeyOf(const std::string& tile) {
     K7DataCtg record;
     if (!record.setBinaryBounded(tile.data(), tile.size())) return std::string();
     return K7DataTile::quadKey(&record);
+}
+
+namespace {
+std::string record(const char* tag, const std::string& content) {
+    return K7DataRecordHeader::encode(tag, static_cast<uint32_t>(content.size())) + content;
+}
+}  // namespace
+
+std::string TileContainer::damagedTile(const std::string& quadKey) {
+    const std::string header = record(K7DataTile::GROUP_TAG, record(K7DataTile::QUAD_KEY_TAG, quadKey));
+    // A body that announces one byte of content and has none.
+    const std::string cutShort = K7DataRecordHeader::encode(K7DataTile::GROUP_TAG, 1);
+    return record(K7DataTile::GROUP_TAG, header + cutShort);
 }
 
 }  // namespace tolkmaps::service

@@ -19,6 +19,13 @@ public:
     // The quad key in the header of a tile record. Empty when the tile has
     // none or does not decode.
     static std::string quadKeyOf(const std::string& tile);
+    // The stand-in for a tile that could not be read: a tile record whose
+    // header holds the quad key, as every tile's does, and whose body is a
+    // record cut short. The container around it stays whole, so the other
+    // tiles of an answer are taken, while a client that decodes its tiles
+    // refuses this one and keeps nothing for the key (neither a tile nor
+    // "no tile here"), so that it asks again later.
+    static std::string damagedTile(const std::string& quadKey);
 };
 
 }  // namespace tolkmaps::service

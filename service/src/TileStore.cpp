@@ -3,7 +3,9 @@
 #include "TileContainer.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tolkmaps::service {
@@ -87,24 +89,63 @@ const char* const kPutTile = "INSERT OR REPLACE INTO tiles (quad, data) VALUES (
 const char* const kPutMeta = "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)";
 }  // namespace
 
-TileStore::TileStore(const std::string& path, Mode mode) : m_path(path), m_mode(mode) {
-    auto connection = std::make_unique<Connection>(path, mode);
-    giveBack(std::move(connection));
+namespace {
+// The file a path names, as device and inode; none when it cannot be seen.
+std::optional<std::pair<dev_t, ino_t>> fileAt(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+}  // namespace
+
+TileStore::TileStore(const std::string& path, Mode mode, size_t readers) : m_path(path), m_mode(mode) {
+    const auto fileBefore = fileAt(path);
+    openConnections(mode == Mode::ReadOnly ? std::max<size_t>(1, readers) : 1);
+    if (mode == Mode::ReadOnly && fileAt(path) != fileBefore)
+        throw TileStoreError(path + " was replaced while it was being opened");
     if (mode == Mode::ReadWrite) createTables();
     checkSchema();
 }
 
 TileStore::~TileStore() = default;
 
+void TileStore::openConnections(size_t count) {
+    qiv::MutexLock lock(m_poolMutex);
+    for (size_t i = 0; i < count; ++i) m_pool.push_back(std::make_unique<Connection>(m_path, m_mode));
+}
+
+template <typename Use>
+auto TileStore::withConnection(Use&& use) const {
+    std::unique_ptr<Connection> connection;
+    {
+        qiv::MutexLock lock(m_poolMutex);
+        while (m_pool.empty()) lock.wait(m_connectionReturned);
+        connection = std::move(m_pool.back());
+        m_pool.pop_back();
+    }
+    struct GiveBack {
+        const TileStore& store;
+        std::unique_ptr<Connection>& connection;
+        ~GiveBack() {
+            {
+                qiv::MutexLock lock(store.m_poolMutex);
+                store.m_pool.push_back(std::move(connection));
+            }
+            store.m_connectionReturned.notify_one();
+        }
+    } giveBack{*this, connection};
+    return use(*connection);
+}
+
 void TileStore::createTables() {
-    auto connection = borrow();
-    connection->execute(
-        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BLOB NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS tiles (quad TEXT PRIMARY KEY, data BLOB NOT NULL)"
-        " WITHOUT ROWID;"
-        "INSERT OR IGNORE INTO meta (key, value) VALUES ('schema_version', '" +
-        std::to_string(kSchemaVersion) + "');");
-    giveBack(std::move(connection));
+    withConnection([](Connection& connection) {
+        connection.execute(
+            "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BLOB NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS tiles (quad TEXT PRIMARY KEY, data BLOB NOT NULL)"
+            " WITHOUT ROWID;"
+            "INSERT OR IGNORE INTO meta (key, value) VALUES ('schema_version', '" +
+            std::to_string(kSchemaVersion) + "');");
+    });
 }
 
 void TileStore::checkSchema() {
@@ -119,35 +160,13 @@ void TileStore::checkSchema() {
                              std::to_string(kSchemaVersion));
 }
 
-std::unique_ptr<TileStore::Connection> TileStore::borrow() const {
-    {
-        std::lock_guard<std::mutex> lock(m_poolMutex);
-        if (!m_pool.empty()) {
-            auto connection = std::move(m_pool.back());
-            m_pool.pop_back();
-            return connection;
-        }
-    }
-    return std::make_unique<Connection>(m_path, m_mode);
-}
-
-void TileStore::giveBack(std::unique_ptr<Connection> connection) const {
-    std::lock_guard<std::mutex> lock(m_poolMutex);
-    m_pool.push_back(std::move(connection));
-}
-
 std::optional<std::string> TileStore::tile(const std::string& quadKey) const {
-    auto connection = borrow();
-    auto result = connection->query(kSelectTile, {quadKey});
-    giveBack(std::move(connection));
-    return result;
+    return withConnection([&](Connection& connection) { return connection.query(kSelectTile, {quadKey}); });
 }
 
 std::string TileStore::meta(const std::string& key) const {
-    auto connection = borrow();
-    auto result = connection->query(kSelectMeta, {key});
-    giveBack(std::move(connection));
-    return result.value_or(std::string());
+    return withConnection([&](Connection& connection) { return connection.query(kSelectMeta, {key}); })
+        .value_or(std::string());
 }
 
 std::string TileStore::globalData() const { return meta("global_data"); }
@@ -158,9 +177,8 @@ std::string TileStore::globalVersion() const { return meta("global_version"); }
 std::string TileStore::localVersion() const { return meta("local_version"); }
 
 size_t TileStore::tileCount() const {
-    auto connection = borrow();
-    auto result = connection->query("SELECT CAST(COUNT(*) AS TEXT) FROM tiles", {});
-    giveBack(std::move(connection));
+    auto result = withConnection(
+        [](Connection& connection) { return connection.query("SELECT CAST(COUNT(*) AS TEXT) FROM tiles", {}); });
     return result ? std::stoul(*result) : 0;
 }
 
@@ -170,18 +188,14 @@ void TileStore::requireWritable() const {
 
 void TileStore::setMeta(const std::string& key, const std::string& value) {
     requireWritable();
-    auto connection = borrow();
-    connection->query(kPutMeta, {key}, &value);
-    giveBack(std::move(connection));
+    withConnection([&](Connection& connection) { return connection.query(kPutMeta, {key}, &value); });
 }
 
 void TileStore::putTile(const std::string& quadKey, const std::string& record) {
     requireWritable();
     if (TileContainer::quadKeyOf(record) != quadKey)
         throw TileStoreError("tile " + quadKey + " is not a tile record holding its own quad key");
-    auto connection = borrow();
-    connection->query(kPutTile, {quadKey}, &record);
-    giveBack(std::move(connection));
+    withConnection([&](Connection& connection) { return connection.query(kPutTile, {quadKey}, &record); });
 }
 
 void TileStore::setGlobalData(const std::string& record) { setMeta("global_data", record); }
@@ -196,16 +210,12 @@ void TileStore::setVersions(const std::string& globalVersion, const std::string&
 
 void TileStore::beginTransaction() {
     requireWritable();
-    auto connection = borrow();
-    connection->execute("BEGIN");
-    giveBack(std::move(connection));
+    withConnection([](Connection& connection) { connection.execute("BEGIN"); });
 }
 
 void TileStore::commit() {
     requireWritable();
-    auto connection = borrow();
-    connection->execute("COMMIT");
-    giveBack(std::move(connection));
+    withConnection([](Connection& connection) { connection.execute("COMMIT"); });
 }
 
 }  // namespace tolkmaps::service

@@ -1,8 +1,10 @@
 #ifndef TOLKMAPS_SERVICE_TILESTORE_H
 #define TOLKMAPS_SERVICE_TILESTORE_H
 
+#include "Mutex.h"
+
+#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,18 +28,25 @@ public:
 // the data set belongs to.
 //
 // A store opened read-only may be read from any number of threads at once;
-// each reading thread borrows its own connection. A writable store is used by
-// one thread.
+// each query borrows one of its connections, waiting while all are in use.
+// Its connections are all opened with the store, so it stays the file that
+// the path named then: a file renamed over the path later (a new data
+// version) is not mixed in, it is served by opening the store again. A
+// writable store is used by one thread.
 class TileStore {
 public:
     // Version of the table layout; a store of another version is refused.
     static constexpr int kSchemaVersion = 1;
+    // Connections of a read-only store unless the opener says otherwise.
+    static constexpr size_t kDefaultReaders = 4;
 
     enum class Mode { ReadOnly, ReadWrite };
 
-    // Opens an existing store; ReadWrite creates the file and its tables when
-    // missing. Throws TileStoreError with the reason on failure.
-    TileStore(const std::string& path, Mode mode);
+    // Opens an existing store, read-only with `readers` connections (at
+    // least one); ReadWrite creates the file and its tables when missing and
+    // has one connection. Throws TileStoreError with the reason on failure,
+    // also when the file at the path was replaced while it was being opened.
+    TileStore(const std::string& path, Mode mode, size_t readers = kDefaultReaders);
     ~TileStore();
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
@@ -69,8 +78,10 @@ public:
 private:
     class Connection;
 
-    std::unique_ptr<Connection> borrow() const;
-    void giveBack(std::unique_ptr<Connection> connection) const;
+    // Runs `use` with a borrowed connection, given back however `use` ends.
+    template <typename Use>
+    auto withConnection(Use&& use) const;
+    void openConnections(size_t count);
     std::string meta(const std::string& key) const;
     void setMeta(const std::string& key, const std::string& value);
     void requireWritable() const;
@@ -80,8 +91,9 @@ private:
     std::string m_path;
     Mode m_mode;
     // Guards the idle connections; no query runs under it. Taken alone.
-    mutable std::mutex m_poolMutex;
-    mutable std::vector<std::unique_ptr<Connection>> m_pool;
+    mutable qiv::Mutex m_poolMutex;
+    mutable std::condition_variable m_connectionReturned;
+    mutable std::vector<std::unique_ptr<Connection>> m_pool TM_GUARDED_BY(m_poolMutex);
 };
 
 }  // namespace tolkmaps::service

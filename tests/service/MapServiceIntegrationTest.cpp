@@ -6,14 +6,19 @@
 #include "MapServiceFixture.h"
 #include "SampleTiles.h"
 #include "ScratchDirectory.h"
+#include "ServerDataSource.h"
 #include "TileStore.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
+#include <sqlite3.h>
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace tolkmaps::service;
 
@@ -183,6 +188,95 @@ TEST_F(MapServiceIntegrationTest, TileAnswerHoldsTheStoredBytesOfTheKeysFoundInR
     EXPECT_EQ(tiles[0], service().storedTile("0123"));
     EXPECT_EQ(tiles[1], service().storedTile("33"));
     EXPECT_EQ(tiles[2], service().storedTile("01230123"));
+}
+
+TEST(MapServiceDamagedTileIntegrationTest, ADamagedTileSpoilsOnlyItselfAndTheKitKeepsItsNeighbours) {
+    ScratchDirectory folder;
+    MapServiceFixture::Options options;
+    options.storeFile = folder.file("tiles.sqlite");
+    SampleTiles::writeStore(options.storeFile, MapServiceFixture::kServiceId, MapServiceFixture::kGlobalVersion,
+                            MapServiceFixture::kLocalVersion, {"00", "01", "02"}, 2, 10);
+    // Damaged behind the store's back: the store refuses to write such bytes.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(options.storeFile.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "UPDATE tiles SET data = x'63746705' WHERE quad = '01'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    MapServiceFixture service(options);
+    const std::string query = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId +
+                              "&data=" + MapServiceFixture::kLocalVersion + "&quad=00&quad=01&quad=02";
+    for (auto encoding : {MapServiceFixture::Encoding::Identity, MapServiceFixture::Encoding::GzipDecoded}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the second time from the cache
+            auto response = service.get(query, encoding);
+            ASSERT_EQ(response.status, 200);
+            // Split and decoded the way the kit takes fetched tiles.
+            qiv::ReceivedTiles parts;
+            ASSERT_TRUE(qiv::ServerDataSource::dataSplit(response.body.data(), response.body.size(), &parts));
+            std::map<std::string, std::string> received;
+            for (const auto& [key, part] : parts) received[key] = std::string(part.first, part.second);
+            qiv::IDataSource::freeReceived(&parts);
+            ASSERT_EQ(received.size(), 3u);
+            EXPECT_EQ(received["00"], service.storedTile("00"));
+            EXPECT_EQ(received["02"], service.storedTile("02"));
+            K7DataCtg damaged;
+            EXPECT_FALSE(damaged.setBinaryBounded(received["01"].data(), received["01"].size()))
+                << "the kit would keep the damaged tile";
+        }
+    }
+}
+
+TEST(MapServiceStoreReplacedIntegrationTest, AStoreFileReplacedWhileServingIsNotMixedIn) {
+    ScratchDirectory folder;
+    MapServiceFixture::Options options;
+    options.threads = 4;
+    options.quadNum = 4;
+    options.storeFile = folder.file("tiles.sqlite");
+    const std::vector<std::string> keys = SampleTiles::keysOfLevel(4);
+    struct Version {
+        const char* name;
+        int lines;
+        int points;
+    };
+    const Version served{"served", 1, 2};
+    const Version replacement{"replacement", 2, 3};
+    for (const auto& [version, path] : {std::make_pair(served, options.storeFile),
+                                        std::make_pair(replacement, folder.file("next.sqlite"))})
+        SampleTiles::writeStore(path, MapServiceFixture::kServiceId, MapServiceFixture::kGlobalVersion,
+                                version.name, keys, version.lines, version.points);
+    MapServiceFixture service(options);
+    // The next data version is put in place while the server runs, before
+    // it has read a single tile.
+    ASSERT_EQ(std::rename(folder.file("next.sqlite").c_str(), options.storeFile.c_str()), 0);
+
+    const std::string announced = MapServiceFixture::kServiceId + std::string(".lvs");
+    EXPECT_EQ(service.get("/local/" + announced).body, served.name);
+    std::atomic<size_t> answers{0};
+    std::atomic<size_t> foreign{0};
+    std::vector<std::thread> clients;
+    const size_t clientCount = 4;
+    for (size_t client = 0; client < clientCount; ++client) {
+        clients.emplace_back([&, client] {
+            for (size_t first = client * 4; first < keys.size(); first += clientCount * 4) {
+                std::string query = std::string("/Veltar/tiles?cid=") + MapServiceFixture::kServiceId +
+                                    "&data=" + served.name;
+                for (size_t i = first; i < first + 4; ++i) query += "&quad=" + keys[i];
+                const auto response = service.get(query);
+                qiv::ReceivedTiles parts;
+                if (response.status == 200 &&
+                    qiv::ServerDataSource::dataSplit(response.body.data(), response.body.size(), &parts))
+                    ++answers;
+                for (const auto& [key, part] : parts)
+                    if (std::string(part.first, part.second) != SampleTiles::tile(key, served.lines, served.points))
+                        ++foreign;
+                qiv::IDataSource::freeReceived(&parts);
+            }
+        });
+    }
+    for (std::thread& client : clients) client.join();
+    EXPECT_EQ(answers, keys.size() / 4);
+    EXPECT_EQ(foreign, 0u) << "tiles of the replacement were served as the announced version";
+    EXPECT_EQ(service.get("/local/" + announced).body, served.name);
 }
 
 TEST_F(MapServiceIntegrationTest, AnswerWithoutStoredTilesIsTheEmptyContainer) {

@@ -3,6 +3,7 @@
 
 #include "AccountStore.h"
 #include "MapServiceFixture.h"
+#include "RawTlsConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,8 @@ TEST(ServerCommandIntegrationTest, HelpDescribesEveryFlag) {
     std::string output;
     ASSERT_EQ(MapServiceFixture::runServerCommand({"--help"}, output), 0);
     for (const char* flag : {"--listen", "--port", "--store", "--accounts", "--state", "--threads", "--nonce-store",
-                             "--max-connections", "--max-connections-per-address", "--handshake-timeout",
+                             "--max-connections", "--max-connections-per-address", "--ipv4-prefix",
+                             "--ipv6-prefix", "--handshake-timeout",
                              "--header-timeout", "--body-timeout", "--idle-timeout", "--write-timeout",
                              "--max-target-bytes", "--max-header-bytes"})
         EXPECT_NE(output.find(flag), std::string::npos) << flag;
@@ -139,6 +141,39 @@ TEST(ServerCommandIntegrationTest, CertificateAuthorityIsMadeOnceAndReused) {
 
 TEST(ServerCommandIntegrationTest, StopsCleanlyOnSigterm) {
     MapServiceFixture service;
+    EXPECT_EQ(service.stop(), 0);
+    EXPECT_NE(service.serverOutput().find("stopped on signal"), std::string::npos) << service.serverOutput();
+}
+
+TEST(ServerCommandIntegrationTest, AnOutputNobodyReadsStopsNeitherServingNorSigterm) {
+    MapServiceFixture::Options options;
+    options.stdoutUnread = true;  // its access log has room for a few dozen lines
+    MapServiceFixture service(options);
+    const std::string request = "GET /Veltar/config.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const size_t rounds = 50;
+    const size_t perRound = 100;
+    RawTlsConnection client(service.port());
+    size_t answered = 0;
+    size_t scanned = 0;
+    auto countNewAnswers = [&] {
+        size_t found = 0;
+        while ((found = client.received().find("HTTP/1.1 200 ", scanned)) != std::string::npos) {
+            ++answered;
+            scanned = found + 1;
+        }
+    };
+    for (size_t round = 1; round <= rounds; ++round) {
+        std::string pipelined;
+        for (size_t i = 0; i < perRound; ++i) pipelined += request;
+        ASSERT_TRUE(client.send(pipelined)) << "after " << answered << " answers";
+        while (answered < round * perRound) {
+            const size_t before = client.received().size();
+            if (!client.receive(std::chrono::seconds(5)) || client.received().size() == before) break;
+            countNewAnswers();
+        }
+        ASSERT_EQ(answered, round * perRound);
+    }
+    EXPECT_EQ(service.get("/Veltar/config.json").status, 200) << "new connections are served too";
     EXPECT_EQ(service.stop(), 0);
     EXPECT_NE(service.serverOutput().find("stopped on signal"), std::string::npos) << service.serverOutput();
 }

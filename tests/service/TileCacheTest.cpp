@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 using namespace tolkmaps::service;
 
@@ -79,6 +81,31 @@ TEST_F(TileCacheTest, ManyThreadsGetConsistentTiles) {
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// A quad key of level 20 made from `n`, none of which the store holds.
+std::string deepKey(size_t n) {
+    std::string key(20, '0');
+    for (size_t digit = 0; digit < key.size(); ++digit, n /= 4) key[key.size() - 1 - digit] = static_cast<char>('0' + n % 4);
+    return key;
+}
+
+TEST_F(TileCacheTest, KeysTheStoreLacksNeitherEvictTilesNorOutgrowTheirShareOfTheBudget) {
+    const size_t budget = 4u << 20;
+    TileCache cache(*m_store, budget, 6);
+    std::vector<std::shared_ptr<const TileCache::Tile>> tiles;
+    for (const std::string& key : SampleTiles::keysOfLevel(2)) tiles.push_back(cache.get(key));
+
+    const size_t heapBefore = mallinfo2().uordblks;
+    const size_t absentKeys = 64 * 1024;
+    for (size_t i = 0; i < absentKeys; ++i) ASSERT_FALSE(cache.get(deepKey(i)));
+    const size_t heapAfter = mallinfo2().uordblks;
+    // The absent keys' share, with room for the allocator's own rounding.
+    EXPECT_LT(heapAfter - std::min(heapAfter, heapBefore), 2 * budget / TileCache::kAbsentShare)
+        << "bytes taken by " << absentKeys << " absent keys";
+
+    const auto keys = SampleTiles::keysOfLevel(2);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(cache.get(keys[i]), tiles[i]) << "tile " << keys[i] << " was evicted";
 }
 
 }  // namespace

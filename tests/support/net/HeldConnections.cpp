@@ -1,5 +1,7 @@
 #include "HeldConnections.h"
 
+#include "RawTlsConnection.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,12 +23,6 @@ void setReceiveTimeout(int fd, int seconds) {
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
 }
 
-// The status code of an answer's first line ("HTTP/1.1 503 ..."), 0 if none.
-int statusOf(const std::string& answer) {
-    const size_t blank = answer.find(' ');
-    if (answer.rfind("HTTP/", 0) != 0 || blank == std::string::npos || answer.size() < blank + 4) return 0;
-    return std::atoi(answer.substr(blank + 1, 3).c_str());
-}
 }  // namespace
 
 HeldConnections::HeldConnections(int port, const std::string& sourceAddress, Kind kind, size_t count) {
@@ -42,13 +38,13 @@ HeldConnections::HeldConnections(int port, const std::string& sourceAddress, Kin
 void HeldConnections::open(int port, const std::string& sourceAddress, Kind kind, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         Connection connection;
-        connection.fd = connectFrom(port, sourceAddress);
+        connection.fd = RawTlsConnection::connectFrom(port, sourceAddress);
         m_connections.push_back(connection);
         if (kind == Kind::HalfHandshake) {
             if (write(connection.fd, kClientHelloStart, sizeof kClientHelloStart) != sizeof kClientHelloStart)
                 throw std::runtime_error("cannot start a TLS handshake");
         } else if (kind == Kind::SlowHeader) {
-            m_connections.back().tls = SSL_new(clientContext());
+            m_connections.back().tls = SSL_new(RawTlsConnection::clientContext());
             SSL_set_fd(m_connections.back().tls, connection.fd);
             if (SSL_connect(m_connections.back().tls) != 1) throw std::runtime_error("TLS handshake failed");
         }
@@ -63,32 +59,6 @@ void HeldConnections::closeAll() {
         close(connection.fd);
     }
     m_connections.clear();
-}
-
-SSL_CTX* HeldConnections::clientContext() {
-    static SSL_CTX* context = [] {
-        SSL_CTX* made = SSL_CTX_new(TLS_client_method());
-        SSL_CTX_set_verify(made, SSL_VERIFY_NONE, nullptr);
-        return made;
-    }();
-    return context;
-}
-
-int HeldConnections::connectFrom(int port, const std::string& sourceAddress) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        if (fd >= 0) close(fd);
-        throw std::runtime_error("cannot connect from " + sourceAddress);
-    }
-    return fd;
 }
 
 bool HeldConnections::closedByServer(int fd) {
@@ -118,9 +88,9 @@ void HeldConnections::sendNextByte() {
 }
 
 int HeldConnections::requestStatus(int port, const std::string& sourceAddress, const std::string& rawRequest) {
-    int fd = connectFrom(port, sourceAddress);
+    int fd = RawTlsConnection::connectFrom(port, sourceAddress);
     setReceiveTimeout(fd, 10);
-    SSL* tls = SSL_new(clientContext());
+    SSL* tls = SSL_new(RawTlsConnection::clientContext());
     SSL_set_fd(tls, fd);
     std::string answer;
     if (SSL_connect(tls) == 1 && SSL_write(tls, rawRequest.data(), static_cast<int>(rawRequest.size())) > 0) {
@@ -131,5 +101,5 @@ int HeldConnections::requestStatus(int port, const std::string& sourceAddress, c
     }
     SSL_free(tls);
     close(fd);
-    return statusOf(answer);
+    return RawTlsConnection::statusOf(answer);
 }

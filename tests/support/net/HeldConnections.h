@@ -43,8 +43,6 @@ private:
 
     void open(int port, const std::string& sourceAddress, Kind kind, size_t count);
     void closeAll();
-    static int connectFrom(int port, const std::string& sourceAddress);
-    static SSL_CTX* clientContext();
     // True when the server has closed the connection; discards what it sent.
     static bool closedByServer(int fd);
 

@@ -32,6 +32,7 @@ InProcessMapService::InProcessMapService(const Options& options) {
 InProcessMapService::~InProcessMapService() {
     m_service->stop();
     m_thread.join();
+    m_service.reset();  // its access log writes to the stream until it goes
     std::fclose(m_log);
 }
 

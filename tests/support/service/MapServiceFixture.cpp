@@ -60,8 +60,12 @@ std::string readWholeFile(const std::string& path) {
 
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// Starts `arguments` with standard output and error going to `logFile`.
-pid_t spawn(const std::vector<std::string>& arguments, const std::string& logFile) {
+// A pipe's capacity when its reader never reads: one page.
+const int kUnreadPipeBytes = 4096;
+
+// Starts `arguments` with standard output and error going to `logFile`, or
+// standard output to `stdoutFd` when that is given.
+pid_t spawn(const std::vector<std::string>& arguments, const std::string& logFile, int stdoutFd = -1) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -69,7 +73,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::string& logFil
     if (pid == 0) {
         int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
-            dup2(fd, 1);
+            dup2(stdoutFd >= 0 ? stdoutFd : fd, 1);
             dup2(fd, 2);
             close(fd);
         }
@@ -122,6 +126,7 @@ MapServiceFixture::MapServiceFixture(const Options& options) : m_options(options
 
 MapServiceFixture::~MapServiceFixture() {
     stop();
+    if (m_unreadStdout >= 0) close(m_unreadStdout);
     std::filesystem::remove_all(m_folder);
 }
 
@@ -161,7 +166,9 @@ void MapServiceFixture::start() {
             "--auth-cycle", std::to_string(m_options.authCycleHours), "--nonce-window",
             std::to_string(m_options.nonceWindowSeconds)};
         arguments.insert(arguments.end(), m_options.extraArguments.begin(), m_options.extraArguments.end());
-        m_pid = spawn(arguments, m_logFile);
+        const int stdoutFd = unreadStdout();
+        m_pid = spawn(arguments, m_logFile, stdoutFd);
+        if (stdoutFd >= 0) close(stdoutFd);
         try {
             waitUntilServing();
             return;
@@ -169,6 +176,16 @@ void MapServiceFixture::start() {
             if (serverOutput().find("cannot listen") == std::string::npos || attempt == 2) throw;
         }
     }
+}
+
+int MapServiceFixture::unreadStdout() {
+    if (!m_options.stdoutUnread) return -1;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    fcntl(ends[1], F_SETPIPE_SZ, kUnreadPipeBytes);
+    if (m_unreadStdout >= 0) close(m_unreadStdout);
+    m_unreadStdout = ends[0];
+    return ends[1];
 }
 
 void MapServiceFixture::waitUntilServing() {

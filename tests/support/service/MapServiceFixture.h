@@ -29,6 +29,9 @@ public:
         std::string storeFile;
         // Further command-line arguments of the server.
         std::vector<std::string> extraArguments;
+        // The server's standard output goes into a small pipe that nobody
+        // reads (standard error still to serverOutput()).
+        bool stdoutUnread = false;
     };
 
     // An answer as received: status 0 when the transfer itself failed.
@@ -79,6 +82,8 @@ public:
     std::string serverOutput() const;
     // Whether the server process is still running.
     bool serverRunning();
+    // The server's process id, -1 once it has ended.
+    pid_t pid() const { return m_pid; }
     // Stops the server with SIGTERM (SIGKILL after 10 s); answers its exit
     // status, -1 when it did not exit by itself or was not running.
     int stop();
@@ -93,6 +98,9 @@ public:
 private:
     void start();
     void waitUntilServing();
+    // With stdoutUnread, a new pipe whose read end the fixture keeps:
+    // answers its write end; otherwise -1.
+    int unreadStdout();
 
     Options m_options;
     std::string m_folder;
@@ -106,6 +114,7 @@ private:
     int m_port = 0;
     pid_t m_pid = -1;
     int m_exitStatus = -1;
+    int m_unreadStdout = -1;  // the read end of the pipe nobody reads
 };
 
 #endif
