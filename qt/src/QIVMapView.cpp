@@ -17,9 +17,7 @@
 
 namespace {
 
-// Zoom levels per wheel notch, and the share of the view an arrow key scrolls.
-constexpr double kWheelZoomPerNotch = 0.5;
-constexpr double kWheelNotch = 120.0;
+// The share of the view an arrow key scrolls.
 constexpr double kKeyScrollShare = 0.125;
 
 QSurfaceFormat mapSurfaceFormat() {
@@ -46,88 +44,90 @@ QIVMapView::QIVMapView(const QIVCameraPosition& camera, QWidget* parent)
     connect(d->gestures(), &MapGestureHandler::longPressed, this, [this](const QPointF& point) {
         emit didLongPressAtCoordinate(coordinateForPoints(point));
     });
-    d->startKit();
+    d->map().startKit();
 }
 
 QIVMapView::~QIVMapView() { d->shutdown(); }
 
-QIVCameraPosition QIVMapView::camera() const { return d->m_camera; }
+QIVCameraPosition QIVMapView::camera() const { return d->map().camera(); }
 
 void QIVMapView::setCamera(const QIVCameraPosition& camera) {
     moveCamera(QIVCameraUpdate::setCamera(camera));
 }
 
-void QIVMapView::moveCamera(const QIVCameraUpdate& update) { d->moveCamera(update, false); }
+void QIVMapView::moveCamera(const QIVCameraUpdate& update) { d->map().moveCamera(update, false); }
 
 void QIVMapView::animateToCameraPosition(const QIVCameraPosition& camera, double seconds) {
-    d->animateTo(camera, seconds);
+    d->map().animateTo(camera, seconds);
 }
 
 void QIVMapView::animateToLocation(const QGeoCoordinate& target, double seconds) {
-    d->animateTo(QIVCameraPosition(target, d->m_camera.zoom(), 0.0, 0.0), seconds);
+    d->map().animateTo(QIVCameraPosition(target, d->map().camera().zoom(), 0.0, 0.0), seconds);
 }
 
 void QIVMapView::animateToZoom(float zoom, double seconds) {
-    d->animateTo(QIVCameraPosition(d->m_camera.target(), zoom, 0.0, 0.0), seconds);
+    d->map().animateTo(QIVCameraPosition(d->map().camera().target(), zoom, 0.0, 0.0), seconds);
 }
 
 void QIVMapView::animateToBearing(double bearing, double seconds) {
-    const QIVCameraPosition& now = d->m_camera;
-    d->animateTo(QIVCameraPosition(now.target(), now.zoom(), bearing, now.viewingAngle()), seconds);
+    const QIVCameraPosition& now = d->map().camera();
+    d->map().animateTo(QIVCameraPosition(now.target(), now.zoom(), bearing, now.viewingAngle()), seconds);
 }
 
 void QIVMapView::animateToViewingAngle(double viewingAngle, double seconds) {
-    const QIVCameraPosition& now = d->m_camera;
-    d->animateTo(QIVCameraPosition(now.target(), now.zoom(), now.bearing(), viewingAngle), seconds);
+    const QIVCameraPosition& now = d->map().camera();
+    d->map().animateTo(QIVCameraPosition(now.target(), now.zoom(), now.bearing(), viewingAngle), seconds);
 }
 
 QIVCameraUpdate QIVMapView::animateWithCameraUpdate(const QIVCameraUpdate& update, double seconds) {
-    return d->animateWithUpdate(update, seconds);
+    return d->map().animateWithUpdate(update, seconds);
 }
 
-void QIVMapView::cancelAnimateTask() { d->cancelAnimation(); }
+void QIVMapView::cancelAnimateTask() { d->map().cancelAnimation(); }
 
-bool QIVMapView::isAnimating() const { return d->m_task != nullptr; }
+bool QIVMapView::isAnimating() const { return d->map().isAnimating(); }
 
-float QIVMapView::minZoom() const { return d->m_minZoom; }
+float QIVMapView::minZoom() const { return d->map().minZoom(); }
 
-float QIVMapView::maxZoom() const { return d->m_maxZoom; }
+float QIVMapView::maxZoom() const { return d->map().maxZoom(); }
 
-void QIVMapView::setMinZoom(float minZoom, float maxZoom) { d->setZoomLimits(minZoom, maxZoom); }
+void QIVMapView::setMinZoom(float minZoom, float maxZoom) { d->map().setZoomLimits(minZoom, maxZoom); }
 
-QMarginsF QIVMapView::padding() const { return d->m_padding; }
+QMarginsF QIVMapView::padding() const { return d->map().padding(); }
 
-void QIVMapView::setPadding(const QMarginsF& padding) { d->setPadding(padding); }
+void QIVMapView::setPadding(const QMarginsF& padding) { d->map().setPadding(padding); }
 
-QIVCoordinateBounds QIVMapView::movableRegion() const { return d->m_movableRegion; }
+QIVCoordinateBounds QIVMapView::movableRegion() const { return d->map().movableRegion(); }
 
-void QIVMapView::setMovableRegion(const QIVCoordinateBounds& region) { d->setMovableRegion(region); }
+void QIVMapView::setMovableRegion(const QIVCoordinateBounds& region) {
+    d->map().setMovableRegion(region);
+}
 
-QString QIVMapView::mapType() const { return d->m_mapType; }
+QString QIVMapView::mapType() const { return d->map().mapType(); }
 
-void QIVMapView::setMapType(const QString& mapType) { d->setMapType(mapType); }
+void QIVMapView::setMapType(const QString& mapType) { d->map().setMapType(mapType); }
 
-QStringList QIVMapView::mapTypeList() const { return d->m_mapTypes; }
+QStringList QIVMapView::mapTypeList() const { return d->map().mapTypes(); }
 
-QStringList QIVMapView::attribution() const { return d->attribution(); }
+QStringList QIVMapView::attribution() const { return d->map().attribution(); }
 
 QPointF QIVMapView::pointForCoordinate(const QGeoCoordinate& coordinate) const {
-    return d->pointForCoordinate(coordinate);
+    return d->map().pointForCoordinate(coordinate);
 }
 
 QGeoCoordinate QIVMapView::coordinateForPoints(const QPointF& point) const {
-    return d->coordinateForPoints(point);
+    return d->map().coordinateForPoints(point);
 }
 
 QIVProjection QIVMapView::projection() { return QIVProjection(this); }
 
 int QIVMapView::checkMapArea(const QGeoCoordinate& coordinate, float zoom) const {
-    return QIVMapViewPrivate::checkMapArea(coordinate, zoom);
+    return MapController::checkMapArea(coordinate, zoom);
 }
 
 bool QIVMapView::isReady() const { return d->isReady(); }
 
-QString QIVMapView::errorString() const { return d->m_error; }
+QString QIVMapView::errorString() const { return d->map().errorString(); }
 
 QIVUISettings* QIVMapView::settings() const { return d->settings(); }
 
@@ -196,7 +196,7 @@ bool QIVMapView::event(QEvent* event) {
         d->gestures()->touchEvent(static_cast<QTouchEvent*>(event));
         return true;
     case QEvent::NativeGesture:
-        if (d->desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) {
+        if (d->map().desktopGestures().nativeGesture(static_cast<QNativeGestureEvent*>(event))) {
             return true;
         }
         return QOpenGLWidget::event(event);
@@ -209,7 +209,7 @@ void QIVMapView::reportTouches(QTouchEvent* event) {
     switch (event->type()) {
     case QEvent::TouchBegin:
         // A touch takes the map from any animation.
-        d->cancelAnimation();
+        d->map().cancelAnimation();
         emit touchesBegan(event);
         break;
     case QEvent::TouchUpdate:
@@ -226,8 +226,8 @@ void QIVMapView::reportTouches(QTouchEvent* event) {
 }
 
 void QIVMapView::mousePressEvent(QMouseEvent* event) {
-    d->cancelAnimation();
-    if (d->desktopGestures().mousePress(event) || d->gestures()->mouseEvent(event)) {
+    d->map().cancelAnimation();
+    if (d->map().desktopGestures().mousePress(event) || d->gestures()->mouseEvent(event)) {
         event->accept();
         return;
     }
@@ -237,7 +237,7 @@ void QIVMapView::mousePressEvent(QMouseEvent* event) {
 void QIVMapView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void QIVMapView::mouseMoveEvent(QMouseEvent* event) {
-    if (d->desktopGestures().mouseMove(event) || d->gestures()->mouseEvent(event)) {
+    if (d->map().desktopGestures().mouseMove(event) || d->gestures()->mouseEvent(event)) {
         event->accept();
         return;
     }
@@ -245,7 +245,7 @@ void QIVMapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void QIVMapView::mouseReleaseEvent(QMouseEvent* event) {
-    if (d->desktopGestures().mouseRelease(event) || d->gestures()->mouseEvent(event)) {
+    if (d->map().desktopGestures().mouseRelease(event) || d->gestures()->mouseEvent(event)) {
         event->accept();
         return;
     }
@@ -281,24 +281,20 @@ int QIVMapView::selectedFloor() const { return d->selectedFloor(); }
 void QIVMapView::selectFloor(int floor) { d->selectFloor(floor); }
 
 void QIVMapView::wheelEvent(QWheelEvent* event) {
-    const double notches = event->angleDelta().y() / kWheelNotch;
-    if (notches == 0.0) return;
-    d->moveCamera(QIVCameraUpdate::zoomBy(float(notches * kWheelZoomPerNotch), event->position()),
-                  true);
-    event->accept();
+    if (d->map().desktopGestures().wheel(event)) event->accept();
 }
 
 void QIVMapView::keyPressEvent(QKeyEvent* event) {
     const double stepX = width() * devicePixelRatioF() * kKeyScrollShare;
     const double stepY = height() * devicePixelRatioF() * kKeyScrollShare;
     switch (event->key()) {
-    case Qt::Key_Left: d->moveCamera(QIVCameraUpdate::scrollBy(stepX, 0), true); break;
-    case Qt::Key_Right: d->moveCamera(QIVCameraUpdate::scrollBy(-stepX, 0), true); break;
-    case Qt::Key_Up: d->moveCamera(QIVCameraUpdate::scrollBy(0, stepY), true); break;
-    case Qt::Key_Down: d->moveCamera(QIVCameraUpdate::scrollBy(0, -stepY), true); break;
+    case Qt::Key_Left: d->map().moveCamera(QIVCameraUpdate::scrollBy(stepX, 0), true); break;
+    case Qt::Key_Right: d->map().moveCamera(QIVCameraUpdate::scrollBy(-stepX, 0), true); break;
+    case Qt::Key_Up: d->map().moveCamera(QIVCameraUpdate::scrollBy(0, stepY), true); break;
+    case Qt::Key_Down: d->map().moveCamera(QIVCameraUpdate::scrollBy(0, -stepY), true); break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: d->moveCamera(QIVCameraUpdate::zoomIn(), true); break;
-    case Qt::Key_Minus: d->moveCamera(QIVCameraUpdate::zoomOut(), true); break;
+    case Qt::Key_Equal: d->map().moveCamera(QIVCameraUpdate::zoomIn(), true); break;
+    case Qt::Key_Minus: d->map().moveCamera(QIVCameraUpdate::zoomOut(), true); break;
     default: QOpenGLWidget::keyPressEvent(event); return;
     }
     event->accept();

@@ -2,15 +2,14 @@
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QWidget>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "QIVCameraPosition.h"
-#include "QIVMapViewPrivate.h"
+#include "MapController.h"
 
-DesktopGestures::DesktopGestures(QWidget* view, QIVMapViewPrivate* map)
-    : m_view(view), m_map(map) {}
+DesktopGestures::DesktopGestures(MapController* map) : m_map(map) {}
 
 bool DesktopGestures::mousePress(QMouseEvent* event) {
     const bool turnButton =
@@ -32,8 +31,7 @@ bool DesktopGestures::mouseMove(QMouseEvent* event) {
         QIVCameraPosition::normalizeAngle(float(camera.bearing + moved.x() * kTurnPerPoint));
     camera.tilt = std::clamp(camera.tilt - moved.y() * kTiltPerPoint, 0.0,
                              QIVCameraPosition::kMaxViewingAngle);
-    m_map->moveByGesture(camera, QPointF(),
-                         QRectF(m_view->rect()).center() * m_view->devicePixelRatioF());
+    m_map->moveByGesture(camera, QPointF(), m_map->centrePoint() * m_map->pixelRatio());
     return true;
 }
 
@@ -58,6 +56,14 @@ bool DesktopGestures::nativeGesture(QNativeGestureEvent* event) {
         default:
             return false;
     }
-    m_map->moveByGesture(camera, QPointF(), event->position() * m_view->devicePixelRatioF());
+    m_map->moveByGesture(camera, QPointF(), event->position() * m_map->pixelRatio());
+    return true;
+}
+
+bool DesktopGestures::wheel(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / kWheelNotch;
+    if (notches == 0.0) return false;
+    m_map->moveCamera(QIVCameraUpdate::zoomBy(float(notches * kWheelZoomPerNotch), event->position()),
+                      true);
     return true;
 }

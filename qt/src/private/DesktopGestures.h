@@ -3,12 +3,12 @@
 
 #include <QPointF>
 
-class QIVMapViewPrivate;
+class MapController;
 class QMouseEvent;
 class QNativeGestureEvent;
-class QWidget;
+class QWheelEvent;
 
-// What desktop users expect of a map beyond touches: a trackpad's pinch
+// What desktop users expect of a map beyond touches: the wheel, a trackpad's pinch
 // and turn, and a drag with Ctrl held (or with the right button) that turns
 // the map sideways and tilts it up and down. GUI thread.
 class DesktopGestures {
@@ -16,18 +16,22 @@ public:
     // Degrees of bearing and of tilt per point dragged.
     static constexpr double kTurnPerPoint = 0.3;
     static constexpr double kTiltPerPoint = 0.2;
+    // Zoom levels per wheel notch, and a notch's angle (eighths of a degree).
+    static constexpr double kWheelZoomPerNotch = 0.5;
+    static constexpr double kWheelNotch = 120.0;
 
-    DesktopGestures(QWidget* view, QIVMapViewPrivate* map);
+    explicit DesktopGestures(MapController* map);
 
     // Each answers whether it took the event.
     bool mousePress(QMouseEvent* event);
     bool mouseMove(QMouseEvent* event);
     bool mouseRelease(QMouseEvent* event);
     bool nativeGesture(QNativeGestureEvent* event);
+    // The wheel zooms about the cursor.
+    bool wheel(QWheelEvent* event);
 
 private:
-    QWidget* m_view;
-    QIVMapViewPrivate* m_map;
+    MapController* m_map;
     bool m_turning = false;
     QPointF m_last;
 };

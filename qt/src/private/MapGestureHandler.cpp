@@ -10,8 +10,7 @@
 #include "LongPressGestureRecognizer.h"
 #include "PanGestureRecognizer.h"
 #include "QIVCameraPosition.h"
-#include "QIVMapView.h"
-#include "QIVMapViewPrivate.h"
+#include "MapController.h"
 #include "RotatePinchGestureRecognizer.h"
 #include "SingleTapRecognizer.h"
 #include "TwoFingerTapGestureRecognizer.h"
@@ -24,9 +23,8 @@ bool inProgress(const GestureRecognizer* recognizer) {
 }
 }  // namespace
 
-MapGestureHandler::MapGestureHandler(QIVMapView* view, QIVMapViewPrivate* map)
+MapGestureHandler::MapGestureHandler(MapController* map)
     : QObject(map),
-      m_view(view),
       m_map(map),
       m_deceleration(
           [this](const QPointF& translation, const QPointF&) { addTranslation(translation); }),
@@ -68,12 +66,12 @@ void MapGestureHandler::addRecognizers() {
 }
 
 void MapGestureHandler::touchEvent(QTouchEvent* event) {
-    m_doubleVerticalScroll->setTurnCentre(QRectF(m_view->rect()).center());
+    m_doubleVerticalScroll->setTurnCentre(m_map->centrePoint());
     m_arena.touchEvent(event);
 }
 
 bool MapGestureHandler::mouseEvent(QMouseEvent* event) {
-    m_doubleVerticalScroll->setTurnCentre(QRectF(m_view->rect()).center());
+    m_doubleVerticalScroll->setTurnCentre(m_map->centrePoint());
     return m_arena.mouseEvent(event);
 }
 
@@ -101,11 +99,11 @@ void MapGestureHandler::setTiltEnabled(bool enabled) {
 }
 
 double MapGestureHandler::pixelRatio() const {
-    return m_view->devicePixelRatioF();
+    return m_map->pixelRatio();
 }
 
 QPointF MapGestureHandler::centrePixels() const {
-    return QRectF(m_view->rect()).center() * pixelRatio();
+    return m_map->centrePoint() * pixelRatio();
 }
 
 void MapGestureHandler::panMap() {

@@ -13,8 +13,7 @@ class DoubleTapPanGestureRecognizer;
 class DoubleVerticalScrollGesutreRecognizer;
 class LongPressGestureRecognizer;
 class PanGestureRecognizer;
-class QIVMapView;
-class QIVMapViewPrivate;
+class MapController;
 class QMouseEvent;
 class QTouchEvent;
 class RotatePinchGestureRecognizer;
@@ -24,7 +23,8 @@ class TwoFingerTapGestureRecognizer;
 // The map view's recognizers and what their gestures do to the camera:
 // pan with deceleration, pinch and turn, tilt, double-tap zoom in, double
 // tap and drag to zoom, two-finger tap zoom out; taps and long presses are
-// handed on as signals. GUI thread.
+// handed on as signals. Fed by any front end's touch and mouse events.
+// GUI thread.
 class MapGestureHandler : public QObject {
     Q_OBJECT
 
@@ -39,11 +39,14 @@ public:
     // Turns below this (degrees) wait until they add up to it.
     static constexpr double kLeastTurn = 1.0;
 
-    MapGestureHandler(QIVMapView* view, QIVMapViewPrivate* map);
+    // Moves `map`'s camera; owned by it.
+    explicit MapGestureHandler(MapController* map);
 
     void touchEvent(QTouchEvent* event);
     // Answers whether the event was taken as a finger.
     bool mouseEvent(QMouseEvent* event);
+    // Every finger is gone at once (the item lost them).
+    void cancel() { m_arena.cancel(); }
     // After each drawn frame: the next zoom step.
     void frameDrawn() { m_zoomSteps.frameDrawn(); }
     // Stops a fling and stepped zoom.
@@ -76,8 +79,7 @@ private:
     double pixelRatio() const;
     QPointF centrePixels() const;
 
-    QIVMapView* m_view;
-    QIVMapViewPrivate* m_map;
+    MapController* m_map;
     GestureArena m_arena;
     DecelerationBehaviour m_deceleration;
     ZoomStepper m_zoomSteps;
