@@ -97,7 +97,7 @@ step_view() {
     run_tests view build xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset view
     # Again on a HiDPI screen: two device pixels per point.
     run_tests "view at 2x" build env QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1000x24" \
-        ctest --preset view -R '^qt[.]'
+        ctest --preset view -R '^(qt|quick)[.]'
 }
 
 step_fuzz() {

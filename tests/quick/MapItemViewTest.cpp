@@ -56,7 +56,10 @@ TEST_F(MapItemViewTest, ATouchDragPansByTheDraggedDistance) {
     fingers.press({from});
     fingers.moveTo({to}, 10);
 
-    EXPECT_LT(distance(map->pointForCoordinate(grabbed), to), 2.0);
+    // Qt Quick delivers a finger's moves with the window's frames: the last
+    // one may still wait for the next frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(map->pointForCoordinate(grabbed), to) < 2.0; }, 2000))
+        << "the grabbed point lies " << distance(map->pointForCoordinate(grabbed), to) << " points off the finger";
     ASSERT_GT(willMove.count(), 0);
     EXPECT_TRUE(willMove.last().first().toBool()) << "a pan is a gesture";
     fingers.release();
