@@ -85,6 +85,13 @@ public:
         emit q->errorOccurred(id, message);
     }
 
+    // One field added up over the regions heard of.
+    quint64 sum(uint64_t qiv::OfflineRegion::*field) const {
+        quint64 total = 0;
+        for (const qiv::OfflineRegion& region : known) total += region.*field;
+        return total;
+    }
+
     bool isListed(qint64 id) const {
         qiv::OfflineRegion region;
         return regions.find(id, &region);
@@ -166,23 +173,9 @@ QVariantMap QIVOfflineRegions::region(qint64 id) const {
     return found == d->known.end() ? QVariantMap() : describe(*found);
 }
 
-quint64 QIVOfflineRegions::tilesDone() const {
-    quint64 total = 0;
-    for (const qiv::OfflineRegion& region : d->known) total += region.tilesDone;
-    return total;
-}
-
-quint64 QIVOfflineRegions::tilesTotal() const {
-    quint64 total = 0;
-    for (const qiv::OfflineRegion& region : d->known) total += region.tilesTotal;
-    return total;
-}
-
-quint64 QIVOfflineRegions::bytes() const {
-    quint64 total = 0;
-    for (const qiv::OfflineRegion& region : d->known) total += region.bytes;
-    return total;
-}
+quint64 QIVOfflineRegions::tilesDone() const { return d->sum(&qiv::OfflineRegion::tilesDone); }
+quint64 QIVOfflineRegions::tilesTotal() const { return d->sum(&qiv::OfflineRegion::tilesTotal); }
+quint64 QIVOfflineRegions::bytes() const { return d->sum(&qiv::OfflineRegion::bytes); }
 
 int QIVOfflineRegions::downloading() const {
     int count = 0;

@@ -23,6 +23,8 @@ class OfflineRegionManager;
 ///
 /// Open the regions after EngineStartup::start succeeded (in mode 1, the map
 /// service); before that `isReady` is false and every change is refused.
+/// They keep the service and data version of that start-up: after a later
+/// start-up, open them again.
 /// Every operation may be called on any thread except a render thread.
 class OfflineRegions {
 public:

@@ -228,6 +228,26 @@ TEST_F(OfflineRegionManagerIntegrationTest, PausedRegionWaitsAndResumesToDone) {
     EXPECT_EQ(RegionTiles(kWorld).count(), regionOf(*manager, id).tilesDone);
 }
 
+TEST_F(OfflineRegionManagerIntegrationTest, DownloadWaitsWhileFrameFetchesAreInFlight) {
+    const std::string frameKey = storedKeysOf(kNorthEast).front();
+    auto manager = open();
+    int64_t id = 0;
+    {
+        // A manager without workers keeps its fetch queued: its key stays in flight.
+        DataSourceManager frames(0);
+        m_supply.configure(frames);
+        frames.getDataRequest({frameKey});
+        ASSERT_TRUE(DataSourceManager::fetchesInFlight());
+        id = manager->add(kNorthEast, nullptr);
+        // The download yields up to 2 s a batch to frame fetches: nothing is
+        // asked of the service within the first second.
+        EXPECT_FALSE(waitFor([&] { return !m_supply.tileRequests().empty(); }, std::chrono::seconds(1)));
+        EXPECT_EQ(0u, regionOf(*manager, id).tilesDone);
+    }
+    EXPECT_FALSE(DataSourceManager::fetchesInFlight());
+    ASSERT_TRUE(reaches(*manager, id, OfflineRegionState::Done));
+}
+
 TEST_F(OfflineRegionManagerIntegrationTest, VersionChangeMarksRegionsOutdatedAndRefreshFetchesAgain) {
     const std::vector<std::string> inside = storedKeysOf(kNorthEast);
     int64_t id = 0;

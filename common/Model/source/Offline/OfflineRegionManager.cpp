@@ -302,8 +302,13 @@ OfflineRegionManager::Stored OfflineRegionManager::storeBatch(const Batch& batch
     for (size_t i = 0; i < batch.keys.size(); ++i) {
         const StringPair pair = cacheKey(batch.keys[i]);
         if (onDisk[i] >= 0) {
-            if (CacheController::pinLocalDraw(pair, owner) != 0) stored.complete = false;
-            stored.bytes += static_cast<uint64_t>(onDisk[i]);
+            // Pinned first, then looked at again: a tile evicted while the
+            // rest of the batch was fetched is fetched on the next try.
+            const int64_t size = CacheController::pinLocalDraw(pair, owner) == 0
+                                     ? CacheController::localDrawSize(pair)
+                                     : -1;
+            if (size < 0) stored.complete = false;
+            stored.bytes += static_cast<uint64_t>(std::max<int64_t>(0, size));
             continue;
         }
         auto part = received.find(batch.keys[i]);
