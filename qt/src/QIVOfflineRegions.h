@@ -45,10 +45,14 @@ public:
     /// Stops downloading once the batch in flight is recorded.
     ~QIVOfflineRegions() override;
 
+    /// Whether the kit had started with the map service: regions can be saved.
     bool isReady() const;
-    /// Bytes all regions together may keep; 0 (the default): no bound.
+    ///@{
+    /// Bytes all regions together may keep; 0 (the default): no bound. A
+    /// region whose estimate would pass it is refused when saved.
     quint64 diskBudget() const;
     void setDiskBudget(quint64 bytes);
+    ///@}
 
     ///@{
     /// What a region over `bounds` at levels minLevel..maxLevel would take:
@@ -86,15 +90,19 @@ public:
     quint64 bytes() const;
     int downloading() const;
     ///@}
+    /// Why the last refused region or failed download went wrong.
     QString lastError() const;
 
 signals:
+    /// setDiskBudget was called.
     void diskBudgetChanged();
     /// A region was saved or removed.
     void regionsChanged();
     /// A region's progress or state changed (also the totals).
     void progressChanged();
+    /// Region `id` has `tilesDone` of `tilesTotal` tiles settled and keeps `bytes`.
     void regionProgress(qint64 id, quint64 tilesDone, quint64 tilesTotal, quint64 bytes);
+    /// Region `id` went into `state` (see the class comment).
     void regionStateChanged(qint64 id, const QString& state);
     /// A region was refused (id -1) or its download met a problem (it retries).
     void errorOccurred(qint64 id, const QString& message);

@@ -31,7 +31,9 @@ public:
     /// Tiles (exact) and bytes (estimated from the tiles in the disk cache,
     /// else 16 KiB a tile) a region would take.
     struct Estimate {
+        /// Tiles of every level of the region.
         uint64_t tiles = 0;
+        /// Bytes they are expected to take on disk.
         uint64_t bytes = 0;
     };
     /// A region changed (progress or state). Called on the download thread
@@ -54,6 +56,7 @@ public:
     /// The bytes all regions together may keep (0, the default: no bound). A
     /// region whose estimate would pass it is refused when added.
     void setDiskBudget(uint64_t bytes);
+    /// What `definition` would take; zero for a box or levels that cannot be saved.
     Estimate estimate(const OfflineRegionDefinition& definition) const;
     /// Saves a region and starts its download: its id, or -1 with the reason
     /// in `error` (not ready, invalid box or levels, over the budget).

@@ -18,13 +18,22 @@ struct OfflineRegionDefinition {
     /// The design set the application shows the region with; tiles are the
     /// same for every design, so this is kept for the application only.
     std::string designName;
+    ///@{
+    /// The box's corners, degrees.
     LatLng southWest;
     LatLng northEast;
+    ///@}
+    ///@{
+    /// The first and last level saved.
     int minLevel = 0;
     int maxLevel = 0;
+    ///@}
 
+    ///@{
+    /// Every field equal.
     bool operator==(const OfflineRegionDefinition& other) const;
     bool operator!=(const OfflineRegionDefinition& other) const { return !(*this == other); }
+    ///@}
 };
 
 /// Where a saved region stands.
@@ -44,17 +53,22 @@ enum class OfflineRegionState {
 
 /// One saved region as the index records it.
 struct OfflineRegion {
+    /// The region's number, unique among the saved regions.
     int64_t id = 0;
+    /// What the application asked to keep.
     OfflineRegionDefinition definition;
     /// The tile data version the region's tiles belong to.
     std::string dataVersion;
-    /// Tiles settled so far (kept, or known to be empty), of tilesTotal.
+    /// Tiles settled so far (kept, or known to be empty).
     uint64_t tilesDone = 0;
+    /// Tiles of every level of the region.
     uint64_t tilesTotal = 0;
     /// Bytes of the tiles kept on disk.
     uint64_t bytes = 0;
+    /// Where the region stands.
     OfflineRegionState state = OfflineRegionState::Paused;
 
+    /// Every field equal.
     bool operator==(const OfflineRegion& other) const;
 };
 
