@@ -82,9 +82,12 @@ void BM_SaveMontevideoRegion(benchmark::State& state) {
         tiles += done.tilesTotal;
         bytes += done.bytes;
     }
-    state.counters["tiles_per_second"] = benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kIsRate);
-    state.counters["bytes_per_second"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
-    state.counters["tiles"] = benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kAvgIterations);
+    state.counters["tiles_per_second"] =
+        benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsRate);
+    state.counters["tiles"] =
+        benchmark::Counter(static_cast<double>(tiles), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

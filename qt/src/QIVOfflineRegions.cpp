@@ -14,8 +14,10 @@ qiv::OfflineRegionDefinition definitionOf(const QString& name, const QIVCoordina
     qiv::OfflineRegionDefinition definition;
     definition.name = name.toStdString();
     definition.designName = designName.toStdString();
-    definition.southWest = qiv::LatLng(bounds.southWest().latitude(), bounds.southWest().longitude());
-    definition.northEast = qiv::LatLng(bounds.northEast().latitude(), bounds.northEast().longitude());
+    definition.southWest =
+        qiv::LatLng(bounds.southWest().latitude(), bounds.southWest().longitude());
+    definition.northEast =
+        qiv::LatLng(bounds.northEast().latitude(), bounds.northEast().longitude());
     definition.minLevel = minLevel;
     definition.maxLevel = maxLevel;
     return definition;
@@ -49,13 +51,14 @@ class QIVOfflineRegionsPrivate {
 public:
     explicit QIVOfflineRegionsPrivate(QIVOfflineRegions* owner)
         : q(owner),
-          regions([owner](const qiv::OfflineRegion& region) {
-                      queue(owner, [region](QIVOfflineRegionsPrivate* d) { d->take(region); });
-                  },
-                  [owner](int64_t id, const std::string& message) {
-                      const QString text = QString::fromStdString(message);
-                      queue(owner, [id, text](QIVOfflineRegionsPrivate* d) { d->fail(id, text); });
-                  }) {
+          regions(
+              [owner](const qiv::OfflineRegion& region) {
+                  queue(owner, [region](QIVOfflineRegionsPrivate* d) { d->take(region); });
+              },
+              [owner](int64_t id, const std::string& message) {
+                  const QString text = QString::fromStdString(message);
+                  queue(owner, [id, text](QIVOfflineRegionsPrivate* d) { d->fail(id, text); });
+              }) {
         for (const qiv::OfflineRegion& region : regions.regions()) known.insert(region.id, region);
     }
 
@@ -64,7 +67,8 @@ public:
     // queued when it is gone is dropped with its posted events.
     template <typename Step>
     static void queue(QIVOfflineRegions* owner, Step step) {
-        QMetaObject::invokeMethod(owner, [owner, step] { step(owner->d.get()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [owner, step] { step(owner->d.get()); }, Qt::QueuedConnection);
     }
 
     void take(const qiv::OfflineRegion& region) {
@@ -75,8 +79,8 @@ public:
         known.insert(region.id, region);
         emit q->regionProgress(region.id, region.tilesDone, region.tilesTotal, region.bytes);
         if (stateChanged)
-            emit q->regionStateChanged(region.id,
-                                       QString::fromLatin1(qiv::offlineRegionStateName(region.state)));
+            emit q->regionStateChanged(
+                region.id, QString::fromLatin1(qiv::offlineRegionStateName(region.state)));
         emit q->progressChanged();
     }
 
@@ -109,9 +113,13 @@ QIVOfflineRegions::QIVOfflineRegions(QObject* parent)
 
 QIVOfflineRegions::~QIVOfflineRegions() = default;
 
-bool QIVOfflineRegions::isReady() const { return d->regions.isReady(); }
+bool QIVOfflineRegions::isReady() const {
+    return d->regions.isReady();
+}
 
-quint64 QIVOfflineRegions::diskBudget() const { return d->budget; }
+quint64 QIVOfflineRegions::diskBudget() const {
+    return d->budget;
+}
 
 void QIVOfflineRegions::setDiskBudget(quint64 bytes) {
     d->budget = bytes;
@@ -122,13 +130,15 @@ void QIVOfflineRegions::setDiskBudget(quint64 bytes) {
 quint64 QIVOfflineRegions::estimateTiles(const QIVCoordinateBounds& bounds, int minLevel,
                                          int maxLevel) const {
     if (!bounds.isValid()) return 0;
-    return d->regions.estimate(definitionOf(QString(), bounds, minLevel, maxLevel, QString())).tiles;
+    return d->regions.estimate(definitionOf(QString(), bounds, minLevel, maxLevel, QString()))
+        .tiles;
 }
 
 quint64 QIVOfflineRegions::estimateBytes(const QIVCoordinateBounds& bounds, int minLevel,
                                          int maxLevel) const {
     if (!bounds.isValid()) return 0;
-    return d->regions.estimate(definitionOf(QString(), bounds, minLevel, maxLevel, QString())).bytes;
+    return d->regions.estimate(definitionOf(QString(), bounds, minLevel, maxLevel, QString()))
+        .bytes;
 }
 
 qint64 QIVOfflineRegions::saveRegion(const QString& name, const QIVCoordinateBounds& bounds,
@@ -149,10 +159,18 @@ qint64 QIVOfflineRegions::saveRegion(const QString& name, const QIVCoordinateBou
     return id;
 }
 
-bool QIVOfflineRegions::pause(qint64 id) { return d->regions.pause(id); }
-bool QIVOfflineRegions::resume(qint64 id) { return d->regions.resume(id); }
-bool QIVOfflineRegions::cancel(qint64 id) { return d->regions.cancel(id); }
-bool QIVOfflineRegions::refresh(qint64 id) { return d->regions.refresh(id); }
+bool QIVOfflineRegions::pause(qint64 id) {
+    return d->regions.pause(id);
+}
+bool QIVOfflineRegions::resume(qint64 id) {
+    return d->regions.resume(id);
+}
+bool QIVOfflineRegions::cancel(qint64 id) {
+    return d->regions.cancel(id);
+}
+bool QIVOfflineRegions::refresh(qint64 id) {
+    return d->regions.refresh(id);
+}
 
 bool QIVOfflineRegions::remove(qint64 id) {
     if (!d->regions.remove(id)) return false;
@@ -173,9 +191,15 @@ QVariantMap QIVOfflineRegions::region(qint64 id) const {
     return found == d->known.end() ? QVariantMap() : describe(*found);
 }
 
-quint64 QIVOfflineRegions::tilesDone() const { return d->sum(&qiv::OfflineRegion::tilesDone); }
-quint64 QIVOfflineRegions::tilesTotal() const { return d->sum(&qiv::OfflineRegion::tilesTotal); }
-quint64 QIVOfflineRegions::bytes() const { return d->sum(&qiv::OfflineRegion::bytes); }
+quint64 QIVOfflineRegions::tilesDone() const {
+    return d->sum(&qiv::OfflineRegion::tilesDone);
+}
+quint64 QIVOfflineRegions::tilesTotal() const {
+    return d->sum(&qiv::OfflineRegion::tilesTotal);
+}
+quint64 QIVOfflineRegions::bytes() const {
+    return d->sum(&qiv::OfflineRegion::bytes);
+}
 
 int QIVOfflineRegions::downloading() const {
     int count = 0;
@@ -184,4 +208,6 @@ int QIVOfflineRegions::downloading() const {
     return count;
 }
 
-QString QIVOfflineRegions::lastError() const { return d->lastError; }
+QString QIVOfflineRegions::lastError() const {
+    return d->lastError;
+}

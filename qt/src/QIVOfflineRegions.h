@@ -58,14 +58,17 @@ public:
     /// What a region over `bounds` at levels minLevel..maxLevel would take:
     /// its tiles (exact) and bytes (estimated from the tiles cached so far,
     /// else 16 KiB a tile). 0 for a box or levels that cannot be saved.
-    Q_INVOKABLE quint64 estimateTiles(const QIVCoordinateBounds& bounds, int minLevel, int maxLevel) const;
-    Q_INVOKABLE quint64 estimateBytes(const QIVCoordinateBounds& bounds, int minLevel, int maxLevel) const;
+    Q_INVOKABLE quint64 estimateTiles(const QIVCoordinateBounds& bounds, int minLevel,
+                                      int maxLevel) const;
+    Q_INVOKABLE quint64 estimateBytes(const QIVCoordinateBounds& bounds, int minLevel,
+                                      int maxLevel) const;
     ///@}
     /// Saves a region and starts its download: its id, or -1 when it is
     /// refused (not ready, invalid box or levels 1..23, over the budget);
     /// then `lastError` says why and errorOccurred(-1, why) is emitted.
     Q_INVOKABLE qint64 saveRegion(const QString& name, const QIVCoordinateBounds& bounds,
-                                  int minLevel, int maxLevel, const QString& designName = QString());
+                                  int minLevel, int maxLevel,
+                                  const QString& designName = QString());
     ///@{
     /// Lifecycle; false for an unknown id or a change that does not apply.
     /// pause keeps what was fetched; resume goes on (a canceled region starts

@@ -19,12 +19,15 @@ OfflineRegions::OfflineRegions(ProgressHandler progress, ErrorHandler error) {
     source.setParams(startup->setting, startup->cid, startup->div, startup->lVersion,
                      startup->gVersion);
     OfflineRegionManager::Handlers handlers{std::move(progress), std::move(error)};
-    m_manager.reset(new OfflineRegionManager(source, startup->setting.cacheDir + kIndexFile, handlers));
+    m_manager.reset(
+        new OfflineRegionManager(source, startup->setting.cacheDir + kIndexFile, handlers));
 }
 
 OfflineRegions::~OfflineRegions() = default;
 
-bool OfflineRegions::isReady() const { return m_manager != nullptr; }
+bool OfflineRegions::isReady() const {
+    return m_manager != nullptr;
+}
 
 void OfflineRegions::setDiskBudget(uint64_t bytes) {
     if (m_manager) m_manager->setDiskBudget(bytes);
@@ -44,11 +47,21 @@ int64_t OfflineRegions::add(const OfflineRegionDefinition& definition, std::stri
     return -1;
 }
 
-bool OfflineRegions::pause(int64_t id) { return m_manager && m_manager->pause(id); }
-bool OfflineRegions::resume(int64_t id) { return m_manager && m_manager->resume(id); }
-bool OfflineRegions::cancel(int64_t id) { return m_manager && m_manager->cancel(id); }
-bool OfflineRegions::refresh(int64_t id) { return m_manager && m_manager->refresh(id); }
-bool OfflineRegions::remove(int64_t id) { return m_manager && m_manager->remove(id); }
+bool OfflineRegions::pause(int64_t id) {
+    return m_manager && m_manager->pause(id);
+}
+bool OfflineRegions::resume(int64_t id) {
+    return m_manager && m_manager->resume(id);
+}
+bool OfflineRegions::cancel(int64_t id) {
+    return m_manager && m_manager->cancel(id);
+}
+bool OfflineRegions::refresh(int64_t id) {
+    return m_manager && m_manager->refresh(id);
+}
+bool OfflineRegions::remove(int64_t id) {
+    return m_manager && m_manager->remove(id);
+}
 
 std::vector<OfflineRegion> OfflineRegions::regions() const {
     return m_manager ? m_manager->regions() : std::vector<OfflineRegion>();

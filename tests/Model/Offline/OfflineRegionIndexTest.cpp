@@ -52,9 +52,9 @@ TEST(OfflineRegionIndexTest, DamagedLinesAreSkippedAndTheRestKept) {
     ASSERT_TRUE(index.save({sampleRegion(1, "kept", OfflineRegionState::Done)}));
     {
         std::ofstream file(index.file(), std::ios::app);
-        file << "2\tdone\t12\n";                                               // cut short
-        file << "3\tflying\t12\t16\t0\t0\t1\t1\t0\t1\t0\tv\tn\td\n";            // unknown state
-        file << "4\tdone\t12\t16\t0\t0\t1\t1\t5\t1\t0\tv\tn\td\n";              // more done than total
+        file << "2\tdone\t12\n";                                      // cut short
+        file << "3\tflying\t12\t16\t0\t0\t1\t1\t0\t1\t0\tv\tn\td\n";  // unknown state
+        file << "4\tdone\t12\t16\t0\t0\t1\t1\t5\t1\t0\tv\tn\td\n";    // more done than total
     }
     const std::vector<OfflineRegion> read = index.load();
     ASSERT_EQ(1u, read.size());

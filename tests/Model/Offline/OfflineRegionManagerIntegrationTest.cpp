@@ -11,9 +11,9 @@
 
 #include "DataSupplyFixture.h"
 #include "FileManager.h"
-#include "OfflineRegionManager.h"
 #include "K7DataCtg.h"
 #include "K7DataTile.h"
+#include "OfflineRegionManager.h"
 #include "RegionTiles.h"
 
 using qiv::CacheController;
@@ -71,8 +71,8 @@ protected:
                 reports->errors.push_back(message);
             };
         }
-        return std::unique_ptr<OfflineRegionManager>(
-            new OfflineRegionManager(source, m_supply.m_cache.file("offline/regions.tsv"), handlers));
+        return std::unique_ptr<OfflineRegionManager>(new OfflineRegionManager(
+            source, m_supply.m_cache.file("offline/regions.tsv"), handlers));
     }
     static OfflineRegion regionOf(const OfflineRegionManager& manager, int64_t id) {
         OfflineRegion region;
@@ -93,7 +93,8 @@ protected:
     bool requestedKeys(size_t keys) const {
         return waitFor([&] {
             size_t total = 0;
-            for (const auto& request : requestCounts()) total += static_cast<size_t>(request.second);
+            for (const auto& request : requestCounts())
+                total += static_cast<size_t>(request.second);
             return total >= keys;
         });
     }
@@ -133,7 +134,8 @@ TEST_F(OfflineRegionManagerIntegrationTest, RegionDownloadsToDoneAndIsDrawnWitho
     std::string error;
     const int64_t id = manager->add(kNorthEast, &error);
     ASSERT_GT(id, 0) << error;
-    ASSERT_TRUE(reaches(*manager, id, OfflineRegionState::Done)) << m_supply.m_service.serverOutput();
+    ASSERT_TRUE(reaches(*manager, id, OfflineRegionState::Done))
+        << m_supply.m_service.serverOutput();
 
     uint64_t bytes = 0;
     const std::vector<std::string> inside = storedKeysOf(kNorthEast, &bytes);
@@ -156,7 +158,8 @@ TEST_F(OfflineRegionManagerIntegrationTest, RegionDownloadsToDoneAndIsDrawnWitho
     // A tile outside the region, fetched as a frame does, is an ordinary entry.
     std::string outside;
     for (const std::string& key : m_supply.m_service.storedQuadKeys())
-        if (key.size() == 2 && std::find(inside.begin(), inside.end(), key) == inside.end()) outside = key;
+        if (key.size() == 2 && std::find(inside.begin(), inside.end(), key) == inside.end())
+            outside = key;
     ASSERT_FALSE(outside.empty());
     {
         DataSourceManager frames(1);
@@ -241,14 +244,16 @@ TEST_F(OfflineRegionManagerIntegrationTest, DownloadWaitsWhileFrameFetchesAreInF
         id = manager->add(kNorthEast, nullptr);
         // The download yields up to 2 s a batch to frame fetches: nothing is
         // asked of the service within the first second.
-        EXPECT_FALSE(waitFor([&] { return !m_supply.tileRequests().empty(); }, std::chrono::seconds(1)));
+        EXPECT_FALSE(
+            waitFor([&] { return !m_supply.tileRequests().empty(); }, std::chrono::seconds(1)));
         EXPECT_EQ(0u, regionOf(*manager, id).tilesDone);
     }
     EXPECT_FALSE(DataSourceManager::fetchesInFlight());
     ASSERT_TRUE(reaches(*manager, id, OfflineRegionState::Done));
 }
 
-TEST_F(OfflineRegionManagerIntegrationTest, VersionChangeMarksRegionsOutdatedAndRefreshFetchesAgain) {
+TEST_F(OfflineRegionManagerIntegrationTest,
+       VersionChangeMarksRegionsOutdatedAndRefreshFetchesAgain) {
     const std::vector<std::string> inside = storedKeysOf(kNorthEast);
     int64_t id = 0;
     {
@@ -294,7 +299,8 @@ TEST_F(OfflineRegionManagerIntegrationTest, RegionOverTheBudgetIsRefusedBeforeAn
     const size_t requestsBefore = m_supply.tileRequests().size();
 
     // The budget holds what saved regions keep plus the new region's estimate.
-    const uint64_t needed = regionOf(*manager, first).bytes + OfflineRegionManager::estimate(kWorld).bytes;
+    const uint64_t needed =
+        regionOf(*manager, first).bytes + OfflineRegionManager::estimate(kWorld).bytes;
     manager->setDiskBudget(needed - 1);
     EXPECT_EQ(-1, manager->add(kWorld, &error));
     EXPECT_NE(std::string::npos, error.find("budget")) << error;

@@ -55,8 +55,10 @@ TEST(RegionTilesTest, EveryPointOfTheBoxLiesInOneOfItsTiles) {
     for (int level = 12; level <= 14; ++level)
         for (double lat : {-34.95, -34.87, -34.8})
             for (double lng : {-56.3, -56.1, -56.0}) {
-                SCOPED_TRACE(std::to_string(level) + " " + std::to_string(lat) + "," + std::to_string(lng));
-                EXPECT_EQ(1u, inRegion.count(qiv::UnitConvertor::LatLng2QuadKey(level, LatLng(lat, lng))));
+                SCOPED_TRACE(std::to_string(level) + " " + std::to_string(lat) + "," +
+                             std::to_string(lng));
+                EXPECT_EQ(1u, inRegion.count(
+                                  qiv::UnitConvertor::LatLng2QuadKey(level, LatLng(lat, lng))));
             }
     EXPECT_EQ(0u, inRegion.count(qiv::UnitConvertor::LatLng2QuadKey(12, LatLng(-35.2, -56.1))))
         << "a tile south of the box is not in the region";

@@ -71,7 +71,9 @@ int OfflineAreas::firstLevel(double zoom) {
     return std::clamp(static_cast<int>(std::floor(zoom)), 1, kDeepestLevel);
 }
 
-int OfflineAreas::lastLevel(double zoom) { return std::min(firstLevel(zoom) + kLevelsBelow, kDeepestLevel); }
+int OfflineAreas::lastLevel(double zoom) {
+    return std::min(firstLevel(zoom) + kLevelsBelow, kDeepestLevel);
+}
 
 qint64 OfflineAreas::saveVisibleArea() {
     if (!m_regions || !m_regions->isReady()) {
@@ -79,8 +81,9 @@ qint64 OfflineAreas::saveVisibleArea() {
         return -1;
     }
     const QIVProjection projection = m_map->projection();
-    const QIVCoordinateBounds area(projection.coordinateForPoints(QPointF(0, 0)),
-                                   projection.coordinateForPoints(QPointF(m_map->width(), m_map->height())));
+    const QIVCoordinateBounds area(
+        projection.coordinateForPoints(QPointF(0, 0)),
+        projection.coordinateForPoints(QPointF(m_map->width(), m_map->height())));
     const double zoom = m_map->camera().zoom();
     const int first = firstLevel(zoom);
     const int last = lastLevel(zoom);
@@ -93,7 +96,9 @@ qint64 OfflineAreas::saveVisibleArea() {
     const quint64 bytes = m_regions->estimateBytes(area, first, last);
     const qint64 id = m_regions->saveRegion(name, area, first, last, m_map->mapType());
     if (id >= 0)
-        tell(tr("Saving %1 tiles (about %2 MB) for offline use").arg(tiles).arg(bytes / kMegabyte, 0, 'f', 1));
+        tell(tr("Saving %1 tiles (about %2 MB) for offline use")
+                 .arg(tiles)
+                 .arg(bytes / kMegabyte, 0, 'f', 1));
     return id;
 }
 
@@ -102,12 +107,12 @@ void OfflineAreas::showRegions() {
     m_list->clear();
     for (qint64 id : m_regions->regionIds()) {
         const QVariantMap region = m_regions->region(id);
-        auto* item = new QListWidgetItem(tr("%1\n%2: %3 of %4 tiles, %5 MB")
-                                             .arg(region.value("name").toString(),
-                                                  region.value("state").toString())
-                                             .arg(region.value("tilesDone").toULongLong())
-                                             .arg(region.value("tilesTotal").toULongLong())
-                                             .arg(region.value("bytes").toULongLong() / kMegabyte, 0, 'f', 1));
+        auto* item = new QListWidgetItem(
+            tr("%1\n%2: %3 of %4 tiles, %5 MB")
+                .arg(region.value("name").toString(), region.value("state").toString())
+                .arg(region.value("tilesDone").toULongLong())
+                .arg(region.value("tilesTotal").toULongLong())
+                .arg(region.value("bytes").toULongLong() / kMegabyte, 0, 'f', 1));
         item->setData(Qt::UserRole, id);
         m_list->addItem(item);
         if (id == chosen) m_list->setCurrentItem(item);
@@ -121,8 +126,12 @@ void OfflineAreas::showProgress() {
     const quint64 done = m_regions->tilesDone();
     const bool fits = total <= static_cast<quint64>(std::numeric_limits<int>::max());
     m_progress->setRange(0, total == 0 ? 1 : fits ? static_cast<int>(total) : 1000);
-    m_progress->setValue(total == 0 ? 0 : fits ? static_cast<int>(done) : static_cast<int>(done * 1000 / total));
-    m_progress->setFormat(total == 0 ? tr("No saved areas") : fits ? tr("%v of %m tiles") : tr("%p%"));
+    m_progress->setValue(total == 0 ? 0
+                         : fits     ? static_cast<int>(done)
+                                    : static_cast<int>(done * 1000 / total));
+    m_progress->setFormat(total == 0 ? tr("No saved areas")
+                          : fits     ? tr("%v of %m tiles")
+                                     : tr("%p%"));
 }
 
 qint64 OfflineAreas::chosenId() const {
@@ -137,6 +146,8 @@ void OfflineAreas::changeChosen(bool (QIVOfflineRegions::*change)(qint64)) {
     showRegions();
 }
 
-void OfflineAreas::tell(const QString& message) { m_window->statusBar()->showMessage(message); }
+void OfflineAreas::tell(const QString& message) {
+    m_window->statusBar()->showMessage(message);
+}
 
 }  // namespace tolkmaps::viewer

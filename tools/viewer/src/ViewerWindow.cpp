@@ -10,8 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "DemoObjects.h"
 #include "Attribution.h"
+#include "DemoObjects.h"
 #include "DemoPlace.h"
 #include "OfflineAreas.h"
 #include "QIVMapView.h"

@@ -15,11 +15,16 @@ bool OfflineRegion::operator==(const OfflineRegion& other) const {
 
 const char* offlineRegionStateName(OfflineRegionState state) {
     switch (state) {
-    case OfflineRegionState::Downloading: return "downloading";
-    case OfflineRegionState::Paused: return "paused";
-    case OfflineRegionState::Done: return "done";
-    case OfflineRegionState::Canceled: return "canceled";
-    case OfflineRegionState::Outdated: return "outdated";
+        case OfflineRegionState::Downloading:
+            return "downloading";
+        case OfflineRegionState::Paused:
+            return "paused";
+        case OfflineRegionState::Done:
+            return "done";
+        case OfflineRegionState::Canceled:
+            return "canceled";
+        case OfflineRegionState::Outdated:
+            return "outdated";
     }
     return "paused";
 }

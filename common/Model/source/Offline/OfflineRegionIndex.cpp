@@ -91,14 +91,20 @@ OfflineRegionIndex::OfflineRegionIndex(std::string file) : m_file(std::move(file
 
 std::string OfflineRegionIndex::formatLine(const OfflineRegion& region) {
     const OfflineRegionDefinition& area = region.definition;
-    const std::string fields[kFieldCount] = {
-        std::to_string(region.id),          offlineRegionStateName(region.state),
-        std::to_string(area.minLevel),      std::to_string(area.maxLevel),
-        number(area.southWest.latitude),    number(area.southWest.longitude),
-        number(area.northEast.latitude),    number(area.northEast.longitude),
-        std::to_string(region.tilesDone),   std::to_string(region.tilesTotal),
-        std::to_string(region.bytes),       escape(region.dataVersion),
-        escape(area.name),                  escape(area.designName)};
+    const std::string fields[kFieldCount] = {std::to_string(region.id),
+                                             offlineRegionStateName(region.state),
+                                             std::to_string(area.minLevel),
+                                             std::to_string(area.maxLevel),
+                                             number(area.southWest.latitude),
+                                             number(area.southWest.longitude),
+                                             number(area.northEast.latitude),
+                                             number(area.northEast.longitude),
+                                             std::to_string(region.tilesDone),
+                                             std::to_string(region.tilesTotal),
+                                             std::to_string(region.bytes),
+                                             escape(region.dataVersion),
+                                             escape(area.name),
+                                             escape(area.designName)};
     std::string line;
     for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
     return line;
@@ -119,7 +125,8 @@ bool OfflineRegionIndex::parseLine(const std::string& line, OfflineRegion* regio
            readDouble(fields[5], &area.southWest.longitude) &&
            readDouble(fields[6], &area.northEast.latitude) &&
            readDouble(fields[7], &area.northEast.longitude) &&
-           readUnsigned(fields[8], &region->tilesDone) && readUnsigned(fields[9], &region->tilesTotal) &&
+           readUnsigned(fields[8], &region->tilesDone) &&
+           readUnsigned(fields[9], &region->tilesTotal) &&
            readUnsigned(fields[10], &region->bytes) && unescape(fields[11], &region->dataVersion) &&
            unescape(fields[12], &area.name) && unescape(fields[13], &area.designName) &&
            region->tilesDone <= region->tilesTotal;

@@ -58,7 +58,9 @@ OfflineRegionManager::~OfflineRegionManager() {
     m_worker.reset();
 }
 
-std::string OfflineRegionManager::ownerName(int64_t id) { return "offline-" + std::to_string(id); }
+std::string OfflineRegionManager::ownerName(int64_t id) {
+    return "offline-" + std::to_string(id);
+}
 
 void OfflineRegionManager::setDiskBudget(uint64_t bytes) {
     MutexLock lock(m_mutex);
@@ -230,7 +232,8 @@ void OfflineRegionManager::run() {
 bool OfflineRegionManager::nextBatch(Batch* batch) {
     for (OfflineRegion& region : m_regions) {
         if (region.state != OfflineRegionState::Downloading) continue;
-        const size_t size = static_cast<size_t>(std::max(1, m_source.m_setting.quadNum)) * kRequestsPerBatch;
+        const size_t size =
+            static_cast<size_t>(std::max(1, m_source.m_setting.quadNum)) * kRequestsPerBatch;
         batch->id = region.id;
         batch->first = region.tilesDone;
         batch->keys = RegionTiles(region.definition).keys(region.tilesDone, size);
@@ -280,7 +283,8 @@ bool OfflineRegionManager::fetchBatch(const Batch& batch) {
             if (stored.complete) {
                 region->tilesDone += batch.keys.size();
                 region->bytes += stored.bytes;
-                if (region->tilesDone >= region->tilesTotal) region->state = OfflineRegionState::Done;
+                if (region->tilesDone >= region->tilesTotal)
+                    region->state = OfflineRegionState::Done;
                 m_index.save(m_regions);
                 recorded = *region;
                 recordedChange = true;
@@ -289,8 +293,7 @@ bool OfflineRegionManager::fetchBatch(const Batch& batch) {
     }
     IDataSource::freeReceived(&received);
     if (recordedChange) report(recorded);
-    if (!stored.complete)
-        reportError(batch.id, "tiles could not be fetched or stored; retrying");
+    if (!stored.complete) reportError(batch.id, "tiles could not be fetched or stored; retrying");
     return stored.complete;
 }
 

@@ -23,7 +23,8 @@ void tileOf(const LatLng& position, int level, int* tileX, int* tileY) {
 std::string RegionTiles::problem(const OfflineRegionDefinition& definition) {
     const LatLng& south = definition.southWest;
     const LatLng& north = definition.northEast;
-    if (!south.isFinite() || !north.isFinite()) return "the box has a coordinate that is not a number";
+    if (!south.isFinite() || !north.isFinite())
+        return "the box has a coordinate that is not a number";
     if (std::fabs(south.latitude) > 90 || std::fabs(north.latitude) > 90 ||
         std::fabs(south.longitude) > 180 || std::fabs(north.longitude) > 180)
         return "the box reaches outside -90..90 degrees of latitude or -180..180 of longitude";

@@ -34,7 +34,9 @@ private:
         int minY;
         int columns;
         int rows;
-        uint64_t tiles() const { return static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows); }
+        uint64_t tiles() const {
+            return static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows);
+        }
     };
 
     std::vector<LevelBlock> m_levels;
