@@ -14,15 +14,17 @@ find_package(ZLIB REQUIRED)
 set(TOLKMAPS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TolkMaps)
 set(TOLKMAPS_INSTALL_HEADERDIR ${CMAKE_INSTALL_INCLUDEDIR}/tolkmaps)
 
-# The engine's interface: the facade, start-up, the callbacks into the view,
-# the application's objects and the value types their operations take.
+# The engine's interface: the facade, start-up, offline regions, the callbacks
+# into the view, the application's objects and the value types their operations take.
 set(TOLKMAPS_ENGINE_PUBLIC_HEADERS
     common/Engine/source/VeltarEngine.h
     common/Engine/source/EngineStartup.h
+    common/Engine/source/OfflineRegions.h
     common/Engine/source/NativeBridge.h
     common/Engine/source/UserDataController.h
     common/Model/source/Camera/CoordTypes.h
     common/Model/source/Data/DataAttribution.h
+    common/Model/source/Offline/OfflineRegion.h
     common/Model/source/Indoor/BuildingInfo.h
     common/Model/source/Indoor/FloorInfo.h)
 list(TRANSFORM TOLKMAPS_ENGINE_PUBLIC_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/)

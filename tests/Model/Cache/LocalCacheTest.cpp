@@ -150,6 +150,69 @@ TEST_F(LocalCacheTest, ClearEmptiesTheRootAndKeepsItUsable) {
     EXPECT_EQ("bb", get(m_cache, {"S", "0"}));
 }
 
+TEST_F(LocalCacheTest, PinnedTilesAreNeverEvictedNorCountedAgainstTheLimit) {
+    m_cache.setSize(250);
+    const std::string tile(100, 'x');
+    // Pinned before it is stored (as a region download does) and the oldest entry.
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-1"));
+    ASSERT_EQ(0, put({"S", "0"}, tile));
+    for (const char* key : {"1", "2", "3", "10", "11"}) ASSERT_EQ(0, put({"S", key}, tile));
+    EXPECT_TRUE(m_cache.exist({"S", "0"}));
+    EXPECT_EQ(100u, m_cache.pinnedSize());
+    EXPECT_EQ(300u, m_cache.totalSize()) << "two unpinned tiles fit beside the pinned one";
+    EXPECT_FALSE(m_cache.exist({"S", "1"}));
+
+    // Pinned after it was stored, then stored again by an ordinary fetch: still pinned.
+    ASSERT_EQ(0, m_cache.pin({"S", "11"}, "region-1"));
+    ASSERT_EQ(0, put({"S", "11"}, tile));
+    EXPECT_EQ(1, m_cache.pinCount({"S", "11"}));
+    EXPECT_EQ(200u, m_cache.pinnedSize());
+
+    m_cache.setSize(0);
+    EXPECT_EQ(2, m_cache.size()) << "only the pinned tiles stay";
+    EXPECT_EQ(tile, get(m_cache, {"S", "0"}));
+    EXPECT_EQ(tile, get(m_cache, {"S", "11"}));
+    EXPECT_EQ(-1, m_cache.pin({"S", "0"}, "bad/owner"));
+}
+
+TEST_F(LocalCacheTest, SharedTileStaysUntilItsLastOwnerLetsGo) {
+    m_cache.setSize(0);
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-1"));
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-2"));
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-2")) << "pinning twice is one pin";
+    ASSERT_EQ(0, put({"S", "0"}, "aaaa"));
+    EXPECT_EQ(2, m_cache.pinCount({"S", "0"}));
+
+    m_cache.unpinAll("region-2");
+    EXPECT_EQ(1, m_cache.pinCount({"S", "0"}));
+    EXPECT_TRUE(m_cache.exist({"S", "0"}));
+    m_cache.unpinAll("region-1");
+    EXPECT_EQ(0, m_cache.pinCount({"S", "0"}));
+    EXPECT_FALSE(m_cache.exist({"S", "0"})) << "unpinned, it is evicted down to the limit at once";
+    EXPECT_EQ(0u, m_cache.pinnedSize());
+    EXPECT_EQ(0u, m_cache.totalSize());
+}
+
+TEST_F(LocalCacheTest, PinsAreRestoredBeforeTheLimitIsApplied) {
+    ASSERT_EQ(0, put({"S", "0"}, "aaaa"));
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-1"));
+    ASSERT_EQ(0, m_cache.pin({"S", "0"}, "region-2"));
+    ASSERT_EQ(0, put({"S", "1"}, "bbbbbb"));
+
+    LocalCache restarted(0);
+    restarted.setPath(m_dir.path());
+    EXPECT_EQ(2, restarted.pinCount({"S", "0"}));
+    EXPECT_EQ(4u, restarted.pinnedSize());
+    restarted.setSize(0);
+    EXPECT_EQ("aaaa", get(restarted, {"S", "0"}));
+    EXPECT_FALSE(restarted.exist({"S", "1"}));
+
+    restarted.unpinAll("region-1");
+    LocalCache again(0);
+    again.setPath(m_dir.path());
+    EXPECT_EQ(1, again.pinCount({"S", "0"})) << "an unpin is stored as well";
+}
+
 TEST_F(LocalCacheTest, FailedWriteIndexesNothing) {
     LocalCache unwritable(1000);
     unwritable.setPath("/proc/tolkmaps-no-such-root");

@@ -10,9 +10,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "DemoObjects.h"
 #include "Attribution.h"
+#include "DemoObjects.h"
 #include "DemoPlace.h"
+#include "OfflineAreas.h"
 #include "QIVMapView.h"
 #include "QIVUISettings.h"
 
@@ -38,6 +39,7 @@ ViewerWindow::ViewerWindow(const QIVCameraPosition& start, QWidget* parent)
     buildLocationMenu();
     buildIndoorMenu();
     m_demoObjects = new DemoObjects(m_map, menuBar()->addMenu(tr("&Objects")));
+    m_offlineAreas = new OfflineAreas(m_map, menuBar()->addMenu(tr("O&ffline")), this);
     connect(m_map, &QIVMapView::mapTypeListChanged, this, &ViewerWindow::showDesigns);
     connect(m_map, &QIVMapView::cameraChanged, this, &ViewerWindow::showCamera);
     connect(m_map, &QIVMapView::frameDrawn, this, &ViewerWindow::showFrame);

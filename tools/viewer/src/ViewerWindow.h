@@ -14,11 +14,13 @@ class QIVMapView;
 namespace tolkmaps::viewer {
 
 class DemoObjects;
+class OfflineAreas;
 
 // The viewer's window: the map, a design-set switch and a PNG export in the
 // tool bar, the device's position (a replayed NMEA log) in the Location
-// menu, the demo places on the side, the camera and the frame time in
-// the status line and the data sources' attribution in the map's corner.
+// menu, the demo places on the side, offline areas in their menu and panel,
+// the camera and the frame time in the status line and the data sources'
+// attribution in the map's corner.
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     QIVMapView* map() const { return m_map; }
     // The sample objects over West Oakland, with their menu.
     DemoObjects* demoObjects() const { return m_demoObjects; }
+    // The saved offline areas, with their menu and panel.
+    OfflineAreas* offlineAreas() const { return m_offlineAreas; }
     // Writes what the map shows to a PNG file; false when it cannot.
     bool exportMap(const QString& path);
     // Shows the position an NMEA log replays and follows it; false when the
@@ -58,6 +62,7 @@ private:
     QAction* m_showLocation = nullptr;
     QAction* m_headingUp = nullptr;
     DemoObjects* m_demoObjects = nullptr;
+    OfflineAreas* m_offlineAreas = nullptr;
 };
 
 }  // namespace tolkmaps::viewer

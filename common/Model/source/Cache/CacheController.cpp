@@ -227,6 +227,41 @@ int CacheController::putLocalDraw(const StringPair& key, const std::string& valu
     return m_localCache.put(key, value, data, length);
 }
 
+int CacheController::putLocalDrawPinned(const StringPair& key, const std::string& value,
+                                        const char* data, int length, const std::string& owner) {
+    MutexLock lock(m_diskMutex);
+    if (!m_isEnablelocalCache || m_localCache.pin(key, owner) != 0) return -1;
+    return m_localCache.put(key, value, data, length);
+}
+
+int CacheController::pinLocalDraw(const StringPair& key, const std::string& owner) {
+    MutexLock lock(m_diskMutex);
+    if (!m_isEnablelocalCache) return -1;
+    return m_localCache.pin(key, owner);
+}
+
+void CacheController::unpinAllLocalDraw(const std::string& owner) {
+    MutexLock lock(m_diskMutex);
+    m_localCache.unpinAll(owner);
+}
+
+int CacheController::localPinCount(const StringPair& key) {
+    MutexLock lock(m_diskMutex);
+    return m_localCache.pinCount(key);
+}
+
+int64_t CacheController::localDrawSize(const StringPair& key) {
+    MutexLock lock(m_diskMutex);
+    if (!m_isEnablelocalCache) return -1;
+    return m_localCache.storedSize(key);
+}
+
+uint64_t CacheController::averageLocalDrawSize() {
+    MutexLock lock(m_diskMutex);
+    const int tiles = m_localCache.size();
+    return tiles > 0 ? m_localCache.totalSize() / static_cast<uint64_t>(tiles) : 0;
+}
+
 void CacheController::eraseLocalDraw(const StringPair& key) {
     MutexLock lock(m_diskMutex);
     m_localCache.erase(key);

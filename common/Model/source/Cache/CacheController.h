@@ -78,6 +78,20 @@ public:
     // Stores tile bytes on disk; -1 when disabled or not written.
     static int putLocalDraw(const StringPair& key, const std::string& value, const char* data,
                             int length);
+    // Pins the pair for `owner` and stores the bytes, in one step so that
+    // the tile is never evictable in between; -1 when disabled or not written.
+    static int putLocalDrawPinned(const StringPair& key, const std::string& value, const char* data,
+                                  int length, const std::string& owner);
+    // Pins a pair for `owner` (see LocalCache::pin); -1 when disabled or refused.
+    static int pinLocalDraw(const StringPair& key, const std::string& owner);
+    // Drops every pin of `owner`; tiles no other owner pins become evictable.
+    static void unpinAllLocalDraw(const std::string& owner);
+    // How many owners pin the pair.
+    static int localPinCount(const StringPair& key);
+    // The stored tile's size in bytes; -1 when disabled or not stored.
+    static int64_t localDrawSize(const StringPair& key);
+    // The mean size of the tiles on disk in bytes; 0 when there are none.
+    static uint64_t averageLocalDrawSize();
     // Drops one tile from the disk cache.
     static void eraseLocalDraw(const StringPair& key);
     // Removes the whole tile directory and forgets its index.

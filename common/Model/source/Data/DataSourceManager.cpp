@@ -115,6 +115,11 @@ void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
     });
 }
 
+bool DataSourceManager::fetchesInFlight() {
+    MutexLock lock(g_mutexList);
+    return !g_threadList.empty();
+}
+
 std::shared_ptr<IDataSource> DataSourceManager::sourceSnapshot() const {
     MutexLock lock(m_sourceMutex);
     if (m_dataSource == &m_serverSource) return std::make_shared<ServerDataSource>(m_serverSource);

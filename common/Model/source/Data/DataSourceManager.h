@@ -62,6 +62,9 @@ public:
     bool isAbsent(const std::string& key) const;
     // Queues one background fetch of the keys neither absent nor already in flight.
     void getDataRequest(const std::vector<std::string>& keys);
+    // Any thread: whether some manager's frame fetch is queued or running, so
+    // that work of lower priority (offline downloads) can wait for it.
+    static bool fetchesInFlight();
     // Fills `record` (the caller's) with the global data from the disk cache,
     // else from the source (then cached on disk). 0 or -1.
     int getGlobalData(K7DataCtg* record);
