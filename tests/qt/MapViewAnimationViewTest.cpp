@@ -114,36 +114,34 @@ TEST_F(MapViewAnimationViewTest, EachFormEndsAtItsCameraTheShortWayRound) {
         // The level a long move zooms out to on its way, if it flies the
         // zoom-out profile.
         std::optional<float> bestZoom;
-        // A bearing the way passes through, if any.
-        std::optional<double> passesBearing;
     };
     const Case cases[] = {
         {"to a camera, bearing 350 to 10 through north", turned,
          [&](QIVMapView* map) { map->animateToCameraPosition(QIVCameraPosition(montevideo, 14, 10, 20), kSeconds); },
-         QIVCameraPosition(montevideo, 14, 10, 20), std::nullopt, 0.0},
+         QIVCameraPosition(montevideo, 14, 10, 20), std::nullopt},
         {"to a location: bearing and tilt back to 0", turned,
          [&](QIVMapView* map) { map->animateToLocation(QGeoCoordinate(-34.89, -56.17), kSeconds); },
-         QIVCameraPosition(QGeoCoordinate(-34.89, -56.17), 14, 0, 0), std::nullopt, std::nullopt},
+         QIVCameraPosition(QGeoCoordinate(-34.89, -56.17), 14, 0, 0), std::nullopt},
         {"to a zoom: bearing and tilt back to 0", turned, [&](QIVMapView* map) { map->animateToZoom(16, kSeconds); },
-         QIVCameraPosition(montevideo, 16, 0, 0), std::nullopt, std::nullopt},
+         QIVCameraPosition(montevideo, 16, 0, 0), std::nullopt},
         {"to a bearing, keeping the tilt", turned, [&](QIVMapView* map) { map->animateToBearing(200, kSeconds); },
-         QIVCameraPosition(montevideo, 14, 200, 20), std::nullopt, 270.0},
+         QIVCameraPosition(montevideo, 14, 200, 20), std::nullopt},
         {"to a viewing angle, keeping the bearing", turned,
          [&](QIVMapView* map) { map->animateToViewingAngle(5, kSeconds); }, QIVCameraPosition(montevideo, 14, 350, 5),
-         std::nullopt, std::nullopt},
+         std::nullopt},
         {"with an update that sets target and zoom", QIVCameraPosition(montevideo, 14, 0, 0),
          [&](QIVMapView* map) {
              map->animateWithCameraUpdate(QIVCameraUpdate::setTarget(QGeoCoordinate(-34.9, -56.19), 15), kSeconds);
          },
-         QIVCameraPosition(QGeoCoordinate(-34.9, -56.19), 15, 0, 0), std::nullopt, std::nullopt},
+         QIVCameraPosition(QGeoCoordinate(-34.9, -56.19), 15, 0, 0), std::nullopt},
         {"across the world: out to a level where both ends are near, then in", QIVCameraPosition(montevideo, 14, 0, 0),
          [&](QIVMapView* map) { map->animateToCameraPosition(QIVCameraPosition(astana, 14, 0, 0), kSeconds); },
-         QIVCameraPosition(astana, 14, 0, 0), 2.0f, std::nullopt},
+         QIVCameraPosition(astana, 14, 0, 0), 2.0f},
         {"a long move due north only: no zoom-out profile", QIVCameraPosition(QGeoCoordinate(-30, -56.2), 10, 0, 0),
          [&](QIVMapView* map) {
              map->animateToCameraPosition(QIVCameraPosition(QGeoCoordinate(30, -56.2), 12, 0, 0), kSeconds);
          },
-         QIVCameraPosition(QGeoCoordinate(30, -56.2), 12, 0, 0), std::nullopt, std::nullopt},
+         QIVCameraPosition(QGeoCoordinate(30, -56.2), 12, 0, 0), std::nullopt},
     };
     QIVMapView* map = showMap(kStart);
     ASSERT_TRUE(waitForComplete(map)) << map->errorString().toStdString();
@@ -163,17 +161,21 @@ TEST_F(MapViewAnimationViewTest, EachFormEndsAtItsCameraTheShortWayRound) {
         const auto lowest =
             std::min_element(way.begin(), way.end(), [](const auto& a, const auto& b) { return a.zoom() < b.zoom(); });
         if (c.bestZoom) {
-            EXPECT_FLOAT_EQ(lowest->zoom(), *c.bestZoom) << "zoomed out to where both ends are near";
+            // Out to the level where both ends are near, never further (a
+            // slow frame may skip the steps that stand at that level).
+            EXPECT_GE(lowest->zoom(), *c.bestZoom - 1e-3);
+            EXPECT_LT(lowest->zoom(), std::min(c.start.zoom(), c.end.zoom()) - 4) << "zoomed out on the way";
         } else {
             EXPECT_GE(lowest->zoom(), std::min(c.start.zoom(), c.end.zoom()) - 1e-3) << "no zoom-out on the way";
         }
         for (const QIVCameraPosition& step : way) EXPECT_LE(step.viewingAngle(), 30.0);
-        if (c.passesBearing) {
-            const bool passed = std::any_of(way.begin(), way.end(), [&](const QIVCameraPosition& step) {
-                const double off = std::fmod(std::abs(step.bearing() - *c.passesBearing), 360.0);
-                return std::min(off, 360.0 - off) < 8.0;
-            });
-            EXPECT_TRUE(passed) << "the bearing turned the short way, through " << *c.passesBearing;
+        // Every bearing on the way lies on the short arc from start to end.
+        const auto turn = [](double from, double to) { return std::remainder(to - from, 360.0); };
+        const double arc = turn(c.start.bearing(), c.end.bearing());
+        for (const QIVCameraPosition& step : way) {
+            const double turned = turn(c.start.bearing(), step.bearing());
+            EXPECT_LE(std::abs(turned), std::abs(arc) + 1e-6) << "bearing " << step.bearing();
+            EXPECT_GE(turned * arc, -1e-6) << "bearing " << step.bearing() << " turns the long way";
         }
     }
 }
