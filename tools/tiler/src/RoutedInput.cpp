@@ -7,7 +7,7 @@
 
 namespace tolkmaps::tiler {
 
-RoutedInput::RoutedInput(const std::string& path, const std::vector<Reader>& readers,
+RoutedInput::RoutedInput(const std::string& path, const std::vector<LayerFilter>& readers,
                          const std::vector<std::string>& openOptions)
     : m_dataset(SourceLayer::openDataset(path, openOptions)) {
     m_interleaved = std::strcmp(m_dataset->GetDriverName(), "OSM") == 0;
@@ -41,7 +41,7 @@ RoutedInput::Layer& RoutedInput::layerFor(const std::string& path, const std::st
 // Each reader's filter, checked against its layer's columns; the layer
 // itself filters by all of them together, so that a feature no reader
 // takes is not even converted.
-void RoutedInput::compileFilters(const std::string& path, const std::vector<Reader>& readers) {
+void RoutedInput::compileFilters(const std::string& path, const std::vector<LayerFilter>& readers) {
     for (auto& layer : m_layers) {
         std::string any;
         bool everything = false;

@@ -12,6 +12,7 @@
 
 #include "FeatureProjection.h"
 #include "GeosContext.h"
+#include "LayerFilter.h"
 #include "SourceFeature.h"
 
 namespace tolkmaps::tiler {
@@ -24,14 +25,9 @@ namespace tolkmaps::tiler {
 // features come in the order the layer gives them.
 class RoutedInput {
 public:
-    struct Reader {
-        std::string layerName;  // empty: the first layer
-        std::string where;      // OGR attribute filter, may be empty
-    };
-
     // Throws SourceError when the input, a layer or a filter is bad (the
     // message names the reader's layer and the filter).
-    RoutedInput(const std::string& path, const std::vector<Reader>& readers,
+    RoutedInput(const std::string& path, const std::vector<LayerFilter>& readers,
                 const std::vector<std::string>& openOptions = {});
 
     // The next feature that some reader takes, with those readers' numbers
@@ -52,7 +48,7 @@ private:
     };
 
     Layer& layerFor(const std::string& path, const std::string& name);
-    void compileFilters(const std::string& path, const std::vector<Reader>& readers);
+    void compileFilters(const std::string& path, const std::vector<LayerFilter>& readers);
     OGRFeature* nextRaw(Layer*& from);
     void takers(Layer& layer, OGRFeature& feature, std::vector<size_t>& out) const;
 

@@ -11,6 +11,8 @@
 #include "DesignSetBuilder.h"
 #include "DetailWriter.h"
 #include "FeatureSource.h"
+#include "OsmTagColumns.h"
+#include "RecipeCheck.h"
 #include "RoutedInput.h"
 #include "IndoorEncoder.h"
 #include "K7DataCtg.h"
@@ -74,6 +76,7 @@ Tiler::~Tiler() = default;
 uint64_t Tiler::objectId(size_t layerIndex, int64_t featureId) { return FeatureCutter::objectId(layerIndex, featureId); }
 
 void Tiler::run(const std::string& storePath) {
+    RecipeCheck::check(m_recipe);
     cut();
     write(storePath);
 }
@@ -148,9 +151,10 @@ void Tiler::cutVectorTiles(const Input& input) {
 }
 
 void Tiler::cutRouted(const Input& input) {
-    std::vector<RoutedInput::Reader> readers;
+    std::vector<LayerFilter> readers;
     for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
-    RoutedInput source(input.path, readers);
+    const OsmTagColumns tags(input.path, readers);
+    RoutedInput source(input.path, readers, tags.openOptions());
     std::vector<int64_t> skipped(readers.size(), 0);
     std::vector<size_t> takers;
     cutJobs(

@@ -55,7 +55,9 @@ public:
     Tiler(Recipe recipe, ProgressBar& progress) : Tiler(std::move(recipe), progress, Options()) {}
     ~Tiler();
 
-    // The whole run. Throws SourceError (an input cannot be read),
+    // The whole run: the recipe checked (RecipeCheck), cut and written.
+    // Throws RecipeError (the recipe asks for what cannot be drawn or
+    // read), SourceError (an input cannot be read),
     // TileStoreError (the store cannot be written) or std::runtime_error
     // (the design sets cannot be built); the old store then stays as it was.
     void run(const std::string& storePath);
