@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "DesignCatalog.h"
+#include "RecipeCheck.h"
 #include "RecipeError.h"
 #include "TilerTestRun.h"
 
@@ -133,5 +135,14 @@ TEST(RecipeCheckTest, OpenStreetMapTagsFilterLikeColumns) {
         const int64_t byTag = featuresOf(test.layer, test.byTag);
         EXPECT_GT(byTag, 0) << test.byTag;
         EXPECT_EQ(byTag, featuresOf(test.layer, test.byPackedText)) << test.byTag;
+    }
+}
+
+// The recipes the kit ships write only what the design tables draw, so that
+// a change of the tables that drops a category they use is caught here.
+TEST(RecipeCheckTest, ShippedRecipesUseOnlyWhatTheDesignTablesDraw) {
+    for (const char* name : {"demo.json", "osm.json"}) {
+        const Recipe recipe = Recipe::load(std::string(TOLKMAPS_SOURCE_DIR) + "/data/recipes/" + name);
+        EXPECT_NO_THROW(RecipeCheck::checkDesigns(recipe, DesignCatalog::read(recipe.designDirectory))) << name;
     }
 }
