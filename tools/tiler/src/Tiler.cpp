@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+#include <cpl_conv.h>
+
 #include "AttributionList.h"
 #include "DesignSetBuilder.h"
 #include "DetailWriter.h"
@@ -46,6 +48,8 @@ std::string hex(uint64_t value) {
 // Features handed to the pool at a time, per thread: enough to keep every
 // thread busy while the next batch is read.
 constexpr size_t kBatchPerThread = 64;
+// What GDAL's OSM driver holds of nodes in memory by default, in MB.
+constexpr int64_t kOsmNodeCacheMegabytes = 100;
 // Progress units per input.
 constexpr int64_t kInputUnits = 1000;
 
@@ -83,6 +87,7 @@ void Tiler::run(const std::string& storePath) {
 
 void Tiler::cut() {
     const auto start = std::chrono::steady_clock::now();
+    limitOsmNodeCache();
     const size_t layers = m_recipe.layers.size();
     m_usedExtents.assign(layers, std::nullopt);
     m_layerFeatures.assign(layers, 0);
@@ -100,6 +105,15 @@ void Tiler::cut() {
     addLayerStats();
     cutIndoor();
     m_stats.cutSeconds = secondsSince(start);
+}
+
+// GDAL's OSM driver keeps an extract's nodes in memory up to a size (100 MB
+// unless configured) and on disk beyond it; a small budget lowers that size
+// to a quarter of the budget.
+void Tiler::limitOsmNodeCache() const {
+    const int64_t quarterMegabytes = m_options.memoryBytes / 4 >> 20;
+    if (quarterMegabytes >= kOsmNodeCacheMegabytes || CPLGetConfigOption("OSM_MAX_TMPFILE_SIZE", nullptr)) return;
+    CPLSetConfigOption("OSM_MAX_TMPFILE_SIZE", std::to_string(std::max<int64_t>(1, quarterMegabytes)).c_str());
 }
 
 // Layers that fill tiles read their inputs after all others, since they

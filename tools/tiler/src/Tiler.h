@@ -90,6 +90,7 @@ private:
     };
     using Feed = std::function<std::optional<Job>()>;
 
+    void limitOsmNodeCache() const;
     std::vector<Input> inputs(bool fillTiles) const;
     void cutInput(const Input& input);
     void cutVectorTiles(const Input& input);
