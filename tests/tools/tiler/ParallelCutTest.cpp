@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -14,26 +15,36 @@ using namespace tolkmaps::tiler;
 
 namespace {
 
-// A dense city's vector tiles, an OpenStreetMap file read for three layers
-// (a building that two filters take) and GeoJSON areas, lines and labels.
-const char* const kMixedInputs = R"(
-  {"input": "montevideo/*.mvt", "layer": "osm", "where": "building IS NOT NULL", "section": "ground",
-   "category": "building", "levels": [15, 16]},
-  {"input": "montevideo/*.mvt", "layer": "osm", "where": "highway IS NOT NULL", "section": "ground",
-   "category": "road_residential", "levels": [13, 16]},
-  {"input": "montevideo/*.mvt", "layer": "osm", "where": "name IS NOT NULL", "section": "points",
-   "category": "poi", "labels": {"jpn": "name"}, "levels": [15, 16]},
-  {"input": "indoor_building.osm", "layer": "multipolygons", "where": "building IS NOT NULL", "section": "ground",
-   "category": "building", "levels": [15, 17]},
-  {"input": "indoor_building.osm", "layer": "multipolygons", "where": "name IS NOT NULL", "section": "points",
-   "category": "poi", "labels": {"jpn": "name"}, "levels": [15, 17]},
-  {"input": "indoor_building.osm", "layer": "points", "section": "points", "category": "poi",
-   "labels": {"jpn": "name"}, "levels": [16, 17]},
+// A dense city's vector tiles and an OpenStreetMap file, each read for three
+// layers (an object that two filters take, a building that two filters
+// take), ...
+const char* const kSharedInputLayers[] = {
+    R"({"input": "montevideo/*.mvt", "layer": "osm", "where": "building IS NOT NULL", "section": "ground",
+   "category": "building", "levels": [15, 16]})",
+    R"({"input": "montevideo/*.mvt", "layer": "osm", "where": "highway IS NOT NULL", "section": "ground",
+   "category": "road_residential", "levels": [13, 16]})",
+    R"({"input": "montevideo/*.mvt", "layer": "osm", "where": "name IS NOT NULL", "section": "points",
+   "category": "poi", "labels": {"jpn": "name"}, "levels": [15, 16]})",
+    R"({"input": "indoor_building.osm", "layer": "multipolygons", "where": "building IS NOT NULL", "section": "ground",
+   "category": "building", "levels": [15, 17]})",
+    R"({"input": "indoor_building.osm", "layer": "multipolygons", "where": "name IS NOT NULL", "section": "points",
+   "category": "poi", "labels": {"jpn": "name"}, "levels": [15, 17]})",
+    R"({"input": "indoor_building.osm", "layer": "points", "section": "points", "category": "poi",
+   "labels": {"jpn": "name"}, "levels": [16, 17]})",
+};
+// ... and GeoJSON areas, lines and labels.
+const char* const kOwnInputLayers = R"(
   {"input": "water_with_hole.geojson", "category": "lake", "section": "background", "levels": [10, 14]},
   {"input": "a_road.geojson", "category": "road_primary", "section": "ground", "levels": [10, 15]},
   {"input": "places.geojson", "section": "points", "category": "place_town", "levels": [2, 8],
    "labels": {"jpn": "name"}, "rank": "scalerank"}
 )";
+
+std::string mixedInputs() {
+    std::string layers;
+    for (const char* layer : kSharedInputLayers) layers += std::string(layer) + ",\n";
+    return layers + kOwnInputLayers;
+}
 
 std::map<std::string, std::string> storedTiles(const TilerTestRun& run) {
     std::map<std::string, std::string> tiles;
@@ -51,7 +62,7 @@ Tiler::Options options(unsigned threads, int64_t memoryBytes) {
 }  // namespace
 
 TEST(ParallelCutTest, AnyThreadCountAndMemoryBudgetGiveTheSameStore) {
-    const TilerTestRun single(tilerRecipe(kMixedInputs), options(1, int64_t(1) << 30));
+    const TilerTestRun single(tilerRecipe(mixedInputs()), options(1, int64_t(1) << 30));
     const auto expected = storedTiles(single);
     ASSERT_GT(expected.size(), 20u);
     EXPECT_EQ(single.tiler().stats().spills, 0);
@@ -66,7 +77,7 @@ TEST(ParallelCutTest, AnyThreadCountAndMemoryBudgetGiveTheSameStore) {
         {"four threads, spilling after every feature", 4, 1},
     };
     for (const auto& test : cases) {
-        const TilerTestRun run(tilerRecipe(kMixedInputs), options(test.threads, test.memoryBytes));
+        const TilerTestRun run(tilerRecipe(mixedInputs()), options(test.threads, test.memoryBytes));
         EXPECT_EQ(storedTiles(run), expected) << test.name;
         EXPECT_EQ(run.store().localVersion(), single.store().localVersion()) << test.name;
         EXPECT_EQ(run.store().backgroundMap(), single.store().backgroundMap()) << test.name;
@@ -78,28 +89,46 @@ TEST(ParallelCutTest, AnyThreadCountAndMemoryBudgetGiveTheSameStore) {
     }
 }
 
-TEST(ParallelCutTest, EachLayerOfASharedInputGetsEveryFeatureItsFilterTakes) {
-    const TilerTestRun together(tilerRecipe(kMixedInputs));
-    const auto& layers = together.tiler().stats().layers;
-    std::map<std::string, int64_t> alone;
-    for (const char* layer : {
-             R"({"input": "indoor_building.osm", "layer": "multipolygons", "where": "building IS NOT NULL",
-                 "section": "ground", "category": "building", "levels": [15, 17]})",
-             R"({"input": "indoor_building.osm", "layer": "multipolygons", "where": "name IS NOT NULL",
-                 "section": "points", "category": "poi", "labels": {"jpn": "name"}, "levels": [15, 17]})",
-             R"({"input": "indoor_building.osm", "layer": "points", "section": "points", "category": "poi",
-                 "labels": {"jpn": "name"}, "levels": [16, 17]})"}) {
-        const TilerTestRun run(tilerRecipe(layer));
-        alone[run.tiler().stats().layers.at(0).layer] = run.tiler().stats().layers.at(0).features;
-    }
-    for (const auto& layer : alone) {
-        EXPECT_GT(layer.second, 0) << layer.first;
-        bool found = false;
-        for (const auto& shared : layers) {
-            if (shared.layer != layer.first) continue;
-            found = true;
-            EXPECT_EQ(shared.features, layer.second) << layer.first;
+// What layer `index` put into the tiles: its groups' records and its labels'
+// places, texts and feature ids.
+std::map<std::string, std::string> layerContent(const Tiler& tiler, int index) {
+    std::map<std::string, std::string> content;
+    for (const auto& tile : tiler.tiles()) {
+        std::string& text = content[tile.first];
+        for (int section : {1, 2}) {
+            for (const auto& group : tile.second.groups(section)) {
+                if (std::get<0>(group.first) != index) continue;
+                text += group.second.category + ":";
+                for (const auto& record : group.second.records) {
+                    for (uint32_t value : record) text += std::to_string(value) + ",";
+                    text += ";";
+                }
+            }
         }
-        EXPECT_TRUE(found) << layer.first;
+        for (const auto& group : tile.second.labels()) {
+            if (group.first.first != index) continue;
+            for (const auto& label : group.second) {
+                text += std::to_string(label.objectId & 0xFFFFFFFFFFFFULL) + "@" + std::to_string(label.x) + "," +
+                        std::to_string(label.y) + ":" + label.texts[0] + ";";
+            }
+        }
+        if (text.empty()) content.erase(tile.first);
+    }
+    return content;
+}
+
+// Each layer counts the features its filter takes and the repeats joined
+// into them, and cuts them into the same tiles, as when it reads the input
+// alone.
+TEST(ParallelCutTest, EachLayerOfASharedInputGetsEveryFeatureItsFilterTakes) {
+    const TilerTestRun together(tilerRecipe(mixedInputs()));
+    const auto& layers = together.tiler().stats().layers;
+    for (size_t i = 0; i < std::size(kSharedInputLayers); ++i) {
+        const TilerTestRun alone(tilerRecipe(kSharedInputLayers[i]));
+        const auto& expected = alone.tiler().stats().layers.at(0);
+        EXPECT_GT(expected.features, 0) << expected.layer;
+        EXPECT_EQ(layers.at(i).layer, expected.layer);
+        EXPECT_EQ(layers.at(i).features, expected.features) << expected.layer;
+        EXPECT_EQ(layerContent(together.tiler(), static_cast<int>(i)), layerContent(alone.tiler(), 0)) << expected.layer;
     }
 }

@@ -18,6 +18,7 @@
 #include "OsmTagColumns.h"
 #include "RecipeCheck.h"
 #include "RoutedInput.h"
+#include "RoutedTileSet.h"
 #include "StoreWriter.h"
 #include "TileEncoder.h"
 #include "TileGrid.h"
@@ -139,27 +140,31 @@ void Tiler::cutInput(const Input& input) {
     m_progress.advance(kInputUnits - m_progressDone, static_cast<int64_t>(m_tiles.size()));
 }
 
-// A vector tile set joins each layer's features across its tiles, so it is
-// read per layer, one layer's set at a time.
+// A vector tile set is read whole, once for all its layers, and its
+// features handed out in the order their layers would read them.
 void Tiler::cutVectorTiles(const Input& input) {
-    for (size_t index = 0; index < input.layers.size(); ++index) {
-        const size_t layerIndex = input.layers[index];
-        const RecipeLayer& layer = m_recipe.layers[layerIndex];
-        VectorTileSet tiles(layer.input, layer.sourceLayer, layer.where, m_geos);
-        const double count = static_cast<double>(std::max<int64_t>(1, tiles.count()));
-        int64_t skipped = 0;
-        int64_t read = 0;
-        cutJobs(
-            [&]() -> std::optional<Job> {
-                auto feature = tiles.next(m_geos, skipped);
-                if (!feature) return std::nullopt;
-                ++read;
-                return Job{std::move(*feature), {layerIndex}};
-            },
-            [&] { return (static_cast<double>(index) + static_cast<double>(read) / count) / double(input.layers.size()); });
-        m_layerFeatures[layerIndex] += read + skipped + tiles.joinedRepeats();
-        m_stats.drop("no usable geometry", skipped);
-        m_stats.drop("repeated across source tile edges (joined to its first copy)", tiles.joinedRepeats());
+    std::vector<LayerFilter> readers;
+    for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    RoutedTileSet tiles(input.path, readers, m_geos);
+    std::vector<size_t> takers;
+    const double count = static_cast<double>(std::max<size_t>(1, tiles.count()));
+    cutJobs(
+        [&]() -> std::optional<Job> {
+            auto feature = tiles.next(takers);
+            if (!feature) return std::nullopt;
+            Job job{std::move(*feature), {}};
+            for (size_t reader : takers) {
+                job.layers.push_back(input.layers[reader]);
+                ++m_layerFeatures[input.layers[reader]];
+            }
+            return job;
+        },
+        [&] { return static_cast<double>(tiles.handedOut()) / count; });
+    for (size_t reader = 0; reader < readers.size(); ++reader) {
+        const size_t layer = input.layers[reader];
+        m_layerFeatures[layer] += tiles.skipped()[reader] + tiles.joinedRepeats()[reader];
+        m_stats.drop("no usable geometry", tiles.skipped()[reader]);
+        m_stats.drop("repeated across source tile edges (joined to its first copy)", tiles.joinedRepeats()[reader]);
     }
 }
 
