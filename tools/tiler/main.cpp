@@ -1,6 +1,8 @@
 // tolkmaps-tiler: real geodata to a tile store that the map service serves.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -30,6 +32,10 @@ const char* const kUsage =
     "options:\n"
     "  --inputs DIR   folder of the recipe's relative input paths\n"
     "                 (default: the recipe's folder)\n"
+    "  --threads N    threads that cut and encode (default: one per core)\n"
+    "  --memory MB    cut tiles held in memory; the rest go to disk sorted\n"
+    "                 by tile and are merged back when written (default 1024)\n"
+    "  --spill DIR    folder for those files (default: the temporary folder)\n"
     "  --quiet        no progress bar and no summary\n"
     "  --help         this text\n"
     "\n"
@@ -40,9 +46,18 @@ struct Arguments {
     std::string recipe;
     std::string store;
     std::string inputs;
+    Tiler::Options options;
     bool quiet = false;
     bool help = false;
 };
+
+// A whole number from `low` to `high`, or false.
+bool parseCount(const char* text, long low, long high, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
 
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
     std::vector<std::string> positional;
@@ -54,6 +69,20 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             arguments.quiet = true;
         } else if (argument == "--inputs" && i + 1 < argc) {
             arguments.inputs = argv[++i];
+        } else if (argument == "--spill" && i + 1 < argc) {
+            arguments.options.spillFolder = argv[++i];
+        } else if ((argument == "--threads" || argument == "--memory") && i + 1 < argc) {
+            long value = 0;
+            const bool threads = argument == "--threads";
+            if (!parseCount(argv[++i], 1, threads ? 1024 : 1L << 30, value)) {
+                fprintf(stderr, "tolkmaps-tiler: %s takes a whole number from 1, not %s\n", argument.c_str(), argv[i]);
+                return false;
+            }
+            if (threads) {
+                arguments.options.threads = static_cast<unsigned>(value);
+            } else {
+                arguments.options.memoryBytes = static_cast<int64_t>(value) << 20;
+            }
         } else if (argument.rfind("--", 0) == 0) {
             fprintf(stderr, "tolkmaps-tiler: unknown option %s\n", argument.c_str());
             return false;
@@ -87,7 +116,7 @@ int main(int argc, char** argv) {
     try {
         Recipe recipe = Recipe::load(arguments.recipe, arguments.inputs);
         ProgressBar progress(!arguments.quiet && isatty(STDERR_FILENO));
-        Tiler tiler(std::move(recipe), progress);
+        Tiler tiler(std::move(recipe), progress, arguments.options);
         tiler.run(arguments.store);
         if (!arguments.quiet) tiler.stats().print(std::cout);
         return 0;

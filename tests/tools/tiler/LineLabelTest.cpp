@@ -15,7 +15,7 @@ namespace {
 // Three stretches of the A39 named "WILDNER TOP", 430 to 700 metres long,
 // and six unnamed ones, all running from south-west to north-east.
 const char* const kRoadNames = R"(
-  {"input": "a_road.geojson", "section": "points", "category": "label_road", "levels": [12, 16],
+  {"input": "a_road.geojson", "section": "points", "category": "label_road_major", "levels": [12, 16],
    "labels": {"jpn": "roadname"}}
 )";
 

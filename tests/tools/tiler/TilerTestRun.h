@@ -44,12 +44,13 @@ inline std::string tilerRecipe(const std::string& layers, const std::string& ext
 // decoder.
 class TilerTestRun {
 public:
-    explicit TilerTestRun(const std::string& recipeText)
+    explicit TilerTestRun(const std::string& recipeText,
+                          const tolkmaps::tiler::Tiler::Options& options = tolkmaps::tiler::Tiler::Options())
         : m_storePath(m_scratch.file("tiles.sqlite")), m_progress(false) {
         m_tiler = std::make_unique<tolkmaps::tiler::Tiler>(
             tolkmaps::tiler::Recipe::parse(recipeText, m_scratch.file("recipe.json"),
                                            tilerFixture("")),
-            m_progress);
+            m_progress, options);
         m_tiler->run(m_storePath);
         m_store = std::make_unique<tolkmaps::service::TileStore>(
             m_storePath, tolkmaps::service::TileStore::Mode::ReadOnly);

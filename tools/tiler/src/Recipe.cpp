@@ -319,6 +319,7 @@ Recipe Recipe::parse(const std::string& text, const std::string& path, const std
         recipe.localVersion = reader.text("/versions/local", "");
     }
     const auto& languages = reader.array("/languages");
+    recipe.languagesLine = json.lineOf("/languages");
     for (size_t i = 0; i < languages.size(); ++i)
         recipe.languages.push_back(reader.text("/languages/" + std::to_string(i), ""));
     const auto background = reader.levelRange("/background_levels", false);

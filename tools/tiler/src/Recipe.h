@@ -68,6 +68,7 @@ public:
     std::string globalVersion;  // empty: derived from the global data
     std::string localVersion;   // empty: derived from the tiles
     std::vector<std::string> languages;
+    int languagesLine = 0;  // where "languages" stands
     int backgroundMinLevel = 2;
     int backgroundMaxLevel = 5;
     std::string designDirectory;

@@ -7,6 +7,11 @@ SourceFeature::SourceFeature(OGRFeatureUniquePtr feature, GeosContext::Geometry 
     unpackOtherTags();
 }
 
+SourceFeature SourceFeature::clone(const GeosContext& geos) const {
+    return SourceFeature(OGRFeatureUniquePtr(m_feature->Clone()),
+                         geos.own(GEOSGeom_clone_r(geos.handle(), m_geometry.get())), m_kind);
+}
+
 std::string SourceFeature::attribute(const std::string& name) const {
     const int index = m_feature->GetFieldIndex(name.c_str());
     if (index >= 0) return m_feature->IsFieldSetAndNotNull(index) ? m_feature->GetFieldAsString(index) : "";

@@ -27,6 +27,8 @@ public:
     const GEOSGeometry* geometry() const { return m_geometry.get(); }
     void setGeometry(GeosContext::Geometry geometry) { m_geometry = std::move(geometry); }
     GeosContext::Geometry takeGeometry() { return std::move(m_geometry); }
+    // A copy with its own OGR feature and geometry.
+    SourceFeature clone(const GeosContext& geos) const;
     // The attribute as text; empty when the feature has no such attribute or
     // its value is null.
     std::string attribute(const std::string& name) const;

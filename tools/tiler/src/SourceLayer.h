@@ -12,17 +12,12 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include "FeatureProjection.h"
 #include "FeatureSource.h"
 #include "GeosContext.h"
 #include "SourceFeature.h"
 
 namespace tolkmaps::tiler {
-
-// Raised when an input cannot be opened or read.
-class SourceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One layer of an OGR source (shapefile, OpenStreetMap file, GeoJSON,
 // GeoPackage, ...) read feature by feature, filtered by an attribute filter,
@@ -40,13 +35,15 @@ public:
     // layer cannot take it, as when it names a field the layer lacks.
     bool filter(const std::string& where);
 
-private:
-    std::optional<SourceFeature> convert(GeosContext& geos, OGRFeatureUniquePtr feature);
+    // Opens a vector source; throws SourceError.
+    static GDALDatasetUniquePtr openDataset(const std::string& path, const std::vector<std::string>& openOptions);
+    // The layer of that name (the first when empty); throws SourceError.
+    static OGRLayer* layerOf(GDALDataset& dataset, const std::string& path, const std::string& layerName);
 
+private:
     GDALDatasetUniquePtr m_dataset;
     OGRLayer* m_layer = nullptr;
-    OGRSpatialReference m_wgs84;
-    std::unique_ptr<OGRCoordinateTransformation> m_toWgs84;
+    std::unique_ptr<FeatureProjection> m_projection;
 };
 
 }  // namespace tolkmaps::tiler

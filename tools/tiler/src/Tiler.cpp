@@ -7,46 +7,28 @@
 #include <set>
 #include <stdexcept>
 
+#include <cpl_conv.h>
+
 #include "AttributionList.h"
 #include "DesignSetBuilder.h"
 #include "DetailWriter.h"
 #include "FeatureSource.h"
 #include "IndoorEncoder.h"
 #include "K7DataCtg.h"
-#include "LabelAnchor.h"
-#include "Log.h"
+#include "OsmTagColumns.h"
+#include "RecipeCheck.h"
+#include "RoutedInput.h"
+#include "RoutedTileSet.h"
 #include "StoreWriter.h"
 #include "TileEncoder.h"
 #include "TileGrid.h"
 #include "TileStore.h"
+#include "VectorTileSet.h"
 #include "WorldProjection.h"
 
 namespace tolkmaps::tiler {
 
 namespace {
-
-constexpr double kTilePixels = 256;
-// Lines reach this many pixels into the neighbouring tiles, so that their
-// ends and joins meet across tile edges.
-constexpr double kLineMarginPixels = 4;
-// Areas smaller than this share of a pixel at a level are left out there.
-constexpr double kSmallestAreaPixels = 0.25;
-
-double pixelSize(int level) { return TileGrid::side(level) / kTilePixels; }
-
-// About how many pixels of a 256-pixel tile the longest text of a label
-// takes along a line: characters (not bytes) times a street name's width.
-constexpr double kLabelPixelsPerCharacter = 6;
-
-double textPixels(const LabelPoint& label) {
-    size_t longest = 0;
-    for (const auto& text : label.texts) {
-        size_t characters = 0;
-        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-        longest = std::max(longest, characters);
-    }
-    return static_cast<double>(longest) * kLabelPixelsPerCharacter;
-}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -63,40 +45,224 @@ std::string hex(uint64_t value) {
     return text;
 }
 
-}  // namespace
+// Features handed to the pool at a time, per thread: enough to keep every
+// thread busy while the next batch is read.
+constexpr size_t kBatchPerThread = 64;
+// What GDAL's OSM driver holds of nodes in memory by default, in MB.
+constexpr int64_t kOsmNodeCacheMegabytes = 100;
+// Progress units per input.
+constexpr int64_t kInputUnits = 1000;
 
-Tiler::Tiler(Recipe recipe, ProgressBar& progress)
-    : m_recipe(std::move(recipe)), m_progress(progress), m_cutter(m_geos), m_triangulator(m_geos),
-      m_splitter(m_geos), m_indoor(m_geos, m_stats) {}
-
-uint64_t Tiler::objectId(size_t layerIndex, int64_t featureId) {
-    return (static_cast<uint64_t>(layerIndex + 1) << 48) | (static_cast<uint64_t>(featureId) & 0xFFFFFFFFFFFFULL);
+// About the bytes that cut parts and labels take in memory.
+int64_t bytesOf(const FeatureCuts::Part& part) {
+    int64_t bytes = 64 + static_cast<int64_t>(part.quadKey.size());
+    for (const auto& record : part.records) bytes += 40 + static_cast<int64_t>(record.size() * sizeof(uint32_t));
+    return bytes;
 }
 
+int64_t bytesOf(const FeatureCuts::Label& label) {
+    int64_t bytes = 160 + static_cast<int64_t>(label.label.fallbackText.size());
+    for (const auto& text : label.label.texts) bytes += 32 + static_cast<int64_t>(text.size());
+    return bytes;
+}
+
+}  // namespace
+
+Tiler::Tiler(Recipe recipe, ProgressBar& progress, Options options)
+    : m_recipe(std::move(recipe)), m_progress(progress), m_options(std::move(options)), m_pool(m_options.threads),
+      m_spill(m_options.spillFolder), m_indoor(m_geos, m_stats) {
+    for (unsigned i = 0; i < m_pool.size(); ++i)
+        m_cutters.push_back(std::make_unique<FeatureCutter>(m_recipe, m_fillTargets));
+}
+
+Tiler::~Tiler() = default;
+
+uint64_t Tiler::objectId(size_t layerIndex, int64_t featureId) { return FeatureCutter::objectId(layerIndex, featureId); }
+
 void Tiler::run(const std::string& storePath) {
+    RecipeCheck::check(m_recipe);
     cut();
     write(storePath);
 }
 
 void Tiler::cut() {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::unique_ptr<FeatureSource>> sources;
-    int64_t work = 0;
-    for (const auto& layer : m_recipe.layers) {
-        sources.push_back(FeatureSource::open(layer.input, layer.sourceLayer, layer.where, m_geos));
-        work += sources.back()->count() * (layer.maxLevel - layer.minLevel + 1);
-    }
-    m_usedExtents.assign(m_recipe.layers.size(), std::nullopt);
-    m_progress.start("cutting", work);
-    cutLayers(sources, false);
+    limitOsmNodeCache();
+    const size_t layers = m_recipe.layers.size();
+    m_usedExtents.assign(layers, std::nullopt);
+    m_layerFeatures.assign(layers, 0);
+    m_layerSeconds.assign(layers, 0);
+    const std::vector<Input> detail = inputs(false);
+    const std::vector<Input> fill = inputs(true);
+    m_progress.start("cutting", kInputUnits * static_cast<int64_t>(detail.size() + fill.size()));
+    for (const auto& input : detail) cutInput(input);
     for (const auto& coverage : m_recipe.coverage) {
         for (int level = coverage.minLevel; level <= coverage.maxLevel; ++level) addCoverage(coverage, level);
     }
     collectFillTargets();
-    cutLayers(sources, true);
+    for (const auto& input : fill) cutInput(input);
     m_progress.finish();
+    addLayerStats();
     cutIndoor();
     m_stats.cutSeconds = secondsSince(start);
+}
+
+// GDAL's OSM driver keeps an extract's nodes in memory up to a size (100 MB
+// unless configured) and on disk beyond it; a small budget lowers that size
+// to a quarter of the budget.
+void Tiler::limitOsmNodeCache() const {
+    const int64_t quarterMegabytes = m_options.memoryBytes / 4 >> 20;
+    if (quarterMegabytes >= kOsmNodeCacheMegabytes || CPLGetConfigOption("OSM_MAX_TMPFILE_SIZE", nullptr)) return;
+    CPLSetConfigOption("OSM_MAX_TMPFILE_SIZE", std::to_string(std::max<int64_t>(1, quarterMegabytes)).c_str());
+}
+
+// Layers that fill tiles read their inputs after all others, since they
+// fill the tiles the others made.
+std::vector<Tiler::Input> Tiler::inputs(bool fillTiles) const {
+    std::vector<Input> inputs;
+    for (size_t i = 0; i < m_recipe.layers.size(); ++i) {
+        const RecipeLayer& layer = m_recipe.layers[i];
+        if (layer.fillTiles != fillTiles) continue;
+        auto found = std::find_if(inputs.begin(), inputs.end(), [&](const Input& input) { return input.path == layer.input; });
+        if (found == inputs.end()) found = inputs.insert(inputs.end(), Input{layer.input, {}});
+        found->layers.push_back(i);
+    }
+    return inputs;
+}
+
+void Tiler::cutInput(const Input& input) {
+    m_progressDone = 0;
+    if (VectorTileSet::isPattern(input.path)) {
+        cutVectorTiles(input);
+    } else {
+        cutRouted(input);
+    }
+    m_progress.advance(kInputUnits - m_progressDone, static_cast<int64_t>(m_tiles.size()));
+}
+
+// A vector tile set is read whole, once for all its layers, and its
+// features handed out in the order their layers would read them.
+void Tiler::cutVectorTiles(const Input& input) {
+    std::vector<LayerFilter> readers;
+    for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    RoutedTileSet tiles(input.path, readers, m_geos);
+    std::vector<size_t> takers;
+    const double count = static_cast<double>(std::max<size_t>(1, tiles.count()));
+    cutJobs(
+        [&]() -> std::optional<Job> {
+            auto feature = tiles.next(takers);
+            if (!feature) return std::nullopt;
+            Job job{std::move(*feature), {}};
+            for (size_t reader : takers) {
+                job.layers.push_back(input.layers[reader]);
+                ++m_layerFeatures[input.layers[reader]];
+            }
+            return job;
+        },
+        [&] { return static_cast<double>(tiles.handedOut()) / count; });
+    for (size_t reader = 0; reader < readers.size(); ++reader) {
+        const size_t layer = input.layers[reader];
+        m_layerFeatures[layer] += tiles.skipped()[reader] + tiles.joinedRepeats()[reader];
+        m_stats.drop("no usable geometry", tiles.skipped()[reader]);
+        m_stats.drop("repeated across source tile edges (joined to its first copy)", tiles.joinedRepeats()[reader]);
+    }
+}
+
+void Tiler::cutRouted(const Input& input) {
+    std::vector<LayerFilter> readers;
+    for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    const OsmTagColumns tags(input.path, readers);
+    RoutedInput source(input.path, readers, tags.openOptions());
+    std::vector<int64_t> skipped(readers.size(), 0);
+    std::vector<size_t> takers;
+    cutJobs(
+        [&]() -> std::optional<Job> {
+            auto feature = source.next(m_geos, takers, skipped);
+            if (!feature) return std::nullopt;
+            Job job{std::move(*feature), {}};
+            for (size_t reader : takers) {
+                job.layers.push_back(input.layers[reader]);
+                ++m_layerFeatures[input.layers[reader]];
+            }
+            return job;
+        },
+        [&] { return source.share(); });
+    for (size_t reader = 0; reader < readers.size(); ++reader) {
+        m_layerFeatures[input.layers[reader]] += skipped[reader];
+        m_stats.drop("no usable geometry", skipped[reader]);
+    }
+}
+
+void Tiler::cutJobs(const Feed& feed, const std::function<double()>& share) {
+    const size_t batchSize = kBatchPerThread * m_pool.size();
+    const auto readBatch = [&] {
+        std::vector<Job> batch;
+        while (batch.size() < batchSize) {
+            auto job = feed();
+            if (!job) break;
+            batch.push_back(std::move(*job));
+        }
+        return batch;
+    };
+    std::vector<Job> current = readBatch();
+    while (!current.empty()) {
+        std::vector<std::vector<FeatureCuts>> cuts(current.size());
+        std::vector<std::vector<double>> seconds(current.size());
+        m_pool.start(current.size(), [&](size_t index, unsigned worker) {
+            for (size_t layer : current[index].layers) {
+                const auto start = std::chrono::steady_clock::now();
+                cuts[index].push_back(m_cutters[worker]->cut(layer, current[index].feature));
+                seconds[index].push_back(secondsSince(start));
+            }
+        });
+        std::vector<Job> next = readBatch();
+        m_pool.wait();
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            for (size_t j = 0; j < cuts[i].size(); ++j) {
+                m_layerSeconds[cuts[i][j].layer] += seconds[i][j];
+                takeIn(cuts[i][j]);
+            }
+        }
+        const auto done = std::min<int64_t>(kInputUnits, std::llround(share() * kInputUnits));
+        m_progress.advance(std::max<int64_t>(0, done - m_progressDone), static_cast<int64_t>(m_tiles.size()));
+        m_progressDone = std::max(m_progressDone, done);
+        current = std::move(next);
+    }
+}
+
+// The cuts of one feature into the tiles, in the order they were made; the
+// tiles go to disk when they outgrow the memory budget.
+void Tiler::takeIn(FeatureCuts& cuts) {
+    const RecipeLayer& layer = m_recipe.layers[cuts.layer];
+    const int index = static_cast<int>(cuts.layer);
+    for (const auto& reason : cuts.dropped) m_stats.drop(reason.first, reason.second);
+    for (auto& part : cuts.parts) {
+        m_contentBytes += bytesOf(part);
+        m_tiles[part.quadKey].addRecords(layer.section, index, cuts.category, part.area, std::move(part.records));
+    }
+    for (auto& label : cuts.labels) {
+        m_contentBytes += bytesOf(label);
+        m_tiles[label.quadKey].addLabel(index, cuts.category, std::move(label.label));
+    }
+    if (cuts.used) {
+        ++m_stats.featuresUsed;
+        if (cuts.extent) noteUsed(cuts.layer, *cuts.extent);
+    }
+    if (m_contentBytes > m_options.memoryBytes) {
+        m_spill.spill(m_tiles);
+        m_contentBytes = 0;
+    }
+}
+
+void Tiler::addLayerStats() {
+    for (bool fillTiles : {false, true}) {
+        for (size_t i = 0; i < m_recipe.layers.size(); ++i) {
+            const RecipeLayer& layer = m_recipe.layers[i];
+            if (layer.fillTiles != fillTiles) continue;
+            m_stats.featuresRead += m_layerFeatures[i];
+            m_stats.layers.push_back({layer.label(), m_layerFeatures[i], m_layerSeconds[i]});
+        }
+    }
 }
 
 // The indoor inputs' features, read one input after the other, then the
@@ -134,12 +300,6 @@ std::string Tiler::detailFolder(const std::string& storePath) {
     return (slash == std::string::npos ? std::string(".") : storePath.substr(0, slash)) + "/detail";
 }
 
-void Tiler::cutLayers(std::vector<std::unique_ptr<FeatureSource>>& sources, bool fillTiles) {
-    for (size_t i = 0; i < sources.size(); ++i) {
-        if (m_recipe.layers[i].fillTiles == fillTiles) cutLayer(i, *sources[i]);
-    }
-}
-
 void Tiler::collectFillTargets() {
     std::map<int, std::vector<std::string>> keys;
     for (const auto& tile : m_tiles) keys[static_cast<int>(tile.first.size())].push_back(tile.first);
@@ -165,29 +325,6 @@ std::vector<WorldBox> Tiler::fillRegions(const RecipeLayer& layer) const {
     return boxes;
 }
 
-const TileSet* Tiler::fillTargets(const RecipeLayer& layer, int level) const {
-    static const TileSet kNone;
-    if (!layer.fillTiles) return nullptr;
-    auto found = m_fillTargets.find(level);
-    return found == m_fillTargets.end() ? &kNone : &found->second;
-}
-
-void Tiler::cutLayer(size_t index, FeatureSource& source) {
-    const auto start = std::chrono::steady_clock::now();
-    const RecipeLayer& layer = m_recipe.layers[index];
-    int64_t skipped = 0;
-    int64_t features = 0;
-    while (auto feature = source.next(m_geos, skipped)) {
-        ++features;
-        cutFeature(index, *feature);
-        m_progress.advance(layer.maxLevel - layer.minLevel + 1, static_cast<int64_t>(m_tiles.size()));
-    }
-    m_stats.featuresRead += features + skipped + source.joinedRepeats();
-    m_stats.drop("no usable geometry", skipped);
-    m_stats.drop("repeated across source tile edges (joined to its first copy)", source.joinedRepeats());
-    m_stats.layers.push_back({layer.label(), features + skipped, secondsSince(start)});
-}
-
 void Tiler::addCoverage(const Recipe::Coverage& coverage, int level) {
     const double side = TileGrid::side(level);
     const double last = std::ldexp(1.0, level) - 1;
@@ -202,188 +339,6 @@ void Tiler::addCoverage(const Recipe::Coverage& coverage, int level) {
             for (unsigned y = firstY; y <= lastY; ++y) m_tiles[TileGrid::key(level, x, y)];
         }
     }
-}
-
-void Tiler::cutFeature(size_t index, const SourceFeature& feature) {
-    const RecipeLayer& layer = m_recipe.layers[index];
-    const std::string category = categoryOf(layer, feature);
-    if (category.empty()) return m_stats.drop("no category for its attribute value");
-    const bool points = layer.section == RecipeLayer::POINTS;
-    if (!points && feature.kind() == SourceFeature::POINT) return m_stats.drop("a point in an area or line layer");
-    const FeatureCut cut{index, category, feature.kind() == SourceFeature::AREA, firstLevel(layer, feature)};
-    if (cut.firstLevel > layer.maxLevel) return m_stats.drop("ranked beyond the layer's last level");
-    if (layer.fillTiles && layer.regions.empty()) return m_stats.drop("no tile to fill");
-    if (!reachesRegions(layer, feature.geometry(), cut.firstLevel))
-        return m_stats.drop(layer.fillTiles ? "no tile to fill" : "outside the layer's regions");
-    const bool used = points ? placeLabels(cut, feature) : cutGeometry(cut, feature.geometry());
-    if (used) {
-        ++m_stats.featuresUsed;
-        noteUsed(index, feature.geometry());
-    } else {
-        m_stats.drop(points      ? "a label without text, or its line too short at every level"
-                     : layer.fillTiles ? "no tile to fill, or too small there"
-                                       : "too small at every level");
-    }
-}
-
-bool Tiler::cutGeometry(const FeatureCut& cut, const GEOSGeometry* geometry) {
-    const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    if (layer.regions.empty()) return cutRepaired(cut, geometry, layer.regions);
-    WorldBox extent;
-    if (!m_geos.extent(geometry, extent)) return false;
-    bool used = false;
-    for (const auto& region : layer.regions) {
-        const WorldBox reach = regionReach(region, cut.firstLevel);
-        if (!reach.intersects(extent)) continue;
-        auto part = m_geos.own(GEOSClipByRect_r(m_geos.handle(), geometry, reach.west, reach.south, reach.east,
-                                                reach.north));
-        if (part && GEOSisEmpty_r(m_geos.handle(), part.get()) == 0)
-            used = cutRepaired(cut, part.get(), {region}) || used;
-    }
-    return used;
-}
-
-bool Tiler::cutRepaired(const FeatureCut& cut, const GEOSGeometry* geometry, const std::vector<WorldBox>& regions) {
-    if (!cut.area || GEOSisValid_r(m_geos.handle(), geometry) == 1) return cutLevels(cut, geometry, regions);
-    auto repaired = m_geos.own(GEOSMakeValid_r(m_geos.handle(), geometry));
-    if (!repaired) {
-        m_stats.drop("invalid area that could not be repaired");
-        return false;
-    }
-    return cutLevels(cut, repaired.get(), regions);
-}
-
-bool Tiler::reachesRegions(const RecipeLayer& layer, const GEOSGeometry* geometry, int level) const {
-    WorldBox extent;
-    if (layer.regions.empty() || !m_geos.extent(geometry, extent)) return true;
-    for (const auto& region : layer.regions) {
-        if (regionReach(region, level).intersects(extent)) return true;
-    }
-    return false;
-}
-
-WorldBox Tiler::regionReach(const WorldBox& region, int level) {
-    const double side = TileGrid::side(level);
-    const double margin = kLineMarginPixels * pixelSize(level);
-    return WorldBox{std::floor(region.west / side) * side, std::floor(region.south / side) * side,
-                    (std::floor(region.east / side) + 1) * side, (std::floor(region.north / side) + 1) * side}
-        .grown(margin);
-}
-
-// From the last level up, each level simplifying the shape of the level
-// below, which has fewer points than the original.
-bool Tiler::cutLevels(const FeatureCut& cut, const GEOSGeometry* geometry, const std::vector<WorldBox>& regions) {
-    const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    GeosContext::Geometry shape;
-    const GEOSGeometry* current = geometry;
-    bool used = false;
-    for (int level = layer.maxLevel; level >= cut.firstLevel; --level) {
-        auto simpler = simplified(current, layer.simplify * pixelSize(level), cut.area);
-        if (!simpler) return used;
-        used = (cut.area ? cutArea(cut, simpler.get(), level, regions) : cutLine(cut, simpler.get(), level, regions)) ||
-               used;
-        shape = std::move(simpler);
-        current = shape.get();
-    }
-    return used;
-}
-
-std::string Tiler::categoryOf(const RecipeLayer& layer, const SourceFeature& feature) const {
-    if (layer.categoryField.empty()) return layer.category;
-    auto found = layer.categoryValues.find(feature.attribute(layer.categoryField));
-    return found == layer.categoryValues.end() ? layer.category : found->second;
-}
-
-int Tiler::firstLevel(const RecipeLayer& layer, const SourceFeature& feature) const {
-    if (layer.rank.empty()) return layer.minLevel;
-    const std::string rank = feature.attribute(layer.rank);
-    if (rank.empty()) return layer.minLevel;
-    const double fromRank = std::floor(std::atof(rank.c_str())) + layer.rankLevelOffset;
-    return static_cast<int>(std::max<double>(layer.minLevel, std::min<double>(fromRank, Recipe::MAX_LEVEL + 1)));
-}
-
-GeosContext::Geometry Tiler::simplified(const GEOSGeometry* geometry, double tolerance, bool area) const {
-    if (tolerance <= 0) return m_geos.own(GEOSGeom_clone_r(m_geos.handle(), geometry));
-    return m_geos.own(area ? GEOSTopologyPreserveSimplify_r(m_geos.handle(), geometry, tolerance)
-                           : GEOSSimplify_r(m_geos.handle(), geometry, tolerance));
-}
-
-bool Tiler::cutArea(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions) {
-    const double pixel = pixelSize(level);
-    double area = 0;
-    if (!GEOSArea_r(m_geos.handle(), shape, &area) || area < kSmallestAreaPixels * pixel * pixel) return false;
-    const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    bool used = false;
-    m_cutter.cut(shape, level, 0, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
-        std::vector<std::vector<uint32_t>> records;
-        if (!m_triangulator.triangulate(part, records)) {
-            m_stats.drop("tile parts of areas that did not triangulate");
-            K7D_LOG_WARNING("Area part not triangulated: ", "tile", key, "GEOS:", m_geos.lastError());
-        }
-        used = used || !records.empty();
-        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, true, std::move(records));
-    });
-    return used;
-}
-
-bool Tiler::cutLine(const FeatureCut& cut, const GEOSGeometry* shape, int level, const std::vector<WorldBox>& regions) {
-    const double pixel = pixelSize(level);
-    WorldBox extent;
-    if (!m_geos.extent(shape, extent)) return false;
-    if (extent.east - extent.west < pixel && extent.north - extent.south < pixel) return false;
-    const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    bool used = false;
-    m_cutter.cut(shape, level, kLineMarginPixels * pixel, regions, fillTargets(layer, level), [&](const std::string& key, const GEOSGeometry* part) {
-        std::vector<std::vector<uint32_t>> records;
-        m_splitter.split(part, records);
-        used = used || !records.empty();
-        m_tiles[key].addRecords(layer.section, static_cast<int>(cut.layer), cut.category, false, std::move(records));
-    });
-    return used;
-}
-
-// A label in the one tile of each level that holds its anchor. The label of
-// a line needs a text, and stands only at the levels where the line is long
-// enough for it.
-bool Tiler::placeLabels(const FeatureCut& cut, const SourceFeature& feature) {
-    const RecipeLayer& layer = m_recipe.layers[cut.layer];
-    const std::optional<LabelAnchor> anchor = LabelAnchor::of(m_geos, feature);
-    if (!anchor) return false;
-    const LabelPoint label = makeLabel(layer, feature, cut.layer, *anchor);
-    if (feature.kind() != SourceFeature::POINT && !label.hasTexts()) return false;
-    const WorldBox at{double(label.x), double(label.y), double(label.x), double(label.y)};
-    bool inside = layer.regions.empty();
-    for (const auto& region : layer.regions) inside = inside || region.intersects(at);
-    if (!inside) return false;
-    bool placed = false;
-    for (int level = cut.firstLevel; level <= layer.maxLevel; ++level) {
-        if (feature.kind() == SourceFeature::LINE && anchor->length < textPixels(label) * pixelSize(level)) continue;
-        LabelPoint copy = label;
-        m_tiles[TileGrid::keyAt(level, label.x, label.y)].addLabel(static_cast<int>(cut.layer), cut.category,
-                                                                    std::move(copy));
-        placed = true;
-    }
-    return placed;
-}
-
-LabelPoint Tiler::makeLabel(const RecipeLayer& layer, const SourceFeature& feature, size_t index,
-                            const LabelAnchor& anchor) const {
-    LabelPoint label;
-    label.objectId = objectId(index, feature.id());
-    label.x = static_cast<uint32_t>(std::lround(anchor.x));
-    label.y = static_cast<uint32_t>(std::lround(anchor.y));
-    for (const auto& text : layer.labels) label.texts.push_back(text.second.empty() ? "" : feature.attribute(text.second));
-    if (!layer.fallbackText.empty()) label.fallbackText = feature.attribute(layer.fallbackText);
-    if (!layer.rank.empty()) label.rank = std::atof(feature.attribute(layer.rank).c_str());
-    const std::string angle = layer.angle.empty() ? "" : feature.attribute(layer.angle);
-    if (!angle.empty()) {
-        label.angle = static_cast<float>(std::atof(angle.c_str()));
-    } else {
-        label.angle = anchor.angle;
-    }
-    label.textPosition = static_cast<uint8_t>(layer.textPosition);
-    label.vertical = layer.vertical;
-    return label;
 }
 
 void Tiler::write(const std::string& storePath) {
@@ -401,20 +356,44 @@ void Tiler::write(const std::string& storePath) {
     m_stats.writeSeconds = secondsSince(start);
 }
 
+// The tiles in key order, encoded a batch at a time on the pool. When some
+// tiles went to disk, the rest follow them, and each batch's contents are
+// merged back from the runs.
 void Tiler::writeTiles(StoreWriter& writer, std::vector<std::string>& background, uint64_t& tileDigest) {
     const TileEncoder encoder(m_recipe.languages);
+    const bool spilled = !m_spill.empty();
+    if (spilled) m_spill.spill(m_tiles);
+    m_stats.spills = m_spill.spills();
+    m_stats.spilledBytes = m_spill.bytes();
     m_progress.start("writing", static_cast<int64_t>(m_tiles.size()));
+    const size_t batchSize = kBatchPerThread * m_pool.size();
     int64_t written = 0;
-    for (const auto& tile : m_tiles) {
-        const std::string record = encoder.encode(tile.first, tile.second);
-        const int level = static_cast<int>(tile.first.size());
-        writer.store().putTile(tile.first, record);
-        digest(tileDigest, tile.first);
-        digest(tileDigest, record);
-        ++m_stats.tilesPerLevel[level];
-        m_stats.bytesPerLevel[level] += static_cast<int64_t>(record.size());
-        if (level >= m_recipe.backgroundMinLevel && level <= m_recipe.backgroundMaxLevel) background.push_back(record);
-        m_progress.advance(1, ++written);
+    for (auto tile = m_tiles.begin(); tile != m_tiles.end();) {
+        std::vector<const std::string*> keys;
+        std::vector<const TileContent*> contents;
+        std::vector<TileContent> merged;
+        merged.reserve(batchSize);
+        for (; tile != m_tiles.end() && keys.size() < batchSize; ++tile) {
+            keys.push_back(&tile->first);
+            if (spilled) {
+                merged.emplace_back();
+                m_spill.takeInto(tile->first, merged.back());
+            }
+            contents.push_back(spilled ? &merged.back() : &tile->second);
+        }
+        std::vector<std::string> records(keys.size());
+        m_pool.run(keys.size(), [&](size_t i, unsigned) { records[i] = encoder.encode(*keys[i], *contents[i]); });
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int level = static_cast<int>(keys[i]->size());
+            writer.store().putTile(*keys[i], records[i]);
+            digest(tileDigest, *keys[i]);
+            digest(tileDigest, records[i]);
+            ++m_stats.tilesPerLevel[level];
+            m_stats.bytesPerLevel[level] += static_cast<int64_t>(records[i].size());
+            if (level >= m_recipe.backgroundMinLevel && level <= m_recipe.backgroundMaxLevel)
+                background.push_back(std::move(records[i]));
+            m_progress.advance(1, ++written);
+        }
     }
     m_progress.finish();
 }
@@ -452,9 +431,7 @@ void Tiler::writeGlobalData(StoreWriter& writer, uint64_t tileDigest, const std:
     m_stats.backgroundBytes = static_cast<int64_t>(backgroundMap.size());
 }
 
-void Tiler::noteUsed(size_t layer, const GEOSGeometry* geometry) {
-    WorldBox extent;
-    if (!m_geos.extent(geometry, extent)) return;
+void Tiler::noteUsed(size_t layer, const WorldBox& extent) {
     std::optional<WorldBox>& used = m_usedExtents[layer];
     if (!used) {
         used = extent;

@@ -37,6 +37,7 @@ void TilerStats::print(std::ostream& out) const {
     out << "background map: " << backgroundTiles << " tiles, " << backgroundBytes << " bytes\n";
     out << "global data: " << globalDataBytes << " bytes\n";
     out << "store: " << storeBytes << " bytes\n";
+    if (spills > 0) out << "spilled to disk: " << spills << " times, " << spilledBytes << " bytes\n";
     if (detailBuildings > 0) {
         out << "detail: " << detailFiles << " files, " << detailBuildings << " buildings with floors, " << detailBytes
             << " bytes (floors cut in " << std::fixed << std::setprecision(1) << indoorSeconds << " s)\n";

@@ -28,6 +28,10 @@ struct TilerStats {
     int64_t backgroundBytes = 0;
     int64_t globalDataBytes = 0;
     int64_t storeBytes = 0;
+    // Tile contents that did not fit in memory: the times they went to disk
+    // and the bytes written.
+    int64_t spills = 0;
+    int64_t spilledBytes = 0;
     // The indoor output: detail files, the buildings with floors in them,
     // their bytes, and the seconds spent reading and cutting the floors.
     int64_t detailFiles = 0;
