@@ -110,6 +110,8 @@ int serve(const ServiceOptions& options) {
         settings.limits = options.limits;
         settings.nonceWindowSeconds = options.nonceWindowSeconds;
         settings.nonceStore = options.nonceStore;
+        settings.nonceBudgetBytes = static_cast<size_t>(options.nonceMemoryMiB) << 20;
+        settings.loginWait = std::chrono::milliseconds(options.loginWaitMs);
         settings.gzipLevel = options.gzipLevel;
         settings.tileCacheBytes = static_cast<size_t>(options.tileCacheMiB) << 20;
         service = std::make_unique<MapService>(*store, *accounts, *certificates, settings, stdout);

@@ -1,5 +1,6 @@
 #include "HttpsConnection.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/write.hpp>
 
@@ -163,8 +164,15 @@ void HttpsConnection::respond() {
         refuse(503, "too many connections");
         return;
     }
-    const ServiceRequest request = serviceRequest();
-    send(m_handlers.answer(request), m_parser->get().keep_alive());
+    const bool keepAlive = m_parser->get().keep_alive();
+    // Nothing is read meanwhile: the answer, given here or later from
+    // another thread, is sent on the connection's own thread.
+    auto executor = m_stream.get_executor();
+    m_handlers.answer(serviceRequest(), [self = shared_from_this(), executor, keepAlive](ServiceAnswer answer) {
+        boost::asio::dispatch(executor, [self, answer = std::move(answer), keepAlive]() mutable {
+            self->send(std::move(answer), keepAlive);
+        });
+    });
 }
 
 void HttpsConnection::refuse(int status, const std::string& reason) {

@@ -59,8 +59,9 @@ MapService::MapService(const TileStore& store, const AccountStore& accounts,
                                              certificates.serverKeyFile(), settings.limits, settings.threads,
                                              handlers())) {
     addStaticAnswers(certificates);
+    m_nonceChecks = std::make_unique<NonceChecks>(*m_nonces, settings.nonceCheckThreads, settings.loginWait,
+                                                  settings.maxWaitingLogins);
     const ServiceConfig& config = m_settings.config;
-    m_handlers[config.authPath] = &MapService::handleLogin;
     m_handlers[config.filePath] = &MapService::handleFile;
     m_handlers[config.tilePath] = &MapService::handleTiles;
 }
@@ -103,12 +104,12 @@ void MapService::addStaticAnswers(const CertificateAuthority& certificates) {
 std::unique_ptr<NonceStore> MapService::makeNonceStore(const Settings& settings) {
     if (settings.nonceStore)
         return std::make_unique<RedisNonceStore>(*settings.nonceStore, settings.nonceWindowSeconds);
-    return std::make_unique<NonceWindow>(settings.nonceWindowSeconds);
+    return std::make_unique<NonceWindow>(settings.nonceWindowSeconds, settings.nonceBudgetBytes);
 }
 
 ServiceHandlers MapService::handlers() {
     ServiceHandlers handlers;
-    handlers.answer = [this](const ServiceRequest& request) { return dispatch(request); };
+    handlers.answer = [this](const ServiceRequest& request, ServiceReply reply) { answer(request, std::move(reply)); };
     // Requests refused before they are read whole (too long, too many
     // connections) are answered like any other refusal.
     handlers.refusal = [this](int status, const std::string& reason) {
@@ -127,6 +128,28 @@ void MapService::run() { m_server->run(); }
 
 void MapService::stop() { m_server->stop(); }
 
+void MapService::answer(const ServiceRequest& request, ServiceReply reply) {
+    if (request.method != "GET" || request.path != m_settings.config.authPath) {
+        reply(dispatch(request));
+        return;
+    }
+    OAuthVerifier::Outcome login;
+    try {
+        login = checkLogin(request);
+    } catch (...) {
+        reply(refusalOfError(request));
+        return;
+    }
+    if (login.result != OAuthVerifier::Result::Signed) {
+        reply(loginAnswer(request, login));
+        return;
+    }
+    const NonceClaim claim = login.claim;
+    m_nonceChecks->check(claim, time(nullptr), [this, request, login, reply](NonceStore::Outcome nonce) {
+        reply(loginAnswer(request, OAuthVerifier::withNonce(login, nonce)));
+    });
+}
+
 ServiceAnswer MapService::dispatch(const ServiceRequest& request) {
     try {
         if (request.method != "GET") throw RequestError(405, "only GET is served");
@@ -135,6 +158,14 @@ ServiceAnswer MapService::dispatch(const ServiceRequest& request) {
         auto answer = m_static.find(request.path);
         if (answer == m_static.end()) throw RequestError(404, "unknown path");
         return answerFrom(request, answer->second);
+    } catch (...) {
+        return refusalOfError(request);
+    }
+}
+
+ServiceAnswer MapService::refusalOfError(const ServiceRequest& request) {
+    try {
+        throw;
     } catch (const RequestError& error) {
         return refusal(request, error.status(), error.what());
     } catch (const std::exception& error) {
@@ -143,19 +174,23 @@ ServiceAnswer MapService::dispatch(const ServiceRequest& request) {
     }
 }
 
-ServiceAnswer MapService::handleLogin(const ServiceRequest& request) {
+OAuthVerifier::Outcome MapService::checkLogin(const ServiceRequest& request) const {
     const std::string host = request.header("Host");
     if (host.empty()) throw RequestError(400, "missing Host header");
     std::vector<std::string> baseUrls{"https://" + host + request.path};
     if (lowerHost(host) != host) baseUrls.push_back("https://" + lowerHost(host) + request.path);
     OAuthVerifier::Outcome outcome =
-        m_verifier.verify(request.method, baseUrls, QueryParams::parse(request.target), time(nullptr));
+        m_verifier.checkSignature(request.method, baseUrls, QueryParams::parse(request.target), time(nullptr));
     if (outcome.result == OAuthVerifier::Result::Malformed) throw RequestError(400, outcome.reason);
+    return outcome;
+}
+
+ServiceAnswer MapService::loginAnswer(const ServiceRequest& request, const OAuthVerifier::Outcome& outcome) {
     // A login whose nonce cannot be checked is never let through unchecked.
-    if (outcome.result == OAuthVerifier::Result::NonceStoreUnavailable) throw RequestError(503, outcome.reason);
+    if (outcome.result == OAuthVerifier::Result::NonceStoreUnavailable) return refusal(request, 503, outcome.reason);
     // Which check failed stays unsaid, so that answers do not tell which
     // consumer keys exist.
-    if (outcome.result != OAuthVerifier::Result::Accepted) throw RequestError(401, "login refused");
+    if (outcome.result != OAuthVerifier::Result::Accepted) return refusal(request, 401, "login refused");
     picojson::object result{{"service_id", picojson::value(outcome.account.serviceId)},
                             {"division", picojson::value(static_cast<double>(outcome.account.division))},
                             {"cache", picojson::value(static_cast<double>(outcome.account.cacheMiB))}};
@@ -247,7 +282,10 @@ ServiceAnswer MapService::answerWithoutBody(const std::string& contentType, bool
 }
 
 ServiceAnswer MapService::refusal(const ServiceRequest& request, int status, const std::string& reason) {
-    return answerWith(request, status, kJson, statusJson(status == 401 ? "unauthorized" : "error", reason));
+    ServiceAnswer answer = answerWith(request, status, kJson, statusJson(status == 401 ? "unauthorized" : "error", reason));
+    // Refused for want of room or of the nonce store: worth asking again soon.
+    if (status == 503) answer.headers.emplace_back("Retry-After", "1");
+    return answer;
 }
 
 std::string MapService::statusJson(const std::string& code, const std::string& text) {

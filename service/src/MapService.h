@@ -5,6 +5,7 @@
 #include "AccountStore.h"
 #include "CertificateAuthority.h"
 #include "ConnectionLimits.h"
+#include "NonceChecks.h"
 #include "NonceStore.h"
 #include "OAuthVerifier.h"
 #include "RedisAddress.h"
@@ -13,6 +14,7 @@
 #include "TileCache.h"
 #include "TileStore.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +33,12 @@ class HttpsServer;
 // own). A tile that cannot be read spoils only itself: its answer carries
 // the other tiles and a damaged-tile stand-in for it (TileContainer).
 // Refused requests get a 4xx answer; every answer gets one access-log
-// line. Nothing a client sends stops the service. Logins are refused with
-// 503 while the nonce store cannot be reached; everything else is served.
+// line. Nothing a client sends stops the service. A login's nonce is
+// checked off the serving threads (NonceChecks), so that a slow nonce store
+// holds up only logins; a login whose check does not end within the login
+// wait, or whose nonce store cannot be reached or is full, is refused with
+// 503 and Retry-After, never let through unchecked; everything else is
+// served meanwhile.
 class MapService {
 public:
     struct Settings {
@@ -40,8 +46,15 @@ public:
         int threads = 2;
         ConnectionLimits limits;
         long nonceWindowSeconds = 300;
-        // Where the nonces of accepted logins are kept; none: in this process.
+        // Where the nonces of accepted logins are kept; none: in this process,
+        // in at most nonceBudgetBytes.
         std::optional<RedisAddress> nonceStore;
+        size_t nonceBudgetBytes = 64u << 20;
+        // How long a login waits for its nonce check, the checks run at once,
+        // and the most that wait.
+        std::chrono::milliseconds loginWait{1500};
+        int nonceCheckThreads = 8;
+        size_t maxWaitingLogins = 1024;
         int gzipLevel = 6;
         size_t tileCacheBytes = 256u << 20;
     };
@@ -79,8 +92,14 @@ private:
                    bool compressible);
     // An answer whose gzip body, when compressible and worth it, is made once.
     static Answer prepared(const std::string& contentType, const std::string& body, bool compressible);
+    // Answers logins once their nonce is checked, everything else at once.
+    void answer(const ServiceRequest& request, ServiceReply reply);
     ServiceAnswer dispatch(const ServiceRequest& request);
-    ServiceAnswer handleLogin(const ServiceRequest& request);
+    // The refusal of the exception being handled.
+    ServiceAnswer refusalOfError(const ServiceRequest& request);
+    // A login's checks but the nonce's; throws RequestError when malformed.
+    OAuthVerifier::Outcome checkLogin(const ServiceRequest& request) const;
+    ServiceAnswer loginAnswer(const ServiceRequest& request, const OAuthVerifier::Outcome& outcome);
     ServiceAnswer handleFile(const ServiceRequest& request);
     ServiceAnswer handleTiles(const ServiceRequest& request);
     // The cached or stored tile of a key, null when the store has none, or
@@ -109,6 +128,9 @@ private:
     std::unordered_map<std::string, Answer> m_files;
     std::unordered_map<std::string, Handler> m_handlers;
     std::unique_ptr<HttpsServer> m_server;
+    // After the server: its checks end, and let go of the connections they
+    // answer, before the connections' threads go.
+    std::unique_ptr<NonceChecks> m_nonceChecks;
 };
 
 }  // namespace tolkmaps::service

@@ -30,6 +30,14 @@ bool OAuthVerifier::parseTimestamp(const std::string& text, time_t& timestamp) {
 OAuthVerifier::Outcome OAuthVerifier::verify(const std::string& method,
                                              const std::vector<std::string>& baseUrls,
                                              const Params& params, time_t now) const {
+    Outcome outcome = checkSignature(method, baseUrls, params, now);
+    if (outcome.result != Result::Signed) return outcome;
+    return withNonce(outcome, m_nonces.record(outcome.claim, now));
+}
+
+OAuthVerifier::Outcome OAuthVerifier::checkSignature(const std::string& method,
+                                                     const std::vector<std::string>& baseUrls,
+                                                     const Params& params, time_t now) const {
     for (auto it = params.begin(); it != params.end(); it = params.upper_bound(it->first))
         if (params.count(it->first) > 1) return refuse(Result::Malformed, "repeated " + it->first);
     for (const char* name : kRequired)
@@ -46,6 +54,8 @@ OAuthVerifier::Outcome OAuthVerifier::verify(const std::string& method,
     time_t timestamp = 0;
     if (!parseTimestamp(single(params, "oauth_timestamp"), timestamp))
         return refuse(Result::Malformed, "bad timestamp");
+    const std::string nonce = single(params, "oauth_nonce");
+    if (nonce.empty() || nonce.size() > kMaxNonceBytes) return refuse(Result::Malformed, "bad nonce length");
 
     std::optional<Account> account = m_accounts.find(consumerKey);
     if (!account) return refuse(Result::UnknownConsumer, "unknown consumer key");
@@ -61,15 +71,20 @@ OAuthVerifier::Outcome OAuthVerifier::verify(const std::string& method,
             signatureMatches = true;
     }
     if (!signatureMatches) return refuse(Result::BadSignature, "signature does not match");
-    switch (m_nonces.record(consumerKey, single(params, "oauth_nonce"), timestamp, now)) {
+    return {Result::Signed, "", *account, NonceClaim::make(consumerKey, nonce, timestamp)};
+}
+
+OAuthVerifier::Outcome OAuthVerifier::withNonce(Outcome signedRequest, NonceStore::Outcome nonce) {
+    switch (nonce) {
     case NonceStore::Outcome::New:
-        break;
+        signedRequest.result = Result::Accepted;
+        return signedRequest;
     case NonceStore::Outcome::Replayed:
         return refuse(Result::ReplayedNonce, "nonce already used");
     case NonceStore::Outcome::Unavailable:
-        return refuse(Result::NonceStoreUnavailable, "nonce store unavailable");
+        break;
     }
-    return {Result::Accepted, "", *account};
+    return refuse(Result::NonceStoreUnavailable, "nonce store unavailable");
 }
 
 std::string OAuthVerifier::percentEncode(const std::string& text) {

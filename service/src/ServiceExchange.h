@@ -39,11 +39,16 @@ struct ServiceAnswer {
     size_t bodySize() const { return body ? body->size() : 0; }
 };
 
-// What a connection asks of the service: the answer to a request, the answer
-// to a request refused before it reached the service (status and reason),
-// and the access-log line of an answered request.
+// Hands a request's answer to its connection: called once, from any thread.
+using ServiceReply = std::function<void(ServiceAnswer)>;
+
+// What a connection asks of the service: the answer to a request (given to
+// the reply, at once or later from another thread, so that a request that
+// waits on something slow holds up no other), the answer to a request
+// refused before it reached the service (status and reason), and the
+// access-log line of an answered request.
 struct ServiceHandlers {
-    std::function<ServiceAnswer(const ServiceRequest&)> answer;
+    std::function<void(const ServiceRequest&, ServiceReply)> answer;
     std::function<ServiceAnswer(int status, const std::string& reason)> refusal;
     std::function<void(const std::string& remote, const std::string& method, const std::string& target,
                        int status, size_t bytes, double milliseconds)>

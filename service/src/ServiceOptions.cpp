@@ -83,6 +83,8 @@ ServiceOptions ServiceOptions::parse(const std::vector<std::string>& arguments) 
         {"--division", [&](const std::string& f, const std::string& v) { options.division = toInt(f, v, 0, 999999); }},
         {"--cache", [&](const std::string& f, const std::string& v) { options.cacheMiB = toInt(f, v, 0, 1 << 20); }},
         {"--nonce-store", [&](const std::string& f, const std::string& v) { options.nonceStore = toRedisAddress(f, v); }},
+        {"--nonce-memory", [&](const std::string& f, const std::string& v) { options.nonceMemoryMiB = toInt(f, v, 1, 1 << 20); }},
+        {"--login-wait", [&](const std::string& f, const std::string& v) { options.loginWaitMs = toInt(f, v, 10, 60000); }},
         {"--max-connections", [&](const std::string& f, const std::string& v) { options.limits.connections = toInt(f, v, 1, 1 << 20); }},
         {"--max-connections-per-address", [&](const std::string& f, const std::string& v) { options.limits.connectionsPerAddress = toInt(f, v, 1, 1 << 20); }},
         {"--ipv4-prefix", [&](const std::string& f, const std::string& v) { options.limits.ipv4PrefixBits = toInt(f, v, 8, 32); }},
@@ -148,6 +150,11 @@ std::string ServiceOptions::usage() {
            "  --nonce-store URL     redis://HOST:PORT: keep the nonces in Redis, shared by\n"
            "                        every copy of the server (default: in this process);\n"
            "                        logins are refused with 503 while it cannot be reached\n"
+           "                        or is full (run it with maxmemory and noeviction)\n"
+           "  --nonce-memory MIB    memory for the nonces kept in this process (default 64);\n"
+           "                        when it is spent, logins are refused with 503\n"
+           "  --login-wait MS       how long a login waits for its nonce check before it is\n"
+           "                        refused with 503 and Retry-After (default 1500)\n"
            "  --gzip-level N        compression level of gzip answers, 1 to 9 (default 6)\n"
            "  --tile-cache MIB      memory for recently served tiles and their gzip form\n"
            "                        (default 256)\n"

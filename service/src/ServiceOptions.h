@@ -34,6 +34,8 @@ struct ServiceOptions {
     double authCycleHours = 24;
     long nonceWindowSeconds = 300;
     std::optional<RedisAddress> nonceStore;  // none: the nonce window of this process
+    int nonceMemoryMiB = 64;  // the nonce window's budget
+    int loginWaitMs = 1500;
     ConnectionLimits limits;
     int gzipLevel = 6;
     int tileCacheMiB = 256;

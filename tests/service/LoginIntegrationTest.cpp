@@ -13,6 +13,8 @@
 
 #include <ctime>
 #include <set>
+#include <thread>
+#include <vector>
 
 using namespace tolkmaps::service;
 
@@ -127,6 +129,15 @@ TEST_F(LoginIntegrationTest, HandSignedLoginInsideTheWindowIsAccepted) {
     EXPECT_EQ(response.status, 200) << response.body;
 }
 
+TEST_F(LoginIntegrationTest, OverLongNoncesAreRefusedWith400) {
+    const std::string secret = service().account().consumerSecret;
+    const std::string longest(OAuthVerifier::kMaxNonceBytes, 'a');
+    EXPECT_EQ(service().getUrl(handSignedUrl(secret, time(nullptr), longest)).status, 200);
+    for (size_t length : {OAuthVerifier::kMaxNonceBytes + 1, size_t(6000)})
+        EXPECT_EQ(service().getUrl(handSignedUrl(secret, time(nullptr), std::string(length, 'b'))).status, 400)
+            << length;
+}
+
 TEST_F(LoginIntegrationTest, CredentialsNeverReachTheLog) {
     const Account& account = service().account();
     service().getUrl(kitLoginUrl(account.consumerKey, account.consumerSecret));
@@ -146,7 +157,8 @@ protected:
 
     static MapServiceFixture::Options withRedis(const RedisServerFixture& redis) {
         MapServiceFixture::Options options;
-        options.extraArguments = {"--nonce-store", redis.url()};
+        // Floods of logins come from one address.
+        options.extraArguments = {"--nonce-store", redis.url(), "--max-connections-per-address", "100000"};
         return options;
     }
     RedisAddress address() const { return *RedisAddress::parse(m_redis.url()); }
@@ -191,11 +203,109 @@ TEST_F(RedisLoginIntegrationTest, WithoutRedisLoginsAreRefusedWith503AndTilesSti
         << "logins were not accepted again once Redis was back";
 }
 
+// Logins sent at once, each on a thread of its own, with the time each
+// answer came.
+struct ConcurrentLogins {
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::string> urls;
+    std::vector<MapServiceFixture::Response> responses;
+    std::vector<Clock::time_point> answered;
+    std::vector<std::thread> threads;
+
+    ConcurrentLogins(const MapServiceFixture& service, size_t count)
+        : responses(count), answered(count) {
+        for (size_t i = 0; i < count; ++i) urls.push_back(serviceLoginUrl(service));
+        for (size_t i = 0; i < count; ++i)
+            threads.emplace_back([this, &service, i] {
+                responses[i] = service.getUrl(urls[i]);
+                answered[i] = Clock::now();
+            });
+    }
+    void join() {
+        for (std::thread& thread : threads) thread.join();
+        threads.clear();
+    }
+    ~ConcurrentLogins() { join(); }
+};
+
+TEST_F(RedisLoginIntegrationTest, DuringARedisPauseLoginsAre503WithRetryAfterAndOtherRequestsGoOn) {
+    m_redis.pause();
+    // More logins than serving threads: with a round trip to Redis on a
+    // serving thread, every thread would be held up.
+    ConcurrentLogins logins(m_service, 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto configAsked = ConcurrentLogins::Clock::now();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_service.get("/Veltar/config.json").status, 200);
+    const auto configAnswered = ConcurrentLogins::Clock::now();
+    logins.join();
+    m_redis.resume();
+    for (size_t i = 0; i < logins.urls.size(); ++i) {
+        EXPECT_EQ(logins.responses[i].status, 503) << "login " << i;
+        EXPECT_EQ(logins.responses[i].header("retry-after"), "1") << "login " << i;
+        EXPECT_LT(configAnswered, logins.answered[i]) << "configuration waited for login " << i;
+    }
+    EXPECT_LT(configAnswered - configAsked, std::chrono::seconds(1));
+    // Their writes land once Redis thaws and are taken back: the client's
+    // retry of the same login is accepted, not refused as a replay.
+    for (const std::string& url : logins.urls)
+        EXPECT_TRUE(waitFor([&] { return m_service.getUrl(url).status == 200; }, std::chrono::seconds(10),
+                            std::chrono::milliseconds(100)))
+            << "the retry of a login refused during the pause was never accepted";
+}
+
+TEST_F(RedisLoginIntegrationTest, LoginsWaitOutAShortRedisPause) {
+    m_redis.pause();
+    ConcurrentLogins logins(m_service, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    m_redis.resume();
+    logins.join();
+    for (size_t i = 0; i < logins.urls.size(); ++i) {
+        EXPECT_EQ(logins.responses[i].status, 200) << "login " << i;
+        EXPECT_EQ(m_service.getUrl(logins.urls[i]).status, 401) << "replay of login " << i;
+    }
+}
+
+TEST_F(RedisLoginIntegrationTest, AReplayIsRefusedAfterARedisRestart) {
+    const std::string url = serviceLoginUrl(m_service);
+    ASSERT_EQ(m_service.getUrl(url).status, 200);
+    m_redis.stop();
+    m_redis.start();
+    EXPECT_EQ(m_service.getUrl(url).status, 401);
+    EXPECT_EQ(m_service.getUrl(serviceLoginUrl(m_service)).status, 200);
+}
+
+TEST_F(RedisLoginIntegrationTest, AFullRedisRefusesNewLoginsAndForgetsNoAcceptedOne) {
+    const std::string first = serviceLoginUrl(m_service);
+    ASSERT_EQ(m_service.getUrl(first).status, 200);
+    // Room for a few hundred more nonces.
+    const std::string info = m_redis.command("INFO memory");
+    const size_t at = info.find("used_memory:");
+    ASSERT_NE(at, std::string::npos);
+    const long used = std::stol(info.substr(at + 12));
+    m_redis.command("CONFIG SET maxmemory " + std::to_string(used + 60 * 1024));
+    MapServiceFixture::Response refused;
+    for (int i = 0; i < 5000 && refused.status != 503; ++i) {
+        const std::string nonce(OAuthVerifier::kMaxNonceBytes - 6, 'n');
+        refused = m_service.getUrl(serviceHandSignedUrl(m_service, m_service.account().consumerSecret, time(nullptr),
+                                                        nonce + std::to_string(100000 + i)));
+        ASSERT_TRUE(refused.status == 200 || refused.status == 503) << refused.status;
+    }
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_NE(refused.body.find("nonce store unavailable"), std::string::npos) << refused.body;
+    EXPECT_EQ(refused.header("retry-after"), "1");
+    // A full Redis refuses writes, so a replay is refused too (401, or 503
+    // when its write is refused before the key is looked at): never accepted.
+    EXPECT_NE(m_service.getUrl(first).status, 200);
+    EXPECT_NE(m_service.serverOutput().find("OOM"), std::string::npos) << "the refusal went unlogged";
+    m_redis.command("CONFIG SET maxmemory 64mb");
+    EXPECT_EQ(m_service.getUrl(first).status, 401) << "an accepted nonce was evicted";
+}
+
 TEST(RedisNonceStoreIntegrationTest, RecordsEachPairOnceAndForgetsItAfterTheWindow) {
     RedisServerFixture redis;
     const RedisAddress address = *RedisAddress::parse(redis.url());
-    RedisNonceStore first(address, 1);
-    RedisNonceStore second(address, 1);
+    RedisNonceStore first(address, 1, 1);
+    RedisNonceStore second(address, 1, 1);
     const time_t now = time(nullptr);
     EXPECT_EQ(first.record("ab", "c", now, now), NonceStore::Outcome::New);
     EXPECT_EQ(second.record("ab", "c", now, now), NonceStore::Outcome::Replayed);

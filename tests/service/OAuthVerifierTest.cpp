@@ -139,4 +139,39 @@ TEST(NonceWindowTest, ForgetsNoncesOnlyOnceTheyLeaveTheWindow) {
     EXPECT_FALSE(window.timestampFresh(1301, 1000));
 }
 
+TEST(NonceWindowTest, AFloodOfNoncesStaysInItsBudgetAndForgetsNoLiveOne) {
+    const size_t budget = 256 * 1024;
+    NonceWindow window(300, budget);
+    const std::string longest(OAuthVerifier::kMaxNonceBytes - 8, 'n');
+    size_t accepted = 0;
+    NonceStore::Outcome outcome = NonceStore::Outcome::New;
+    for (int i = 0; i < 100000 && outcome == NonceStore::Outcome::New; ++i) {
+        outcome = window.record("key", longest + std::to_string(10000000 + i), 1000, 1000);
+        if (outcome == NonceStore::Outcome::New) ++accepted;
+    }
+    EXPECT_EQ(outcome, NonceStore::Outcome::Unavailable);
+    EXPECT_LE(window.bytes(), budget);
+    EXPECT_GT(window.bytes(), budget - 1024);
+    EXPECT_GT(accepted, 100u);
+    EXPECT_EQ(window.record("key", longest + "10000000", 1000, 1000), NonceStore::Outcome::Replayed)
+        << "a live nonce was dropped for room";
+    // Once the flood leaves the window, there is room again.
+    EXPECT_EQ(window.record("key", "fresh", 1301, 1301), NonceStore::Outcome::New);
+    EXPECT_EQ(window.size(), 1u);
+}
+
+TEST(NonceWindowTest, AClaimRepeatedIsNewAndOnlyItsOwnClaimReleasesIt) {
+    NonceWindow window(300);
+    const NonceClaim first = NonceClaim::make("k", "n", 1000);
+    const NonceClaim retry = NonceClaim::make("k", "n", 1000);
+    EXPECT_EQ(window.record(first, 1000), NonceStore::Outcome::New);
+    EXPECT_EQ(window.record(first, 1000), NonceStore::Outcome::New);
+    EXPECT_EQ(window.record(retry, 1000), NonceStore::Outcome::Replayed);
+    window.release(retry);
+    EXPECT_EQ(window.record(retry, 1000), NonceStore::Outcome::Replayed);
+    window.release(first);
+    EXPECT_EQ(window.bytes(), 0u);
+    EXPECT_EQ(window.record(retry, 1000), NonceStore::Outcome::New);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DataSupplyFixture.h"
@@ -139,6 +141,27 @@ TEST_F(DataSourceManagerIntegrationTest, FailedFetchStoresNothingAndIsRequestedA
     manager.getDataRequest({key});
     ASSERT_TRUE(waitFor([&] { return manager.inMemory(key); }));
     EXPECT_EQ(FileManager::isExist(m_supply.tileFile(key), nullptr), 0);
+}
+
+TEST_F(DataSourceManagerIntegrationTest, FailingFetchesAreAskedAgainLessAndLessOften) {
+    const std::string key = levelTwoKeys(1).front();
+    DataSourceManager stale(1);
+    m_supply.configure(stale, "19990101");
+    // Frames every 10 ms for 3.5 s: without a pause after failures, about
+    // one request each; with the pauses doubling from 0.5 s, a handful.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+    while (std::chrono::steady_clock::now() < end) {
+        stale.getDataRequest({key});
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(requestsFor(key), 2u);
+    EXPECT_LE(requestsFor(key), 6u) << m_supply.m_service.serverOutput();
+
+    // Another manager of a working source is not held back.
+    DataSourceManager manager(1);
+    m_supply.configure(manager);
+    manager.getDataRequest({key});
+    EXPECT_TRUE(waitFor([&] { return manager.inMemory(key); }));
 }
 
 TEST_F(DataSourceManagerIntegrationTest, DamagedDiskTileIsDroppedAndFetchedAgain) {

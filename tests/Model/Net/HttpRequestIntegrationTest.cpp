@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "HttpRequest.h"
+#include "PacedProxy.h"
 #include "ScratchDirectory.h"
 #include "TlsTestServer.h"
 
@@ -31,6 +33,8 @@ TlsTestServer::Answer route(const std::string& target) {
     } else if (target == "/other-date") {
         answer.body = "late";
         answer.headers = {"Date: Sat, 12 Dec 2026 00:00:00 GMT"};
+    } else if (target == "/large") {
+        answer.body = std::string(120 * 1024, 'x');
     } else if (target == "/no-content") {
         answer.status = 204;
     } else if (target == "/not-modified") {
@@ -166,4 +170,23 @@ TEST_F(HttpRequestIntegrationTest, MultiWithoutUrlsOrWithAnUnreachableOne) {
     std::vector<bool> flags = request.multi({url("/ok"), "https://localhost:1/closed"}, &bodies, nullptr);
     EXPECT_EQ((std::vector<bool>{true, false}), flags);
     EXPECT_EQ("hello", text(bodies[0]));
+}
+
+// Through a link that passes the handshake and then 10 KB a second, the
+// 120 KB answer takes about 12 s: past any 10 s cap on the whole transfer,
+// while a link that stops moving is given up after the low-speed time.
+TEST_F(HttpRequestIntegrationTest, ASlowButMovingTransferCompletesWhileAStalledOneIsDropped) {
+    const long handshakeBytes = 8 * 1024;
+    PacedProxy slow(m_server.port(), 10 * 1024, handshakeBytes);
+    HttpRequest request = verifyingRequest();
+    std::vector<char> body;
+    EXPECT_TRUE(request.single("https://localhost:" + std::to_string(slow.port()) + "/large", &body, nullptr));
+    EXPECT_EQ(body.size(), 120u * 1024);
+
+    PacedProxy stalled(m_server.port(), 0, handshakeBytes);
+    request.m_lowSpeedSeconds = 2;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(request.single("https://localhost:" + std::to_string(stalled.port()) + "/large", &body, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(8));
+    EXPECT_TRUE(body.empty());
 }

@@ -28,7 +28,8 @@ std::string RedisServerFixture::url() const { return "redis://127.0.0.1:" + std:
 void RedisServerFixture::start() {
     if (m_pid > 0) return;
     std::vector<std::string> arguments{"redis-server", "--bind",       "127.0.0.1", "--port",
-                                       std::to_string(m_port), "--save", "", "--appendonly", "no",
+                                       std::to_string(m_port), "--save", "", "--appendonly", "yes", "--appendfsync", "everysec",
+                                       "--maxmemory", "64mb", "--maxmemory-policy", "noeviction",
                                        "--dir", m_folder.path(), "--daemonize", "no"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -52,6 +53,7 @@ void RedisServerFixture::start() {
 
 void RedisServerFixture::stop() {
     if (m_pid <= 0) return;
+    kill(m_pid, SIGCONT);
     kill(m_pid, SIGTERM);
     const bool ended = waitFor([this] { return waitpid(m_pid, nullptr, WNOHANG) == m_pid; },
                                std::chrono::seconds(10), std::chrono::milliseconds(20));
@@ -60,6 +62,22 @@ void RedisServerFixture::stop() {
         waitpid(m_pid, nullptr, 0);
     }
     m_pid = -1;
+}
+
+void RedisServerFixture::pause() { kill(m_pid, SIGSTOP); }
+
+void RedisServerFixture::resume() { kill(m_pid, SIGCONT); }
+
+std::string RedisServerFixture::command(const std::string& arguments) const {
+    const std::string line = "redis-cli -p " + std::to_string(m_port) + " " + arguments;
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run redis-cli");
+    std::string reply;
+    char chunk[256];
+    size_t read;
+    while ((read = fread(chunk, 1, sizeof chunk, pipe)) > 0) reply.append(chunk, read);
+    pclose(pipe);
+    return reply;
 }
 
 bool RedisServerFixture::answersPing() const {

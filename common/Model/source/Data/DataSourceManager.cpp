@@ -96,6 +96,8 @@ void DataSourceManager::getDataRequest(const std::vector<std::string>& keys) {
     std::vector<std::string> wanted;
     std::copy_if(keys.begin(), keys.end(), std::back_inserter(wanted),
                  [this](const std::string& key) { return !isAbsent(key); });
+    // While fetches keep failing, frames do not ask again each time.
+    if (!m_backoff.ready(FetchBackoff::Clock::now())) return;
     {
         MutexLock lock(g_mutexList);
         for (const std::string& key : wanted) {
@@ -140,7 +142,11 @@ void DataSourceManager::getDrawDataSource(const FetchJob& job) {
     ReceivedTiles received;
     // A fetch that failed in part still keeps what was answered whole: only
     // the rest is asked for again.
-    job.source->getDrawData(job.keys, &received);
+    if (job.source->getDrawData(job.keys, &received) == 0) {
+        m_backoff.succeeded();
+    } else {
+        m_backoff.failed(FetchBackoff::Clock::now());
+    }
     storeFetched(job, &received);
     IDataSource::freeReceived(&received);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoordTypes.h"
+#include "FetchBackoff.h"
 #include "LocalDataSource.h"
 #include "MemoryCache.h"
 #include "Mutex.h"
@@ -117,7 +118,9 @@ private:
     // wait on the network or the disk without holding it.
     ServerDataSource serverSource() const;
     LocalDataSource localSource() const;
-    static void getDrawDataSource(const FetchJob& job);
+    // Fetches the job's keys and caches what came; a failed fetch holds
+    // later requests back (m_backoff), a whole one lets them go again.
+    void getDrawDataSource(const FetchJob& job);
     // Caches the tiles received and records the keys answered without one as absent.
     static void storeFetched(const FetchJob& job, ReceivedTiles* received);
     void endInFlight(const FetchJob& job);
@@ -141,6 +144,8 @@ private:
     // Pairs this manager put in flight (under the in-flight lock), so that
     // fetches dropped with the pool do not block their keys for good.
     std::vector<StringPair> m_inFlight;
+    // Holds tile requests back while fetches keep failing.
+    FetchBackoff m_backoff;
 };
 
 } // namespace qiv

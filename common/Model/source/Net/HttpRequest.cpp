@@ -39,7 +39,8 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target) {
 
 } // namespace
 
-HttpRequest::HttpRequest() : m_timeout(10), m_verifyPeer(g_verifyPeer) {}
+HttpRequest::HttpRequest()
+    : m_lowSpeedBytes(1024), m_lowSpeedSeconds(10), m_connectSeconds(10), m_verifyPeer(g_verifyPeer) {}
 
 HttpRequest::~HttpRequest() = default;
 
@@ -70,7 +71,9 @@ CURL* HttpRequest::EasyInit(const std::string& url, std::vector<char>* body,
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpRequest::callbackWrite);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(m_timeout));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, m_connectSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedBytes);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, m_lowSpeedSeconds);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip");

@@ -56,7 +56,13 @@ public:
     static size_t callbackWrite(char* data, size_t size, size_t count, void* target);
     static size_t header_callback(char* data, size_t size, size_t count, void* target);
 
-    int m_timeout;
+    // A transfer is given up when it moves fewer than m_lowSpeedBytes bytes a
+    // second for m_lowSpeedSeconds seconds, or when it has not connected
+    // within m_connectSeconds: a slow but moving link may take as long as it
+    // needs, a stalled one is dropped.
+    long m_lowSpeedBytes;
+    long m_lowSpeedSeconds;
+    long m_connectSeconds;
     std::string m_caPath;
     std::string m_proxy;
     bool m_verifyPeer;
