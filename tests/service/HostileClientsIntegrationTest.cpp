@@ -241,6 +241,11 @@ TEST(HostileClientsIntegrationTest, ClientsThatNeverReadALargeFileCostFarLessTha
 }
 
 TEST(HostileClientsIntegrationTest, KeptAliveConnectionsHoldLittleMoreAfterALargeRequestBodyThanAfterNone) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed buffers in quarantine: a per-connection
+    // difference of a few KiB is not measurable under it.
+    GTEST_SKIP() << "resident memory per connection is the sanitizer's under AddressSanitizer";
+#endif
     MapServiceFixture::Options options;
     options.threads = 2;
     MapServiceFixture service(options);

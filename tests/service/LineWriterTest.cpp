@@ -56,15 +56,32 @@ TEST(LineWriterTest, AStalledOutputDropsLinesWithoutStallingWritersAndTheDropsAr
     LineWriter writer(output.writeEnd());
     for (size_t i = 0; i < kLines; ++i) writer.write(kLine);  // returns although nobody reads
 
-    const std::string read = output.readUntil("lines dropped");
-    std::smatch report;
-    ASSERT_TRUE(std::regex_search(read, report, std::regex("-- ([0-9]+) lines dropped[^\n]*\n$")))
-        << read.substr(read.size() > 200 ? read.size() - 200 : 0);
-    const size_t dropped = std::stoul(report[1]);
-    const size_t written = (read.size() - report.length(0)) / kLine.size();
+    // Every line arrives whole or is counted by a report; a writer thread
+    // that took a batch before the queue filled reports each stall apart.
+    const std::regex report("-- ([0-9]+) lines dropped[^\n]*");
+    size_t written = 0;
+    size_t dropped = 0;
+    std::string pending;
+    while (written + dropped < kLines) {
+        const std::string read = output.readUntil("lines dropped");
+        ASSERT_FALSE(read.empty()) << "nothing more after " << written << " lines written and " << dropped
+                                   << " dropped";
+        pending += read;
+        for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            std::smatch counted;
+            if (line + "\n" == kLine) {
+                ++written;
+            } else if (std::regex_match(line, counted, report)) {
+                dropped += std::stoul(counted[1]);
+            } else {
+                FAIL() << "a line arrived cut or mixed: " << line.substr(0, 120);
+            }
+        }
+    }
     EXPECT_GT(dropped, 0u);
     EXPECT_EQ(written + dropped, kLines);
-    EXPECT_EQ(read.substr(0, kLine.size()), kLine) << "lines arrive whole";
 
     writer.write("after\n");
     EXPECT_EQ(output.readUntil("after\n"), "after\n") << "a drained output takes lines again";
