@@ -27,7 +27,10 @@ void QuickMapMarker::itemChange(ItemChange change, const ItemChangeData& value) 
 }
 
 void QuickMapMarker::placeOnMap() {
-    if (QIVQuickMapView* view = map()) placeAt(view->pointForCoordinate(m_coordinate));
+    QIVQuickMapView* view = map();
+    if (!view) return;
+    placeAt(view->pointForCoordinate(m_coordinate));
+    if (m_selectOnMap) setSelected(true);
 }
 
 void QuickMapMarker::setCoordinate(const QGeoCoordinate& coordinate) {
@@ -72,6 +75,8 @@ bool QuickMapMarker::isSelected() const {
 
 void QuickMapMarker::setSelected(bool selected) {
     QIVQuickMapView* view = map();
+    // Set in QML before the marker is on its map: it selects itself there.
+    m_selectOnMap = selected && !view;
     if (!view || selected == isSelected()) return;
     view->setSelectedMarker(selected ? this : nullptr);
 }

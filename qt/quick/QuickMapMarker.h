@@ -75,6 +75,7 @@ private:
     QString m_title;
     QString m_snippet;
     QPointer<QQuickItem> m_infoWindow;
+    bool m_selectOnMap = false;
 };
 
 #endif
