@@ -8,6 +8,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <cmath>
 
+#include "QuickMapCircle.h"
 #include "QuickMapMarker.h"
 #include "QuickMapOverlay.h"
 #include "QuickMapTest.h"
@@ -36,6 +37,7 @@ double distance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - 
 
 bool reddish(const QColor& colour) { return colour.red() > 180 && colour.green() < 90 && colour.blue() < 90; }
 bool bluish(const QColor& colour) { return colour.blue() > 180 && colour.red() < 90 && colour.green() < 90; }
+bool greenish(const QColor& colour) { return colour.green() > 150 && colour.red() < 90 && colour.blue() < 90; }
 
 }  // namespace
 
@@ -161,4 +163,55 @@ TEST_F(MapOverlayItemViewTest, ABoundPolygonColourShowsInTheNextFrame) {
     ASSERT_TRUE(nextFrame());
     const QColor hidden = colourAt(map, kCentre);
     EXPECT_FALSE(bluish(hidden) || reddish(hidden)) << "a hidden polygon still shows: " << hidden.name().toStdString();
+}
+
+// Each kind of overlay item draws in its colour where its coordinates lie,
+// and a tap on it emits its clicked(), not another's; an untappable one
+// reports nothing.
+TEST_F(MapOverlayItemViewTest, EachKindDrawsWhereItLiesAndReportsItsTaps) {
+    QIVQuickMapView* map = readyMapWith(
+        "MapPolyline { strokeColor: \"#ff0000\"; strokeWidth: 14\n"
+        "    path: [QtPositioning.coordinate(-34.900, -56.215), QtPositioning.coordinate(-34.900, -56.185)] }\n"
+        "MapPolygon { fillColor: \"#00c800\"; strokeWidth: 0\n"
+        "    path: [QtPositioning.coordinate(-34.908, -56.216), QtPositioning.coordinate(-34.908, -56.208),\n"
+        "           QtPositioning.coordinate(-34.914, -56.208), QtPositioning.coordinate(-34.914, -56.216)] }\n"
+        "MapCircle { fillColor: \"#0000ff\"; strokeWidth: 0; radius: 250\n"
+        "    center: QtPositioning.coordinate(-34.911, -56.190) }\n"
+        "MapCircle { fillColor: \"#0000ff\"; strokeWidth: 0; radius: 150; tappable: false\n"
+        "    center: QtPositioning.coordinate(-34.9035, -56.2135) }");
+    ASSERT_TRUE(map);
+    const QList<QQuickItem*> items = map->childItems();
+    ASSERT_EQ(items.size(), 4);
+    struct Case {
+        const char* kind;
+        QGeoCoordinate at;
+        bool (*looks)(const QColor&);
+        int item;
+        bool tappable;
+    };
+    const Case cases[] = {
+        {"polyline", QGeoCoordinate(-34.900, -56.20), reddish, 0, true},
+        {"polygon", QGeoCoordinate(-34.911, -56.212), greenish, 1, true},
+        {"circle", QGeoCoordinate(-34.911, -56.190), bluish, 2, true},
+        {"untappable circle", QGeoCoordinate(-34.9035, -56.2135), bluish, 3, false},
+    };
+    const QImage frame = m_view->grabWindow();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        const QPointF point = map->pointForCoordinate(test.at);
+        const QColor seen = frame.pixelColor((point * m_view->devicePixelRatio()).toPoint());
+        EXPECT_TRUE(test.looks(seen)) << "seen " << seen.name().toStdString() << " at " << point.x() << "," << point.y();
+
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        for (QQuickItem* item : items) clicks.push_back(std::make_unique<QSignalSpy>(item, SIGNAL(clicked())));
+        QSignalSpy mapTapped(map, &QIVQuickMapView::tapped);
+        TouchDriver(m_view.get()).tap({point});
+        ASSERT_TRUE(mapTapped.count() == 1 || mapTapped.wait(3000)) << "the map reports the tap too";
+        for (int other = 0; other < int(items.size()); ++other) {
+            const bool hit = other == test.item && test.tappable;
+            EXPECT_EQ(clicks[other]->count(), hit ? 1 : 0) << "item " << other;
+        }
+        // The next tap makes no double tap with this one.
+        QTest::qWait(800);
+    }
 }
