@@ -13,6 +13,7 @@
 #include "QIVCameraUpdate.h"
 #include "QIVCoordinateBounds.h"
 #include "QuickFrameRecord.h"
+#include "QuickMapControls.h"
 #include "QuickMapOverlay.h"
 #include "QuickMapSurface.h"
 
@@ -20,7 +21,8 @@ QIVQuickMapView::QIVQuickMapView(QQuickItem* parent)
     : QQuickFramebufferObject(parent),
       m_surface(std::make_unique<QuickMapSurface>(this)),
       m_map(std::make_unique<MapController>(m_surface.get(), QIVCameraPosition())),
-      m_frames(std::make_shared<QuickFrameRecord>()) {
+      m_frames(std::make_shared<QuickFrameRecord>()),
+      m_controls(new QuickMapControls(this, m_map.get())) {
     // The engine draws with y down, as on a window's default framebuffer,
     // whose rows GL counts from the bottom: the texture is turned upright.
     setMirrorVertically(true);
@@ -31,6 +33,7 @@ QIVQuickMapView::QIVQuickMapView(QQuickItem* parent)
     // the renderer's sync.
     m_map->overlays().deferEngineChanges();
     connectController();
+    connect(m_controls, &QuickMapControls::compassChanged, this, &QIVQuickMapView::compassChanged);
     m_map->startKit();
 }
 
@@ -59,6 +62,7 @@ void QIVQuickMapView::connectController() {
             [this](const QIVCameraPosition& camera) {
                 publishCamera(camera);
                 placeMarkers();
+                m_controls->follow(camera.bearing());
             });
     connect(map, &MapController::zoomLimitsChanged, this, &QIVQuickMapView::zoomLimitsChanged);
     connect(map, &MapController::mapTypeChanged, this, &QIVQuickMapView::mapTypeChanged);
@@ -95,6 +99,12 @@ void QIVQuickMapView::placeMarkers() {
         }
     }
 }
+
+QIVUISettings* QIVQuickMapView::settings() const { return m_controls->settings(); }
+
+QQuickItem* QIVQuickMapView::compass() const { return m_controls->compass(); }
+
+void QIVQuickMapView::setCompass(QQuickItem* compass) { m_controls->setCompass(compass); }
 
 void QIVQuickMapView::setSelectedMarker(QuickMapMarker* marker) {
     if (marker == m_selectedMarker) return;
@@ -136,6 +146,7 @@ void QIVQuickMapView::geometryChange(const QRectF& newGeometry, const QRectF& ol
     if (newGeometry.size() == oldGeometry.size()) return;
     update();
     placeMarkers();
+    m_controls->place();
 }
 
 void QIVQuickMapView::frameSwapped() {

@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "QIVCameraPosition.h"
+#include "QIVUISettings.h"
 #include "QuickMapMarker.h"
 
 class MapController;
+class QuickMapControls;
 class QuickMapSurface;
 struct QuickFrameRecord;
 
@@ -41,6 +43,8 @@ class QIVQuickMapView : public QQuickFramebufferObject {
     Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
     Q_PROPERTY(QStringList attribution READ attribution NOTIFY attributionChanged)
     Q_PROPERTY(QString errorString READ errorString NOTIFY failed)
+    Q_PROPERTY(QIVUISettings* settings READ settings CONSTANT)
+    Q_PROPERTY(QQuickItem* compass READ compass WRITE setCompass NOTIFY compassChanged)
     Q_PROPERTY(QuickMapMarker* selectedMarker READ selectedMarker WRITE setSelectedMarker NOTIFY
                    selectedMarkerChanged)
 
@@ -84,6 +88,14 @@ public:
     /// The texts to show for the data in view.
     QStringList attribution() const;
     QString errorString() const;
+    /// What the widget's settings say of the map's controls and gestures:
+    /// whether each control shows, its corner and its distance from it.
+    QIVUISettings* settings() const;
+    /// The compass: the kit's (tap: north up), or an item of the
+    /// application's, which then stands where the settings put the kit's.
+    /// Null gives the kit's back.
+    QQuickItem* compass() const;
+    void setCompass(QQuickItem* compass);
     /// The MapMarker child showing its info window, or null. A tap on a
     /// marker selects it; a tap on the map clears the selection.
     QuickMapMarker* selectedMarker() const { return m_selectedMarker; }
@@ -130,6 +142,7 @@ signals:
     void attributionChanged();
     void failed(const QString& reason);
     void selectedMarkerChanged();
+    void compassChanged();
     /// A tap on the map and the start of a long press, at `point`.
     void tapped(const QGeoCoordinate& coordinate, const QPointF& point);
     void longPressed(const QGeoCoordinate& coordinate, const QPointF& point);
@@ -170,6 +183,7 @@ private:
     QIVCameraPosition m_shownCamera;
     QStringList m_attribution;
     QPointer<QuickMapMarker> m_selectedMarker;
+    QuickMapControls* m_controls;
 };
 
 #endif

@@ -180,7 +180,10 @@ TEST_F(MapOverlayItemViewTest, EachKindDrawsWhereItLiesAndReportsItsTaps) {
         "MapCircle { fillColor: \"#0000ff\"; strokeWidth: 0; radius: 150; tappable: false\n"
         "    center: QtPositioning.coordinate(-34.9035, -56.2135) }");
     ASSERT_TRUE(map);
-    const QList<QQuickItem*> items = map->childItems();
+    QList<QuickMapOverlay*> items;
+    for (QQuickItem* child : map->childItems()) {
+        if (auto* overlay = qobject_cast<QuickMapOverlay*>(child)) items.append(overlay);
+    }
     ASSERT_EQ(items.size(), 4);
     struct Case {
         const char* kind;
@@ -203,7 +206,7 @@ TEST_F(MapOverlayItemViewTest, EachKindDrawsWhereItLiesAndReportsItsTaps) {
         EXPECT_TRUE(test.looks(seen)) << "seen " << seen.name().toStdString() << " at " << point.x() << "," << point.y();
 
         std::vector<std::unique_ptr<QSignalSpy>> clicks;
-        for (QQuickItem* item : items) clicks.push_back(std::make_unique<QSignalSpy>(item, SIGNAL(clicked())));
+        for (QuickMapOverlay* item : items) clicks.push_back(std::make_unique<QSignalSpy>(item, &QuickMapOverlay::clicked));
         QSignalSpy mapTapped(map, &QIVQuickMapView::tapped);
         TouchDriver(m_view.get()).tap({point});
         ASSERT_TRUE(mapTapped.count() == 1 || mapTapped.wait(3000)) << "the map reports the tap too";
