@@ -1,5 +1,6 @@
 # The kit as an installed package (`cmake --install build --prefix DIR`):
 #   lib/libtolkmaps-engine.so, lib/libtolkmaps-widgets.so   what applications link
+#   lib/qml/TolkMaps/                    the QML module (qmldir, type info, plugin)
 #   include/tolkmaps/                    the public headers, no GL, test or private one
 #   share/tolkmaps/                      the kit's data folder (design tables)
 #   bin/                                 the service, the tiler, the renderer, the viewer
@@ -62,6 +63,14 @@ set_target_properties(tolkmaps_widgets_shared PROPERTIES
 
 install(TARGETS tolkmaps_engine_shared tolkmaps_widgets_shared EXPORT TolkMapsTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# The QML module TolkMaps: one plugin on the two libraries above, so that a
+# program with both the widget and QML maps holds one copy of the kit. Qt
+# finds it through the import path <prefix>/lib/qml (TolkMaps_QML_DIR).
+set(TOLKMAPS_INSTALL_QMLDIR ${CMAKE_INSTALL_LIBDIR}/qml)
+if(TARGET tolkmaps_quick)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/qt/quick/package ${PROJECT_BINARY_DIR}/package-qml-build)
+endif()
 install(FILES ${TOLKMAPS_ENGINE_PUBLIC_HEADERS} ${TOLKMAPS_QT_PUBLIC_HEADERS}
     DESTINATION ${TOLKMAPS_INSTALL_HEADERDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/designs/README.md ${PROJECT_SOURCE_DIR}/data/designs/sets.csv
@@ -78,7 +87,7 @@ install(EXPORT TolkMapsTargets NAMESPACE TolkMaps:: DESTINATION ${TOLKMAPS_INSTA
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TolkMapsConfig.cmake.in
     ${PROJECT_BINARY_DIR}/TolkMapsConfig.cmake
     INSTALL_DESTINATION ${TOLKMAPS_INSTALL_CMAKEDIR}
-    PATH_VARS CMAKE_INSTALL_DATADIR)
+    PATH_VARS CMAKE_INSTALL_DATADIR TOLKMAPS_INSTALL_QMLDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/TolkMapsConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/TolkMapsConfig.cmake

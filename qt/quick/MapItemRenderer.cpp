@@ -6,6 +6,7 @@
 
 #include "EngineSetup.h"
 #include "MapController.h"
+#include "OverlayBridge.h"
 #include "QuickFrameRecord.h"
 #include "VeltarEngine.h"
 
@@ -35,7 +36,10 @@ void MapItemRenderer::synchronize(QQuickFramebufferObject* item) {
     m_item = static_cast<QIVQuickMapView*>(item);
     MapController& map = m_item->controller();
     if (!m_engine && !m_failed && map.isKitReady()) makeEngine(map);
-    if (m_engine) map.followSurface();
+    if (m_engine) {
+        map.followSurface();
+        map.overlays().applyDeferredChanges();
+    }
     map.frameStarted();
 }
 
@@ -48,6 +52,7 @@ void MapItemRenderer::makeEngine(MapController& map) {
     }
     m_engine = std::move(made.engine);
     map.attachEngine(m_engine.get(), made.mapTypes, made.mapType);
+    map.overlays().engineCreated();
     map.announceReady();
 }
 

@@ -9,22 +9,31 @@
 #include "MapController.h"
 #include "MapGestureHandler.h"
 #include "MapItemRenderer.h"
+#include "OverlayBridge.h"
 #include "QIVCameraUpdate.h"
 #include "QIVCoordinateBounds.h"
 #include "QuickFrameRecord.h"
+#include "QuickMapControls.h"
+#include "QuickMapOverlay.h"
 #include "QuickMapSurface.h"
 
 QIVQuickMapView::QIVQuickMapView(QQuickItem* parent)
     : QQuickFramebufferObject(parent),
       m_surface(std::make_unique<QuickMapSurface>(this)),
       m_map(std::make_unique<MapController>(m_surface.get(), QIVCameraPosition())),
-      m_frames(std::make_shared<QuickFrameRecord>()) {
-    // The engine's frames are drawn upright in GL's bottom-up framebuffer.
-    setMirrorVertically(false);
+      m_frames(std::make_shared<QuickFrameRecord>()),
+      m_controls(new QuickMapControls(this, m_map.get())) {
+    // The engine draws with y down, as on a window's default framebuffer,
+    // whose rows GL counts from the bottom: the texture is turned upright.
+    setMirrorVertically(true);
     setAcceptTouchEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
     setFlag(ItemHasContents);
+    // The engine lives on Qt Quick's render thread: overlays change it in
+    // the renderer's sync.
+    m_map->overlays().deferEngineChanges();
     connectController();
+    connect(m_controls, &QuickMapControls::compassChanged, this, &QIVQuickMapView::compassChanged);
     m_map->startKit();
 }
 
@@ -50,7 +59,11 @@ void QIVQuickMapView::connectController() {
     MapController* map = m_map.get();
     connect(map, &MapController::kitStarted, this, &QQuickItem::update);
     connect(map, &MapController::cameraChanged, this,
-            [this](const QIVCameraPosition& camera) { publishCamera(camera); });
+            [this](const QIVCameraPosition& camera) {
+                publishCamera(camera);
+                placeMarkers();
+                m_controls->follow(camera.bearing());
+            });
     connect(map, &MapController::zoomLimitsChanged, this, &QIVQuickMapView::zoomLimitsChanged);
     connect(map, &MapController::mapTypeChanged, this, &QIVQuickMapView::mapTypeChanged);
     connect(map, &MapController::mapTypeListChanged, this, &QIVQuickMapView::mapTypeListChanged);
@@ -64,12 +77,42 @@ void QIVQuickMapView::connectController() {
         followAttribution();
         emit frameComplete();
     });
-    connect(map->gestures(), &MapGestureHandler::tapped, this, [this](const QPointF& point) {
-        emit tapped(coordinateForPoint(point), point);
-    });
+    connect(map, &MapController::readyChanged, this, &QIVQuickMapView::placeMarkers);
+    connect(map->gestures(), &MapGestureHandler::tapped, this, &QIVQuickMapView::reportTap);
     connect(map->gestures(), &MapGestureHandler::longPressed, this, [this](const QPointF& point) {
         emit longPressed(coordinateForPoint(point), point);
     });
+}
+
+void QIVQuickMapView::reportTap(const QPointF& point) {
+    for (QIVOverlay* overlay : m_map->overlays().overlaysAt(point)) {
+        if (QuickMapOverlay* item = QuickMapOverlay::itemOf(overlay)) emit item->clicked();
+    }
+    setSelectedMarker(nullptr);
+    emit tapped(coordinateForPoint(point), point);
+}
+
+void QIVQuickMapView::placeMarkers() {
+    for (QQuickItem* child : childItems()) {
+        if (auto* marker = qobject_cast<QuickMapMarker*>(child)) {
+            marker->placeAt(m_map->pointForCoordinate(marker->coordinate()));
+        }
+    }
+}
+
+QIVUISettings* QIVQuickMapView::settings() const { return m_controls->settings(); }
+
+QQuickItem* QIVQuickMapView::compass() const { return m_controls->compass(); }
+
+void QIVQuickMapView::setCompass(QQuickItem* compass) { m_controls->setCompass(compass); }
+
+void QIVQuickMapView::setSelectedMarker(QuickMapMarker* marker) {
+    if (marker == m_selectedMarker) return;
+    QPointer<QuickMapMarker> before = m_selectedMarker;
+    m_selectedMarker = marker;
+    if (before) before->selectionChanged();
+    if (marker) marker->selectionChanged();
+    emit selectedMarkerChanged();
 }
 
 void QIVQuickMapView::publishCamera(const QIVCameraPosition& now) {
@@ -100,7 +143,10 @@ void QIVQuickMapView::itemChange(ItemChange change, const ItemChangeData& value)
 
 void QIVQuickMapView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
+    if (newGeometry.size() == oldGeometry.size()) return;
+    update();
+    placeMarkers();
+    m_controls->place();
 }
 
 void QIVQuickMapView::frameSwapped() {

@@ -3,14 +3,18 @@
 
 #include <QGeoCoordinate>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickFramebufferObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "QIVCameraPosition.h"
+#include "QIVUISettings.h"
+#include "QuickMapMarker.h"
 
 class MapController;
+class QuickMapControls;
 class QuickMapSurface;
 struct QuickFrameRecord;
 
@@ -39,6 +43,10 @@ class QIVQuickMapView : public QQuickFramebufferObject {
     Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
     Q_PROPERTY(QStringList attribution READ attribution NOTIFY attributionChanged)
     Q_PROPERTY(QString errorString READ errorString NOTIFY failed)
+    Q_PROPERTY(QIVUISettings* settings READ settings CONSTANT)
+    Q_PROPERTY(QQuickItem* compass READ compass WRITE setCompass NOTIFY compassChanged)
+    Q_PROPERTY(QuickMapMarker* selectedMarker READ selectedMarker WRITE setSelectedMarker NOTIFY
+                   selectedMarkerChanged)
 
 public:
     explicit QIVQuickMapView(QQuickItem* parent = nullptr);
@@ -80,6 +88,18 @@ public:
     /// The texts to show for the data in view.
     QStringList attribution() const;
     QString errorString() const;
+    /// What the widget's settings say of the map's controls and gestures:
+    /// whether each control shows, its corner and its distance from it.
+    QIVUISettings* settings() const;
+    /// The compass: the kit's (tap: north up), or an item of the
+    /// application's, which then stands where the settings put the kit's.
+    /// Null gives the kit's back.
+    QQuickItem* compass() const;
+    void setCompass(QQuickItem* compass);
+    /// The MapMarker child showing its info window, or null. A tap on a
+    /// marker selects it; a tap on the map clears the selection.
+    QuickMapMarker* selectedMarker() const { return m_selectedMarker; }
+    void setSelectedMarker(QuickMapMarker* marker);
 
     ///@{
     /// Flies the camera, or a part of it, to a value in `seconds`.
@@ -121,6 +141,8 @@ signals:
     void animatingChanged();
     void attributionChanged();
     void failed(const QString& reason);
+    void selectedMarkerChanged();
+    void compassChanged();
     /// A tap on the map and the start of a long press, at `point`.
     void tapped(const QGeoCoordinate& coordinate, const QPointF& point);
     void longPressed(const QGeoCoordinate& coordinate, const QPointF& point);
@@ -150,12 +172,18 @@ private:
     void frameSwapped();
     void followAttribution();
     void moveTo(const QIVCameraPosition& camera);
+    // A tap on the map: the overlays hit hear of it first.
+    void reportTap(const QPointF& point);
+    // The MapMarker children follow the camera.
+    void placeMarkers();
 
     std::unique_ptr<QuickMapSurface> m_surface;
     std::unique_ptr<MapController> m_map;
     std::shared_ptr<QuickFrameRecord> m_frames;
     QIVCameraPosition m_shownCamera;
     QStringList m_attribution;
+    QPointer<QuickMapMarker> m_selectedMarker;
+    QuickMapControls* m_controls;
 };
 
 #endif

@@ -13,7 +13,7 @@ QIVOverlay::QIVOverlay(QObject* parent)
 
 QIVOverlay::~QIVOverlay() {
     // Subclass parts are gone: the bridge only drops the engine object by id.
-    if (d->m_map) OverlayBridge::of(d->m_map).forget(this);
+    if (d->m_bridge) d->m_bridge->forget(this);
 }
 
 QString QIVOverlay::objectID() const { return d->m_objectID; }
@@ -30,9 +30,8 @@ QIVMapView* QIVOverlay::map() const { return d->m_map; }
 
 void QIVOverlay::setMap(QIVMapView* map) {
     QIVMapView* previous = d->m_map;
-    if (previous) OverlayBridge::of(previous).detach(this);
     d->m_map = map;
-    if (map) OverlayBridge::of(map).attach(this);
+    OverlayBridge::place(this, map ? &OverlayBridge::of(map) : nullptr);
     mapChanged(previous);
 }
 
@@ -67,5 +66,5 @@ void QIVOverlay::setZIndex(qint64 zIndex) {
 }
 
 void QIVOverlay::updateEngine(const std::function<void(qiv::VeltarEngine&)>& change) {
-    if (d->m_map) OverlayBridge::of(d->m_map).update(this, change);
+    if (d->m_bridge) d->m_bridge->update(this, change);
 }

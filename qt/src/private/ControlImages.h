@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QString>
 
+#include "TolkMapsQtInternalExport.h"
+
 // The images of the map's controls and of the position dot, in three
 // sets. A PNG in the kit's resource folder (icons/pt<set>/<name>.png)
 // replaces the drawn one. Names: compass_bg, compass_bg_focus,
 // compass_needle, btn_gps_on, btn_gps_focus, icon_current. GUI thread.
-class ControlImages {
+class TOLKMAPS_QT_INTERNAL_EXPORT ControlImages {
 public:
     // The side of the compass and of the button, and of the dot (points).
     static constexpr int kControlSide = 40;

@@ -6,11 +6,13 @@
 #include <QPointF>
 #include <QSize>
 
+#include "TolkMapsQtInternalExport.h"
+
 // Where a control stands on the map: in one of the four corners (0 top
 // left, 1 top right, 2 bottom right, 3 bottom left) at a distance from it,
 // inside the map's padding. Another corner number places it at the
 // distance from the top left, without the padding. Points.
-class ControlLayout {
+class TOLKMAPS_QT_INTERNAL_EXPORT ControlLayout {
 public:
     // A control's own distances, for a pad that is not above 0 in both
     // components, and the corner that -1 stands for.

@@ -3,6 +3,8 @@
 
 #include <QPointF>
 
+#include "TolkMapsQtInternalExport.h"
+
 class MapController;
 class QMouseEvent;
 class QNativeGestureEvent;
@@ -11,7 +13,7 @@ class QWheelEvent;
 // What desktop users expect of a map beyond touches: the wheel, a trackpad's pinch
 // and turn, and a drag with Ctrl held (or with the right button) that turns
 // the map sideways and tilts it up and down. GUI thread.
-class DesktopGestures {
+class TOLKMAPS_QT_INTERNAL_EXPORT DesktopGestures {
 public:
     // Degrees of bearing and of tilt per point dragged.
     static constexpr double kTurnPerPoint = 0.3;

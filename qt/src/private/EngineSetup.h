@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "TolkMapsQtInternalExport.h"
+
 namespace qiv {
 class VeltarEngine;
 }
 
 // Makes a map view's engine once the kit has started: the engine, its label
 // font and its design set. Render thread, GL context current.
-class EngineSetup {
+class TOLKMAPS_QT_INTERNAL_EXPORT EngineSetup {
 public:
     // What making the engine found: the engine (null on failure), the
     // design sets the kit offers, the one chosen and the status of loading it.

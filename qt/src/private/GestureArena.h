@@ -8,6 +8,7 @@
 
 #include "GestureRecognizer.h"
 #include "TapCounter.h"
+#include "TolkMapsQtInternalExport.h"
 #include "TouchFrame.h"
 
 class QMouseEvent;
@@ -18,7 +19,7 @@ class QTouchEvent;
 // recognizers each requires to fail have failed. Recognizers may recognize
 // together. A mouse with its button down acts as one finger; mouse events
 // that Qt makes up from touches are left out. GUI thread.
-class GestureArena : public QObject {
+class TOLKMAPS_QT_INTERNAL_EXPORT GestureArena : public QObject {
     Q_OBJECT
 
 public:

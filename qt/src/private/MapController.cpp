@@ -7,6 +7,7 @@
 #include "EngineStartup.h"
 #include "MapGestureHandler.h"
 #include "MapSurface.h"
+#include "OverlayBridge.h"
 #include "QIVMapView.h"
 #include "QIVServices.h"
 #include "VeltarEngine.h"
@@ -38,7 +39,8 @@ MapController::MapController(MapSurface* surface, const QIVCameraPosition& camer
       m_minZoom(QIVMapView::kDefaultMinZoom),
       m_maxZoom(QIVMapView::kDefaultMaxZoom),
       m_gestures(new MapGestureHandler(this)),
-      m_desktopGestures(this) {
+      m_desktopGestures(this),
+      m_overlays(std::make_unique<OverlayBridge>(this)) {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_retryTimer, &QTimer::timeout, this, &MapController::requestFrame);
@@ -47,6 +49,7 @@ MapController::MapController(MapSurface* surface, const QIVCameraPosition& camer
 MapController::~MapController() {
     // No callbacks from the animation any more.
     delete m_task;
+    m_overlays->releaseAll();
 }
 
 void MapController::startKit() {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@
 #include "QIVCameraPosition.h"
 #include "QIVCameraUpdate.h"
 #include "QIVCoordinateBounds.h"
+#include "TolkMapsQtInternalExport.h"
 
 namespace qiv {
 class VeltarEngine;
 }
 class MapGestureHandler;
 class MapSurface;
+class OverlayBridge;
 
 // The map's logic that does not depend on the toolkit showing it, shared
 // by the widget (QIVMapView) and the Qt Quick item: the camera and its
@@ -37,7 +40,7 @@ class MapSurface;
 // owns the engine and its GL life and hands it in with attachEngine.
 // GUI thread unless a member says otherwise; signals emitted on the render
 // thread (attach, detach) reach GUI-thread receivers queued.
-class MapController : public QObject {
+class TOLKMAPS_QT_INTERNAL_EXPORT MapController : public QObject {
     Q_OBJECT
 
 public:
@@ -122,6 +125,9 @@ public:
     // Draw again at the next display refresh.
     void requestFrame();
 
+    // The application's overlays on this map.
+    OverlayBridge& overlays() const { return *m_overlays; }
+
 signals:
     void kitStarted();
     void cameraChanged(const QIVCameraPosition& camera);
@@ -185,6 +191,8 @@ private:
     bool m_idleSent = false;
     // Draws again after an incomplete frame, one display refresh later.
     QTimer m_retryTimer;
+    // Last: its overlays leave the map while the rest is still there.
+    std::unique_ptr<OverlayBridge> m_overlays;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "DecelerationBehaviour.h"
 #include "GestureArena.h"
 #include "ZoomStepper.h"
+#include "TolkMapsQtInternalExport.h"
 
 class DoubleTapGestureRecognizer;
 class DoubleTapPanGestureRecognizer;
@@ -25,7 +26,7 @@ class TwoFingerTapGestureRecognizer;
 // tap and drag to zoom, two-finger tap zoom out; taps and long presses are
 // handed on as signals. Fed by any front end's touch and mouse events.
 // GUI thread.
-class MapGestureHandler : public QObject {
+class TOLKMAPS_QT_INTERNAL_EXPORT MapGestureHandler : public QObject {
     Q_OBJECT
 
 public:

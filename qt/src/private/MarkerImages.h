@@ -3,8 +3,10 @@
 
 #include <QImage>
 
+#include "TolkMapsQtInternalExport.h"
+
 // The images the kit draws markers with.
-class MarkerImages {
+class TOLKMAPS_QT_INTERNAL_EXPORT MarkerImages {
 public:
     // The pin of a marker without an icon: a red drop with a white dot,
     // 22 x 32 points, its tip at the bottom centre (drawn at twice the

@@ -26,12 +26,12 @@ constexpr float kWaitingGrey = 0.93f;
 }  // namespace
 
 QIVMapViewPrivate::QIVMapViewPrivate(QIVMapView* view, const QIVCameraPosition& camera)
-    : m_overlays(std::make_unique<OverlayBridge>(view)),
-      q(view),
+    : q(view),
       m_map(this, camera),
       m_settings(new QIVUISettings(view)),
       m_controls(new MapControls(view, m_settings)),
       m_location(new MyLocationController(view, this, m_controls)) {
+    m_overlays = &m_map.overlays();
     connectController();
     connectSettings();
 }

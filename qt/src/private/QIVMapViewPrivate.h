@@ -70,8 +70,8 @@ public:
     const QList<int>& floors() const { return m_floors; }
     int selectedFloor() const { return m_selectedFloor; }
     void selectFloor(int floor);
-    // The overlays and markers the view shows.
-    std::unique_ptr<OverlayBridge> m_overlays;
+    // The overlays and markers the view shows: the controller's.
+    OverlayBridge* m_overlays;
 
     // MapSurface: the widget.
     QSizeF pointSize() const override;
