@@ -107,14 +107,15 @@ void MapController::followSurface() {
     const QSizeF points = m_surface->pointSize();
     const int dpi = int(ratio * kDensityPerPixelRatio);
     const QSize pixels(int(points.width() * ratio), int(points.height() * ratio));
-    const bool densityChanged = dpi != m_dpi;
+    const bool newDensity = dpi != m_dpi;
     const bool sizeChanged = pixels != m_surfacePixels;
-    if (densityChanged) m_engine->setDensity(dpi);
+    if (newDensity) m_engine->setDensity(dpi);
     if (sizeChanged) m_engine->setWindowSize(pixels.width(), pixels.height());
     m_dpi = dpi;
     m_surfacePixels = pixels;
     // The camera takes a new size or density at its next move.
-    if (densityChanged || sizeChanged) m_mapCamera = applier().place(m_mapCamera);
+    if (newDensity || sizeChanged) m_mapCamera = applier().place(m_mapCamera);
+    if (newDensity) emit densityChanged();
 }
 
 CameraUpdateApplier MapController::applier() const {

@@ -145,6 +145,9 @@ signals:
     void idleAtCameraPosition(const QIVCameraPosition& camera);
     // The user moved the map (a gesture, an update or a flight they asked for).
     void userMoved();
+    // The surface's pixels per point changed (a new engine, or the view on
+    // another screen): images sized in pixels are made again.
+    void densityChanged();
 
 private:
     CameraUpdateApplier applier() const;

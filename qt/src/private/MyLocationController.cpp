@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ControlImages.h"
+#include "MapController.h"
 #include "MapControls.h"
 #include "MapGestureHandler.h"
 #include "MyLocationImageView.h"
@@ -56,6 +57,11 @@ void MyLocationController::connectMap() {
         if (!ready) return;
         loadDot();
         showInEngine();
+    });
+    // On a screen of another density the icon is made for its pixels.
+    connect(&m_map->map(), &MapController::densityChanged, this, [this] {
+        loadDot();
+        iconToEngine();
     });
     // The wedge keeps pointing along the heading as the map turns.
     connect(m_view, &QIVMapView::cameraChanged, this, &MyLocationController::turnInEngine);
