@@ -9,6 +9,7 @@
 #include "AuthManager.h"
 #include "CacheController.h"
 #include "DesignController.h"
+#include "GLCallCounter.h"
 #include "GLCircleObject.h"
 #include "GLPolygonObject.h"
 #include "Initializer.h"
@@ -389,6 +390,23 @@ double MapEngine::calcDistance(const LatLng& a, const LatLng& b, double levelA,
 }
 
 int MapEngine::drawMap() {
+    const GLCallCounter::Counts before = GLCallCounter::snapshot();
+    const int answer = drawFrame();
+    const GLCallCounter::Counts calls = GLCallCounter::snapshot().since(before);
+    MutexLock frameLock(m_frameMutex);
+    const MapDrawController::LabelStatistics& labels = m_drawController->labelStatistics();
+    m_frameStatistics = {calls.drawCalls,         calls.programBinds,          calls.textureBinds,
+                         calls.capabilityToggles, labels.placementsRun,        labels.placementsReused,
+                         labels.labelsTried};
+    return answer;
+}
+
+VeltarEngine::FrameStatistics MapEngine::lastFrameStatistics() const {
+    MutexLock frameLock(m_frameMutex);
+    return m_frameStatistics;
+}
+
+int MapEngine::drawFrame() {
     const int status = CheckStatus();
     if (status != 0) {
         MutexLock frameLock(m_frameMutex);
@@ -432,6 +450,8 @@ int MapEngine::drawMap() {
                               (m_indoorStep.drawIndoorText(snapshot.designName, indoor) &&
                                drawText(snapshot.designName, lookup, standIns));
     drawUserLabels();
+    m_labelTiles = std::move(ancestors);
+    for (const auto& entry : lookup.tiles) m_labelTiles.push_back(entry.second);
     reportOutOfArea(snapshot.outOfArea);
     return tilesComplete && textComplete ? VeltarEngine::kFrameComplete : VeltarEngine::kFrameIncomplete;
 }

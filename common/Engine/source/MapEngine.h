@@ -85,6 +85,8 @@ public:
     IndoorFloors& indoorFloors() { return m_indoorFloors; }
 
     int drawMap();
+    /// The GL calls and label placement of the last drawMap. Any thread.
+    VeltarEngine::FrameStatistics lastFrameStatistics() const;
 
 private:
     /// Label atlas pixels a frame restores and uploads at most, beyond the
@@ -116,6 +118,8 @@ private:
     };
     using StandIns = StandInTiles::StandIns;
 
+    /// drawMap's frame, without its statistics.
+    int drawFrame();
     CameraSnapshot takeCameraSnapshot();
     /// Clears the screen and the label area; all a frame does without service.
     void clearFrame() TM_REQUIRES(m_frameMutex);
@@ -170,7 +174,7 @@ private:
     Mutex m_cameraMutex;
     /// Held for the drawing part of a frame. Third in the lock order: taken
     /// after the camera lock, before every lock of the layers below.
-    Mutex m_frameMutex;
+    mutable Mutex m_frameMutex;
     /// Name of the current design set; empty until set.
     std::string m_designName TM_GUARDED_BY(m_cameraMutex);
     /// Set by setDesignFileName, taken by the next frame.
@@ -196,6 +200,11 @@ private:
     /// After the tile supply: its detail tile reader stops first.
     IndoorStep m_indoorStep TM_GUARDED_BY(m_frameMutex);
     std::atomic<bool> m_userRegionVisible{false};
+    /// The tiles whose labels the last frame placed, kept until the next
+    /// frame so that a tile at the same address is the same tile when the
+    /// renderer compares the label placement's inputs.
+    std::vector<TileRef> m_labelTiles TM_GUARDED_BY(m_frameMutex);
+    VeltarEngine::FrameStatistics m_frameStatistics TM_GUARDED_BY(m_frameMutex);
 };
 
 }  // namespace qiv

@@ -108,4 +108,6 @@ bool VeltarEngine::activateIndoorLevel(uint64_t buildingId, int floor) {
 
 int VeltarEngine::drawMap() { return m_engine->drawMap(); }
 
+VeltarEngine::FrameStatistics VeltarEngine::lastFrameStatistics() const { return m_engine->lastFrameStatistics(); }
+
 }  // namespace qiv

@@ -193,6 +193,28 @@ public:
     /// is held at the border of its movable area.
     int drawMap();
 
+    /// What the last frame drawn cost: its GL calls and how its map labels
+    /// were placed. For tests and benchmarks.
+    struct FrameStatistics {
+        /// glDrawArrays and glDrawElements calls.
+        uint64_t drawCalls = 0;
+        /// Program binds (glUseProgram, unbinding included).
+        uint64_t programBinds = 0;
+        /// Texture binds on the drawing path, unbinding included.
+        uint64_t textureBinds = 0;
+        /// Blending, depth and stencil tests switched on or off.
+        uint64_t capabilityToggles = 0;
+        /// Placements of the map's labels run, and taken unchanged from the
+        /// frame before (the view, the tiles and their labels the same).
+        int labelPlacementsRun = 0;
+        int labelPlacementsReused = 0;
+        /// Map labels read and tried on the collision area; 0 when the
+        /// placement was reused.
+        uint64_t labelsPlaced = 0;
+    };
+    /// The statistics of the last drawMap. Any thread.
+    FrameStatistics lastFrameStatistics() const;
+
 private:
     /// The map's state and its frame.
     std::unique_ptr<MapEngine> m_engine;

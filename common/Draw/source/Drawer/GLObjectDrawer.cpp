@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CoordsManager.h"
+#include "GLCallCounter.h"
 #include "GLErrorCheck.h"
 
 namespace qiv {
@@ -91,6 +92,7 @@ bool GLObjectDrawer::issueWithState(const DrawCall& call) const {
     if (call.textureUnit != GL_NONE) {
         glActiveTexture(call.textureUnit);
         glBindTexture(GL_TEXTURE_2D, call.texture);
+        GLCallCounter::countTextureBind();
     }
     issue(call);
     resetState(call);
@@ -99,21 +101,19 @@ bool GLObjectDrawer::issueWithState(const DrawCall& call) const {
 }
 
 void GLObjectDrawer::setState(const DrawCall& call) const {
+    GLCallCounter::switchCapability(GL_BLEND, call.blendSource != GL_NONE);
     if (call.blendSource != GL_NONE) {
-        glEnable(GL_BLEND);
         // Alpha adds up as coverage: over an opaque pixel the result stays
         // opaque, however often the pixel is blended.
         glBlendFuncSeparate(call.blendSource, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
     }
     const Depth depth = depthOf(call);
-    if (depth == Depth::TESTED) glEnable(GL_DEPTH_TEST);
-    if (depth == Depth::OFF) glDisable(GL_DEPTH_TEST);
+    if (depth != Depth::KEPT) GLCallCounter::switchCapability(GL_DEPTH_TEST, depth == Depth::TESTED);
     // Client arrays are read only with no buffer bound.
     glBindBuffer(GL_ARRAY_BUFFER, call.buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glUseProgram(call.program.getProgramID());
+    GLCallCounter::countProgramBind();
 }
 
 void GLObjectDrawer::resetState(const DrawCall& call) const {
@@ -124,11 +124,13 @@ void GLObjectDrawer::resetState(const DrawCall& call) const {
     if (call.textureUnit != GL_NONE) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
+        GLCallCounter::countTextureBind();
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (call.blendSource != GL_NONE) glDisable(GL_BLEND);
-    if (depthOf(call) == Depth::TESTED) glDisable(GL_DEPTH_TEST);
+    if (call.blendSource != GL_NONE) GLCallCounter::switchCapability(GL_BLEND, false);
+    if (depthOf(call) == Depth::TESTED) GLCallCounter::switchCapability(GL_DEPTH_TEST, false);
     glUseProgram(0);
+    GLCallCounter::countProgramBind();
 }
 
 GLObjectDrawer::Depth GLObjectDrawer::depthOf(const DrawCall& call) const {
@@ -147,6 +149,7 @@ void GLObjectDrawer::uploadViewAndDepth(const BaseShader& shader) const {
 }
 
 void GLObjectDrawer::issue(const DrawCall& call) const {
+    GLCallCounter::countDraw();
     const GLenum mode = call.mode.value_or(m_drawMode);
     if (call.indices) {
         glDrawElements(mode, static_cast<GLsizei>(call.indices->size()), GL_UNSIGNED_SHORT,

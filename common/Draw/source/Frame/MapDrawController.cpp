@@ -64,6 +64,8 @@ void MapDrawController::setWindowSize(int width, int height) {
 }
 
 void MapDrawController::registrateIconTexture(const K7DataCtg* designs, const std::string& designName) {
+    // Labels are placed anew with the designs of a new start-up.
+    m_lastLabelInputs.reset();
     if (!designs) return;
     for (K7DataBase* child : designs->getContents()) {
         auto* set = dynamic_cast<K7DataGroup*>(child);
@@ -101,6 +103,7 @@ void MapDrawController::clearBuffer() {
     m_compositor.startFrame();
     m_organizer->clearMapObject();
     m_organizer->willDrawFrame();
+    m_labelStatistics = {};
 }
 
 void MapDrawController::clearMemoryCache() {
@@ -146,12 +149,33 @@ bool MapDrawController::drawPoint(const std::map<std::string, const K7DataGroup*
     m_organizer->setTextAtlasInformation(&placements);
     m_organizer->setWindowSize(m_windowWidth, m_windowHeight);
     m_organizer->setTextureAtlasImage(images);
+    placeMapLabels(tiles, placements, images, clips);
+    drawIcon();
+    return drawText(images, withPixels);
+}
+
+void MapDrawController::placeMapLabels(const std::map<std::string, const K7DataGroup*>& tiles,
+                                       const AtlasPlacementMap& placements, const AtlasImageMap& images,
+                                       const LabelClips& clips) {
+    std::optional<LabelPlacementInputs> inputs;
+    if (m_organizer->labelAreaFresh()) {
+        inputs.emplace(m_organizer->labelView(), tiles, placements, images, clips);
+        if (m_lastLabelInputs && *inputs == *m_lastLabelInputs) {
+            m_organizer->restorePlacedLabels(m_lastPlacedLabels);
+            ++m_labelStatistics.placementsReused;
+            return;
+        }
+    }
     for (const auto& [key, tile] : tiles) {
         if (images.count(key) == 0) continue;
         const auto clip = clips.find(key);
         m_organizer->setPointData(tile, clip != clips.end() ? clip->second : std::vector<std::string>());
     }
-    return drawPlacedPoints(images, withPixels);
+    m_organizer->registratePointData();
+    m_lastPlacedLabels = m_organizer->placedLabels();
+    m_lastLabelInputs = std::move(inputs);
+    ++m_labelStatistics.placementsRun;
+    m_labelStatistics.labelsTried += m_lastPlacedLabels.labelsTried;
 }
 
 bool MapDrawController::drawDetailPoint(const std::map<std::string, const K7DataGroup*>& tiles,

@@ -6,11 +6,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CoordTypes.h"
 #include "FrameDrawers.h"
+#include "LabelPlacementInputs.h"
 #include "LabelTextureCache.h"
 #include "MapObjectOrganizer.h"
 #include "MapObjectType.h"
@@ -159,6 +161,18 @@ public:
     bool registrateUserPoint(const std::shared_ptr<GLIconTextObject>& label);
     bool drawUserPoint();
 
+    // The map's label placement in the frame drawn last (since clearBuffer).
+    struct LabelStatistics {
+        // Placements of the map's labels run (labels read and placed).
+        int placementsRun = 0;
+        // Placements taken from the frame before, the labels and the view
+        // being unchanged.
+        int placementsReused = 0;
+        // Labels read and tried on the collision area.
+        size_t labelsTried = 0;
+    };
+    const LabelStatistics& labelStatistics() const { return m_labelStatistics; }
+
     // Icon used to find the texture of the map's icons.
     static constexpr unsigned kMapIconProbe = 157;
 
@@ -170,6 +184,11 @@ public:
 private:
     // Places the labels read so far, then draws their icons and texts.
     bool drawPlacedPoints(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
+    // Reads and places the map's labels of `tiles`, or takes the last
+    // placement when its inputs are the same and the collision area is as
+    // fresh as it was then.
+    void placeMapLabels(const std::map<std::string, const K7DataGroup*>& tiles, const AtlasPlacementMap& placements,
+                        const AtlasImageMap& images, const LabelClips& clips);
     void drawIcon();
     bool drawText(const AtlasImageMap& images, const std::vector<std::string>& withPixels);
     // Draws the texts of one tile's atlas images, making their textures.
@@ -183,6 +202,11 @@ private:
     UserObjectPainter m_painter{m_compositor, m_drawers, *m_organizer, m_textureManager};
     int m_windowWidth = 0;
     int m_windowHeight = 0;
+    // The last placement of the map's labels made on a fresh collision
+    // area, with what it was made from.
+    std::optional<LabelPlacementInputs> m_lastLabelInputs;
+    PlacedLabels m_lastPlacedLabels;
+    LabelStatistics m_labelStatistics;
 };
 
 }  // namespace qiv

@@ -6,6 +6,7 @@
 
 #include "BoxGeometry.h"
 #include "FrameDrawers.h"
+#include "GLCallCounter.h"
 #include "GLLinePolygonObject.h"
 #include "GLPolygonBaseObject.h"
 #include "GLPolygonDrawer.h"
@@ -287,16 +288,16 @@ int TileLayerCompositor::setQuadMask(const std::vector<std::string>& keys) {
         clearStencil(0);
     }
     const int value = ++m_lastMaskValue;
-    glEnable(GL_STENCIL_TEST);
+    GLCallCounter::switchCapability(GL_STENCIL_TEST, true);
     markStencil(vertices, value);
-    glDisable(GL_STENCIL_TEST);
+    GLCallCounter::switchCapability(GL_STENCIL_TEST, false);
     return value;
 }
 
 void TileLayerCompositor::clipOutside(const std::vector<float>& triangles) {
     // Cleared now, a stale buffer is not cleared over the triangles' marks.
     useDepthStencil();
-    glEnable(GL_STENCIL_TEST);
+    GLCallCounter::switchCapability(GL_STENCIL_TEST, true);
     // Everything but the triangles keeps 1: what follows is drawn around them.
     clearStencil(1);
     markStencil(triangles, 0);
@@ -305,10 +306,10 @@ void TileLayerCompositor::clipOutside(const std::vector<float>& triangles) {
 
 void TileLayerCompositor::clipToMask(int maskValue) {
     if (maskValue == 0) {
-        glDisable(GL_STENCIL_TEST);
+        GLCallCounter::switchCapability(GL_STENCIL_TEST, false);
         return;
     }
-    glEnable(GL_STENCIL_TEST);
+    GLCallCounter::switchCapability(GL_STENCIL_TEST, true);
     glStencilFunc(GL_EQUAL, maskValue, kAllStencilBits);
 }
 
@@ -407,10 +408,10 @@ void TileLayerCompositor::setDepthTest(bool depthTest) {
     if (depthTest) {
         // Equal z-indices: what is drawn later lies on top.
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_DEPTH_TEST);
+        GLCallCounter::switchCapability(GL_DEPTH_TEST, true);
     } else {
         glDepthFunc(GL_LESS);
-        glDisable(GL_DEPTH_TEST);
+        GLCallCounter::switchCapability(GL_DEPTH_TEST, false);
     }
 }
 

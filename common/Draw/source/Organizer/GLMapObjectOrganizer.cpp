@@ -401,6 +401,16 @@ void GLMapObjectOrganizer::setPointData(const K7DataGroup* tile, const std::vect
 
 void GLMapObjectOrganizer::registratePointData() { m_pointOrganizer->registratePointData(); }
 
+LabelView GLMapObjectOrganizer::labelView() const { return m_pointOrganizer->view(); }
+
+bool GLMapObjectOrganizer::labelAreaFresh() const { return m_pointOrganizer->labelAreaFresh(); }
+
+PlacedLabels GLMapObjectOrganizer::placedLabels() { return m_pointOrganizer->placedLabels(); }
+
+void GLMapObjectOrganizer::restorePlacedLabels(const PlacedLabels& placed) {
+    m_pointOrganizer->restorePlacedLabels(placed);
+}
+
 int GLMapObjectOrganizer::getIconBufferSize() const { return m_pointOrganizer->getIconBufferSize(); }
 
 unsigned GLMapObjectOrganizer::getIconBufferID() { return m_pointOrganizer->getIconBufferID(); }

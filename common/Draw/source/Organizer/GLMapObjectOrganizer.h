@@ -76,6 +76,10 @@ public:
     void setTextureAtlasImage(const AtlasImageMap& images) override;
     void setPointData(const K7DataGroup* tile, const std::vector<std::string>& labelClip) override;
     void registratePointData() override;
+    LabelView labelView() const override;
+    bool labelAreaFresh() const override;
+    PlacedLabels placedLabels() override;
+    void restorePlacedLabels(const PlacedLabels& placed) override;
     int getIconBufferSize() const override;
     unsigned getIconBufferID() override;
     int getTextBufferSize(const std::string& key, uint16_t image) const override;

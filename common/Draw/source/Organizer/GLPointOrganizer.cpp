@@ -52,7 +52,9 @@ void GLPointOrganizer::clear() {
 
 void GLPointOrganizer::clearBuffer() {
     m_priorityMap.clear();
-    m_iconModel->clear();
+    m_iconModel = std::make_shared<GLQuadIconModel>();
+    m_modelsShared = false;
+    m_labelsTried = 0;
     m_iconDirty = true;
     m_textModels.clear();
     m_atlasSize.clear();
@@ -62,6 +64,7 @@ void GLPointOrganizer::clearBuffer() {
 
 void GLPointOrganizer::setOverlapArea(int width, int height) {
     m_mask->reset(std::max(width, 0) * MASK_SCREENS, std::max(height, 0) * MASK_SCREENS);
+    m_areaMarked = false;
 }
 
 void GLPointOrganizer::setWindowSize(int width, int height) {
@@ -273,6 +276,47 @@ bool GLPointOrganizer::checkDisplayFlag(const LabelRecord& record, const std::op
 
 void GLPointOrganizer::sortPriorityOrderData(float priority, const std::shared_ptr<GLIconTextObject>& label) {
     m_priorityMap[priority].push_back(label);
+    ++m_labelsTried;
+}
+
+LabelView GLPointOrganizer::view() const {
+    LabelView view;
+    view.numbers = {m_camera.x,          m_camera.y,          m_camera.z,           m_rotation,
+                    m_tilt,              m_fragmentDistance[0], m_fragmentDistance[1], double(m_windowWidth),
+                    double(m_windowHeight), m_normalizePoint[0], m_normalizePoint[1], m_visibleMin.x,
+                    m_visibleMin.y,      m_visibleMax.x,      m_visibleMax.y,       m_resolutionFactor,
+                    m_zFactorRate,       m_visibleMin.z,      m_visibleMax.z};
+    view.designName = m_designName;
+    view.iconGeneration = m_iconGeneration;
+    return view;
+}
+
+PlacedLabels GLPointOrganizer::placedLabels() {
+    m_modelsShared = true;
+    return {m_textModels, m_iconModel, m_labelsTried};
+}
+
+void GLPointOrganizer::restorePlacedLabels(const PlacedLabels& placed) {
+    m_textModels = placed.textModels;
+    m_iconModel = placed.iconModel;
+    m_modelsShared = true;
+    m_iconDirty = true;
+}
+
+void GLPointOrganizer::unshareModels() {
+    if (!m_modelsShared) return;
+    const auto copy = [](const GLQuadPointModel& from, GLQuadPointModel& to) {
+        for (int i = 0; i < from.getCount(); ++i) to.addObject(from.getData().get()[i]);
+    };
+    for (auto& [key, model] : m_textModels) {
+        auto own = std::make_shared<GLQuadTextModel>();
+        copy(*model, *own);
+        model = own;
+    }
+    auto icons = std::make_shared<GLQuadIconModel>();
+    copy(*m_iconModel, *icons);
+    m_iconModel = icons;
+    m_modelsShared = false;
 }
 
 void GLPointOrganizer::registratePointData() {
@@ -341,6 +385,7 @@ bool GLPointOrganizer::checkBox(const ScreenRect& box, float angle) const {
 }
 
 void GLPointOrganizer::maskBox(const ScreenRect& box, float angle) {
+    m_areaMarked = true;
     m_mask->mask(m_windowWidth + truncated(box.left), m_windowHeight + truncated(box.top),
                  static_cast<unsigned>(std::max(truncated(box.width), 0)),
                  static_cast<unsigned>(std::max(truncated(box.height), 0)), angle);
@@ -362,6 +407,7 @@ void GLPointOrganizer::reserveMaskArea(const std::vector<BoundingBox4>& boxes) {
 }
 
 void GLPointOrganizer::saveGLPointData(const GLIconTextObject& label) {
+    unshareModels();
     const TextModelKey key{label.getKey(), label.getAtlasNo()};
     std::shared_ptr<GLQuadTextModel>& model = m_textModels[key];
     if (!model) model = std::make_shared<GLQuadTextModel>();

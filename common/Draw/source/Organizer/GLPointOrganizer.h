@@ -12,6 +12,8 @@
 
 #include "CoordTypes.h"
 #include "K7D_STR_DFG.h"
+#include "LabelView.h"
+#include "PlacedLabels.h"
 #include "ScreenRect.h"
 #include "TextAtlasManager.h"
 #include "textureInfo.h"
@@ -72,7 +74,10 @@ public:
     // The frame origin in world units (labels rebase their vertex on it).
     virtual void setNormalizePoint(double x, double y);
     // Icon images in the icon atlas by icon number.
-    virtual void setTextureInformation(const std::map<unsigned, textureInfo>& info) { m_textureInfo = info; }
+    virtual void setTextureInformation(const std::map<unsigned, textureInfo>& info) {
+        m_textureInfo = info;
+        ++m_iconGeneration;
+    }
     // Placements of the frame's label texts by tile key; not owned, kept
     // until clearBuffer.
     virtual void setTextAtlasInformation(const AtlasPlacementMap* info) { m_textAtlasInfo = info; }
@@ -110,6 +115,21 @@ public:
     // The text models of the frame (sprite records as uploaded).
     const std::map<TextModelKey, std::shared_ptr<GLQuadTextModel>>& getTextModels() const { return m_textModels; }
     const std::shared_ptr<GLQuadIconModel>& getIconModel() const { return m_iconModel; }
+
+    // What of the view decides the placement of labels.
+    LabelView view() const;
+    // Whether nothing was marked on the collision bitmap and no label read
+    // since it was last made fresh (setOverlapArea) and the frame's labels
+    // forgotten (clearBuffer): a placement starting now depends only on its
+    // labels and the view.
+    bool labelAreaFresh() const { return !m_areaMarked && m_priorityMap.empty(); }
+    // The sprites of the labels placed since clearBuffer, shared: the models
+    // are not changed afterwards (a later placement in the same frame works
+    // on copies).
+    PlacedLabels placedLabels();
+    // Takes an earlier placement's sprites as this frame's, instead of
+    // reading and placing the labels again.
+    void restorePlacedLabels(const PlacedLabels& placed);
 
     // Application label: registers it for this frame's placement; false when
     // it is not a label or is not visible.
@@ -161,6 +181,9 @@ private:
     void maskBox(const ScreenRect& box, float angle);
 
     void saveGLPointData(const GLIconTextObject& label);
+    // Gives the organizer models of its own before it adds to models that
+    // a kept placement shares.
+    void unshareModels();
     // `atlasSize`: the width and height of the label's atlas image.
     void saveTextData(GLQuadTextModel& model, const GLIconTextObject& label,
                       const std::array<float, 2>& atlasSize) const;
@@ -186,6 +209,14 @@ private:
     std::shared_ptr<TextureAtlasBuffer> m_iconBuffer;
     // The icon model changed since the icon buffer was last uploaded.
     bool m_iconDirty = true;
+    // The models are shared with a kept placement.
+    bool m_modelsShared = false;
+    // Something was marked on the collision bitmap since setOverlapArea.
+    bool m_areaMarked = false;
+    // Labels read since clearBuffer.
+    size_t m_labelsTried = 0;
+    // Counts the changes of the icon images.
+    uint64_t m_iconGeneration = 0;
     std::shared_ptr<TextureAtlasBuffer> m_textBuffer;
     std::map<unsigned, textureInfo> m_textureInfo;
     std::string m_key;

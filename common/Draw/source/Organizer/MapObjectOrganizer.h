@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CoordTypes.h"
+#include "LabelView.h"
+#include "PlacedLabels.h"
 #include "TextAtlasManager.h"
 #include "textureInfo.h"
 
@@ -79,6 +81,16 @@ public:
     virtual void setPointData(const K7DataGroup* tile, const std::vector<std::string>& labelClip) = 0;
     // Places the frame's labels without overlaps and fills the sprite buffers.
     virtual void registratePointData() = 0;
+    // What of the view decides where labels land (see LabelView).
+    virtual LabelView labelView() const = 0;
+    // Whether the collision area is fresh and no label was read since
+    // clearMapPoint, so that a placement now depends on its labels and the
+    // view alone.
+    virtual bool labelAreaFresh() const = 0;
+    // The sprites of the labels placed since clearMapPoint, to be kept for
+    // reuse; restorePlacedLabels takes such a placement as this frame's.
+    virtual PlacedLabels placedLabels() = 0;
+    virtual void restorePlacedLabels(const PlacedLabels& placed) = 0;
     // Sprite count and vertex buffer of the placed icons.
     virtual int getIconBufferSize() const = 0;
     virtual unsigned getIconBufferID() = 0;
