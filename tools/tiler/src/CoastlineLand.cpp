@@ -1,12 +1,12 @@
 #include "CoastlineLand.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
+#include "CoastFaceVotes.h"
 #include "OsmTagColumns.h"
 #include "RoutedInput.h"
 #include "WorldProjection.h"
@@ -94,50 +94,14 @@ Geometry reachingBounds(const GeosContext& geos, const GEOSGeometry* merged,
     return collectionOf(geos, std::move(lines), GEOS_MULTILINESTRING);
 }
 
-// Points just left (land) and right (sea) of the middle of every coastline
-// segment.
-struct SideSamples {
-    std::vector<Geometry> land;
-    std::vector<Geometry> sea;
-};
-
-SideSamples sideSamples(const GeosContext& geos, const GEOSGeometry* coastlines) {
-    SideSamples samples;
-    eachLine(geos, coastlines, [&](const GEOSGeometry* line) {
-        const std::vector<Point> points = pointsOf(geos, line);
-        for (size_t i = 1; i < points.size(); ++i) {
-            const double dx = points[i].first - points[i - 1].first;
-            const double dy = points[i].second - points[i - 1].second;
-            const double length = std::hypot(dx, dy);
-            if (length == 0) continue;
-            const double step = std::min(1.0, length / 4) / length;
-            const double mx = (points[i].first + points[i - 1].first) / 2;
-            const double my = (points[i].second + points[i - 1].second) / 2;
-            samples.land.push_back(geos.own(
-                GEOSGeom_createPointFromXY_r(geos.handle(), mx - dy * step, my + dx * step)));
-            samples.sea.push_back(geos.own(
-                GEOSGeom_createPointFromXY_r(geos.handle(), mx + dy * step, my - dx * step)));
-        }
-    });
-    return samples;
-}
-
-size_t countWithin(const GeosContext& geos, const GEOSPreparedGeometry* face,
-                   const std::vector<Geometry>& points) {
-    return static_cast<size_t>(
-        std::count_if(points.begin(), points.end(), [&](const Geometry& point) {
-            return GEOSPreparedContains_r(geos.handle(), face, point.get()) == 1;
-        }));
-}
-
-// Whether more of the samples in the face lie on the coastlines' land side
-// (a face that no coastline borders is land).
-bool isLand(const GeosContext& geos, const GEOSGeometry* face, const SideSamples& samples) {
-    const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.handle(), face);
-    const size_t land = countWithin(geos, prepared, samples.land);
-    const size_t sea = countWithin(geos, prepared, samples.sea);
-    GEOSPreparedGeom_destroy_r(geos.handle(), prepared);
-    return land >= sea;
+// The faces that the clipped coastlines and the box's outline make.
+Geometry facesOf(const GeosContext& geos, const GEOSGeometry* clipped, const GEOSGeometry* box) {
+    const Geometry outline = geos.own(GEOSBoundary_r(geos.handle(), box));
+    if (!outline) return nullptr;
+    const Geometry noded = geos.own(GEOSUnion_r(geos.handle(), clipped, outline.get()));
+    if (!noded) return nullptr;
+    const GEOSGeometry* linework[] = {noded.get()};
+    return geos.own(GEOSPolygonize_r(geos.handle(), linework, 1));
 }
 
 }  // namespace
@@ -171,21 +135,17 @@ Geometry CoastlineLand::land(GeosContext& geos, const std::vector<Geometry>& coa
     if (!merged) return nullptr;
     const Geometry reaching = reachingBounds(geos, merged.get(), bounds);
     const Geometry clipped = geos.own(GEOSIntersection_r(geos.handle(), reaching.get(), box.get()));
-    const Geometry outline = geos.own(GEOSBoundary_r(geos.handle(), box.get()));
-    if (!clipped || !outline) return nullptr;
-    const Geometry noded = geos.own(GEOSUnion_r(geos.handle(), clipped.get(), outline.get()));
-    if (!noded) return nullptr;
-    const GEOSGeometry* linework[] = {noded.get()};
-    const Geometry faces = geos.own(GEOSPolygonize_r(geos.handle(), linework, 1));
+    if (!clipped) return nullptr;
+    const Geometry faces = facesOf(geos, clipped.get(), box.get());
     if (!faces) return nullptr;
-    const SideSamples samples = sideSamples(geos, clipped.get());
-    std::vector<Geometry> landFaces;
-    for (int i = 0; i < GEOSGetNumGeometries_r(geos.handle(), faces.get()); ++i) {
-        const GEOSGeometry* face = GEOSGetGeometryN_r(geos.handle(), faces.get(), i);
-        if (isLand(geos, face, samples))
-            landFaces.push_back(geos.own(GEOSGeom_clone_r(geos.handle(), face)));
-    }
-    const Geometry collected = collectionOf(geos, std::move(landFaces), GEOS_GEOMETRYCOLLECTION);
+    CoastFaceVotes votes(geos, faces.get());
+    eachLine(geos, clipped.get(), [&](const GEOSGeometry* line) {
+        const std::vector<Point> points = pointsOf(geos, line);
+        for (size_t i = 1; i < points.size(); ++i)
+            votes.voteBeside(points[i - 1].first, points[i - 1].second, points[i].first,
+                             points[i].second);
+    });
+    const Geometry collected = collectionOf(geos, votes.landFaces(), GEOS_GEOMETRYCOLLECTION);
     return geos.own(GEOSUnaryUnion_r(geos.handle(), collected.get()));
 }
 
