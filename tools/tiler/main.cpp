@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "Log.h"
+#include "OsmProfile.h"
 #include "ProgressBar.h"
 #include "Recipe.h"
 #include "RecipeError.h"
@@ -22,6 +24,7 @@ namespace {
 
 const char* const kUsage =
     "usage: tolkmaps-tiler [options] RECIPE STORE\n"
+    "       tolkmaps-tiler [options] --osm EXTRACT.osm.pbf STORE\n"
     "\n"
     "Reads the input layers that the recipe (JSON) names, through GDAL/OGR\n"
     "(shapefiles, OpenStreetMap XML or PBF, GeoJSON, GeoPackage, ...), cuts\n"
@@ -29,7 +32,12 @@ const char* const kUsage =
     "sets and the data versions into the tile store STORE (SQLite). STORE is\n"
     "replaced only when the whole run succeeds.\n"
     "\n"
+    "With --osm, the recipe is the built-in OpenStreetMap profile filled in\n"
+    "with the extract: its layers, at the levels the design tables draw, over\n"
+    "the extract's bounds, with land and sea from the extract's coastlines.\n"
+    "\n"
     "options:\n"
+    "  --osm FILE     tile an OpenStreetMap extract with the built-in profile\n"
     "  --inputs DIR   folder of the recipe's relative input paths\n"
     "                 (default: the recipe's folder)\n"
     "  --threads N    threads that cut and encode (default: one per core)\n"
@@ -46,6 +54,7 @@ struct Arguments {
     std::string recipe;
     std::string store;
     std::string inputs;
+    std::string osmExtract;  // with --osm: the extract, and no recipe
     Tiler::Options options;
     bool quiet = false;
     bool help = false;
@@ -69,6 +78,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             arguments.quiet = true;
         } else if (argument == "--inputs" && i + 1 < argc) {
             arguments.inputs = argv[++i];
+        } else if (argument == "--osm" && i + 1 < argc) {
+            arguments.osmExtract = argv[++i];
         } else if (argument == "--spill" && i + 1 < argc) {
             arguments.options.spillFolder = argv[++i];
         } else if ((argument == "--threads" || argument == "--memory") && i + 1 < argc) {
@@ -91,9 +102,10 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
         }
     }
     if (arguments.help) return true;
-    if (positional.size() != 2) return false;
-    arguments.recipe = positional[0];
-    arguments.store = positional[1];
+    const size_t wanted = arguments.osmExtract.empty() ? 2 : 1;
+    if (positional.size() != wanted) return false;
+    if (wanted == 2) arguments.recipe = positional[0];
+    arguments.store = positional.back();
     return true;
 }
 
@@ -114,7 +126,9 @@ int main(int argc, char** argv) {
     Log::chkConsole = true;
     Log::chkFilterLevel = 3;
     try {
-        Recipe recipe = Recipe::load(arguments.recipe, arguments.inputs);
+        std::unique_ptr<OsmProfile> profile;
+        if (!arguments.osmExtract.empty()) profile = std::make_unique<OsmProfile>(arguments.osmExtract);
+        Recipe recipe = profile ? profile->recipe() : Recipe::load(arguments.recipe, arguments.inputs);
         ProgressBar progress(!arguments.quiet && isatty(STDERR_FILENO));
         Tiler tiler(std::move(recipe), progress, arguments.options);
         tiler.run(arguments.store);

@@ -16,6 +16,7 @@ namespace {
 // its label language in column 7.
 constexpr size_t kKindColumn = 1;
 constexpr size_t kCategoryColumn = 2;
+constexpr size_t kLevelColumn = 3;
 constexpr size_t kLanguageColumn = 7;
 // Spelling differences up to this many letters suggest a known category.
 constexpr size_t kMaxSuggestDistance = 3;
@@ -66,6 +67,7 @@ void DesignCatalog::readTable(const std::string& path) {
         if (row.size() <= kCategoryColumn || row[kCategoryColumn].empty()) continue;
         const int kind = std::atoi(row[kKindColumn].c_str());
         m_kinds[row[kCategoryColumn]].insert(kind);
+        if (row.size() > kLevelColumn) m_levels[row[kCategoryColumn]].insert(std::atoi(row[kLevelColumn].c_str()));
         if (kind == POINT && row.size() > kLanguageColumn && !row[kLanguageColumn].empty())
             m_languages.insert(row[kLanguageColumn]);
     }
@@ -74,6 +76,14 @@ void DesignCatalog::readTable(const std::string& path) {
 bool DesignCatalog::draws(const std::string& category, Kind kind) const {
     auto found = m_kinds.find(category);
     return found != m_kinds.end() && found->second.count(kind) > 0;
+}
+
+bool DesignCatalog::levels(const std::string& category, int& first, int& last) const {
+    auto found = m_levels.find(category);
+    if (found == m_levels.end() || found->second.empty()) return false;
+    first = *found->second.begin();
+    last = *found->second.rbegin();
+    return true;
 }
 
 std::string DesignCatalog::nearest(const std::string& category) const {

@@ -23,6 +23,9 @@ public:
     // Whether a table has rows of `category` of that kind.
     bool draws(const std::string& category, Kind kind) const;
     bool knows(const std::string& category) const { return m_kinds.count(category) > 0; }
+    // The first and last level at which some table draws `category`; false
+    // for a category no table has.
+    bool levels(const std::string& category, int& first, int& last) const;
     bool hasLanguage(const std::string& language) const { return m_languages.count(language) > 0; }
     const std::set<std::string>& languages() const { return m_languages; }
     // The known category nearest in spelling (a few letters off at most),
@@ -32,7 +35,8 @@ public:
 private:
     void readTable(const std::string& path);
 
-    std::map<std::string, std::set<int>> m_kinds;  // category -> row kinds
+    std::map<std::string, std::set<int>> m_kinds;   // category -> row kinds
+    std::map<std::string, std::set<int>> m_levels;  // category -> levels of its rows
     std::set<std::string> m_languages;
 };
 
