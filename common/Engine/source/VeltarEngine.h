@@ -204,10 +204,12 @@ public:
         uint64_t textureBinds = 0;
         /// Blending, depth and stencil tests switched on or off.
         uint64_t capabilityToggles = 0;
+        ///@{
         /// Placements of the map's labels run, and taken unchanged from the
         /// frame before (the view, the tiles and their labels the same).
         int labelPlacementsRun = 0;
         int labelPlacementsReused = 0;
+        ///@}
         /// Map labels read and tried on the collision area; 0 when the
         /// placement was reused.
         uint64_t labelsPlaced = 0;
