@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "DesignSetBuilder.h"
+#include "TextSplit.h"
 
 namespace tolkmaps::tiler {
 
@@ -21,11 +21,13 @@ constexpr size_t kLanguageColumn = 7;
 // Spelling differences up to this many letters suggest a known category.
 constexpr size_t kMaxSuggestDistance = 3;
 
+// A table row's columns, split as the design table reader splits them (a
+// quoted column may hold commas).
 std::vector<std::string> fields(const std::string& line) {
+    TextSplit split;
+    split.setString(line);
     std::vector<std::string> parts;
-    std::istringstream in(line);
-    std::string part;
-    while (std::getline(in, part, ',')) parts.push_back(part);
+    for (uint32_t column = 0; column < split.getSize(); ++column) parts.push_back(split.getData(column));
     return parts;
 }
 

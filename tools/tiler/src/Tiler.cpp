@@ -140,11 +140,25 @@ void Tiler::cutInput(const Input& input) {
     m_progress.advance(kInputUnits - m_progressDone, static_cast<int64_t>(m_tiles.size()));
 }
 
+std::vector<LayerFilter> Tiler::filtersOf(const Input& input) const {
+    std::vector<LayerFilter> filters;
+    for (size_t layer : input.layers) filters.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    return filters;
+}
+
+Tiler::Job Tiler::jobFor(const Input& input, SourceFeature&& feature, const std::vector<size_t>& takers) {
+    Job job{std::move(feature), {}};
+    for (size_t reader : takers) {
+        job.layers.push_back(input.layers[reader]);
+        ++m_layerFeatures[input.layers[reader]];
+    }
+    return job;
+}
+
 // A vector tile set is read whole, once for all its layers, and its
 // features handed out in the order their layers would read them.
 void Tiler::cutVectorTiles(const Input& input) {
-    std::vector<LayerFilter> readers;
-    for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    const std::vector<LayerFilter> readers = filtersOf(input);
     RoutedTileSet tiles(input.path, readers, m_geos);
     std::vector<size_t> takers;
     const double count = static_cast<double>(std::max<size_t>(1, tiles.count()));
@@ -152,12 +166,7 @@ void Tiler::cutVectorTiles(const Input& input) {
         [&]() -> std::optional<Job> {
             auto feature = tiles.next(takers);
             if (!feature) return std::nullopt;
-            Job job{std::move(*feature), {}};
-            for (size_t reader : takers) {
-                job.layers.push_back(input.layers[reader]);
-                ++m_layerFeatures[input.layers[reader]];
-            }
-            return job;
+            return jobFor(input, std::move(*feature), takers);
         },
         [&] { return static_cast<double>(tiles.handedOut()) / count; });
     for (size_t reader = 0; reader < readers.size(); ++reader) {
@@ -169,8 +178,7 @@ void Tiler::cutVectorTiles(const Input& input) {
 }
 
 void Tiler::cutRouted(const Input& input) {
-    std::vector<LayerFilter> readers;
-    for (size_t layer : input.layers) readers.push_back({m_recipe.layers[layer].sourceLayer, m_recipe.layers[layer].where});
+    const std::vector<LayerFilter> readers = filtersOf(input);
     const OsmTagColumns tags(input.path, readers);
     RoutedInput source(input.path, readers, tags.openOptions());
     std::vector<int64_t> skipped(readers.size(), 0);
@@ -179,12 +187,7 @@ void Tiler::cutRouted(const Input& input) {
         [&]() -> std::optional<Job> {
             auto feature = source.next(m_geos, takers, skipped);
             if (!feature) return std::nullopt;
-            Job job{std::move(*feature), {}};
-            for (size_t reader : takers) {
-                job.layers.push_back(input.layers[reader]);
-                ++m_layerFeatures[input.layers[reader]];
-            }
-            return job;
+            return jobFor(input, std::move(*feature), takers);
         },
         [&] { return source.share(); });
     for (size_t reader = 0; reader < readers.size(); ++reader) {

@@ -14,6 +14,7 @@
 #include "GeosContext.h"
 #include "IndoorBuilder.h"
 #include "IndoorTile.h"
+#include "LayerFilter.h"
 #include "ProgressBar.h"
 #include "Recipe.h"
 #include "SourceFeature.h"
@@ -95,6 +96,11 @@ private:
     void cutInput(const Input& input);
     void cutVectorTiles(const Input& input);
     void cutRouted(const Input& input);
+    // The filters of the layers that read `input`, in its layers' order.
+    std::vector<LayerFilter> filtersOf(const Input& input) const;
+    // `feature` as the job of the layers of `input` that took it (indexes
+    // into its layers), counted for each.
+    Job jobFor(const Input& input, SourceFeature&& feature, const std::vector<size_t>& takers);
     // Reads jobs from `feed` in batches, cuts each batch on the pool while
     // the next is read, and takes in the cuts in reading order, so that the
     // tiles are the same for any number of threads.
