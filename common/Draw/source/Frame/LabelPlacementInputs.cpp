@@ -17,9 +17,27 @@ LabelPlacementInputs::LabelPlacementInputs(const LabelView& view,
     }
 }
 
-bool LabelPlacementInputs::operator==(const LabelPlacementInputs& other) const {
-    return m_view == other.m_view && m_tiles == other.m_tiles && m_imageSizes == other.m_imageSizes &&
-           m_clips == other.m_clips && m_placements == other.m_placements;
+bool LabelPlacementInputs::matches(const LabelView& view, const std::map<std::string, const K7DataGroup*>& tiles,
+                                   const AtlasPlacementMap& placements, const AtlasImageMap& images,
+                                   const Clips& clips) const {
+    if (!(m_view == view) || m_clips != clips || m_placements != placements) return false;
+    if (m_imageSizes.size() != images.size()) return false;
+    for (const auto& [key, tileImages] : images) {
+        const auto sizes = m_imageSizes.find(key);
+        if (sizes == m_imageSizes.end() || sizes->second.size() != tileImages.size()) return false;
+        for (size_t index = 0; index < tileImages.size(); ++index) {
+            const auto& [width, height] = sizes->second[index];
+            if (width != tileImages[index].width || height != tileImages[index].height) return false;
+        }
+    }
+    size_t read = 0;
+    for (const auto& [key, tile] : tiles) {
+        if (images.count(key) == 0) continue;
+        const auto kept = m_tiles.find(key);
+        if (kept == m_tiles.end() || kept->second != tile) return false;
+        ++read;
+    }
+    return read == m_tiles.size();
 }
 
 }  // namespace qiv

@@ -30,7 +30,10 @@ public:
     LabelPlacementInputs(const LabelView& view, const std::map<std::string, const K7DataGroup*>& tiles,
                          const AtlasPlacementMap& placements, const AtlasImageMap& images, const Clips& clips);
 
-    bool operator==(const LabelPlacementInputs& other) const;
+    // Whether these inputs equal the ones given, compared in place so that
+    // a frame that changed nothing copies nothing.
+    bool matches(const LabelView& view, const std::map<std::string, const K7DataGroup*>& tiles,
+                 const AtlasPlacementMap& placements, const AtlasImageMap& images, const Clips& clips) const;
 
 private:
     LabelView m_view;

@@ -157,15 +157,16 @@ bool MapDrawController::drawPoint(const std::map<std::string, const K7DataGroup*
 void MapDrawController::placeMapLabels(const std::map<std::string, const K7DataGroup*>& tiles,
                                        const AtlasPlacementMap& placements, const AtlasImageMap& images,
                                        const LabelClips& clips) {
-    std::optional<LabelPlacementInputs> inputs;
-    if (m_organizer->labelAreaFresh()) {
-        inputs.emplace(m_organizer->labelView(), tiles, placements, images, clips);
-        if (m_lastLabelInputs && *inputs == *m_lastLabelInputs) {
-            m_organizer->restorePlacedLabels(m_lastPlacedLabels);
-            ++m_labelStatistics.placementsReused;
-            return;
-        }
+    const bool fresh = m_organizer->labelAreaFresh();
+    if (fresh && m_lastLabelInputs &&
+        m_lastLabelInputs->matches(m_organizer->labelView(), tiles, placements, images, clips)) {
+        m_organizer->restorePlacedLabels(m_lastPlacedLabels);
+        ++m_labelStatistics.placementsReused;
+        return;
     }
+    // Kept only for a placement on a fresh area, the one a later frame can reuse.
+    std::optional<LabelPlacementInputs> inputs;
+    if (fresh) inputs.emplace(m_organizer->labelView(), tiles, placements, images, clips);
     for (const auto& [key, tile] : tiles) {
         if (images.count(key) == 0) continue;
         const auto clip = clips.find(key);
