@@ -42,11 +42,12 @@ OfflineAreas::OfflineAreas(QIVMapView* map, QMenu* menu, QMainWindow* window)
     layout->addWidget(m_progress);
     layout->addWidget(m_list);
     layout->addWidget(actions);
-    auto* dock = new QDockWidget(tr("Offline areas"));
-    dock->setWidget(panel);
-    dock->setMinimumWidth(kPanelWidth);
-    window->addDockWidget(Qt::RightDockWidgetArea, dock);
-    menu->addAction(dock->toggleViewAction());
+    m_dock = new QDockWidget(tr("Offline areas"));
+    m_dock->setWidget(panel);
+    m_dock->setMinimumWidth(kPanelWidth);
+    window->addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_dock->hide();
+    menu->addAction(m_dock->toggleViewAction());
 
     if (QIVServices::isInitialized()) {
         open();
@@ -65,6 +66,7 @@ void OfflineAreas::open() {
     connect(m_regions, &QIVOfflineRegions::errorOccurred, this,
             [this](qint64, const QString& message) { tell(message); });
     showRegions();
+    if (!m_regions->regionIds().isEmpty()) m_dock->show();
 }
 
 int OfflineAreas::firstLevel(double zoom) {
@@ -95,10 +97,9 @@ qint64 OfflineAreas::saveVisibleArea() {
     const quint64 tiles = m_regions->estimateTiles(area, first, last);
     const quint64 bytes = m_regions->estimateBytes(area, first, last);
     const qint64 id = m_regions->saveRegion(name, area, first, last, m_map->mapType());
-    if (id >= 0)
-        tell(tr("Saving %1 tiles (about %2 MB) for offline use")
-                 .arg(tiles)
-                 .arg(bytes / kMegabyte, 0, 'f', 1));
+    if (id < 0) return id;
+    m_dock->show();
+    tell(tr("Saving %1 tiles (about %2 MB) for offline use").arg(tiles).arg(bytes / kMegabyte, 0, 'f', 1));
     return id;
 }
 

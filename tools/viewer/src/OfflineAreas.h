@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+class QDockWidget;
 class QListWidget;
 class QMainWindow;
 class QMenu;
@@ -52,6 +53,8 @@ private:
     QIVOfflineRegions* m_regions = nullptr;
     QListWidget* m_list = nullptr;
     QProgressBar* m_progress = nullptr;
+    // The panel: hidden until an area is saved or one was saved before.
+    QDockWidget* m_dock = nullptr;
 };
 
 }  // namespace tolkmaps::viewer
